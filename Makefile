@@ -1,0 +1,37 @@
+# Two entry points for a newcomer: `make run` and `make test`.
+# Both install any missing Debian packages first (scripts/install-deps).
+JOBS ?= $(shell nproc)
+BUILD ?= build
+TEST_BUILD ?= build-test
+# The test build runs under AddressSanitizer and UndefinedBehaviorSanitizer; SANITIZE=0 turns them off.
+SANITIZE ?= 1
+RUN_ARGS ?=
+
+.PHONY: all deps build run test bench format clean
+
+all: build
+
+deps:
+	@bash scripts/install-deps
+
+build: deps
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(BUILD) -j $(JOBS)
+
+run: build
+	./$(BUILD)/velkoro $(RUN_ARGS)
+
+test: deps
+	cmake -S . -B $(TEST_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELKORO_SANITIZE=$(SANITIZE)
+	cmake --build $(TEST_BUILD) -j $(JOBS)
+	cd $(TEST_BUILD) && ctest --output-on-failure -j $(JOBS)
+
+bench: build
+	./$(BUILD)/bench/velkoro_bench
+
+format:
+	find engine app comm puzzle level economy daily achievements screens ads tools tests bench \
+	  \( -name '*.cpp' -o -name '*.h' \) -print0 | xargs -0 -r clang-format -i
+
+clean:
+	rm -rf $(BUILD) $(TEST_BUILD)
