@@ -1,0 +1,146 @@
+#include "engine/core/display_factory.h"
+
+#include <cstdio>
+
+#include "engine/core/image_info.h"
+
+namespace velkoro::engine {
+
+Display::Display(text::TextEngine& text, const platform::Files& files, ContentArea area)
+    : text_(text), files_(files), area_(area), stage_(std::make_shared<Group>()) {
+  stage_->name = "stage";
+}
+
+void Display::attach(Group* parent, const ObjectPtr& o) { (parent ? parent : stage_.get())->insert(o); }
+
+std::optional<std::string> Display::resolve(std::string_view name, Folder folder) const {
+  return files_.path(name, folder);
+}
+
+std::optional<ImageSize> Display::imageSize(const std::string& fullPath) {
+  auto it = sizes_.find(fullPath);
+  if (it != sizes_.end()) return it->second;
+  auto s = readImageSize(fullPath);
+  // Only remember hits: a file that appears later (a download) must be found then.
+  if (s) sizes_[fullPath] = s;
+  return s;
+}
+
+std::shared_ptr<Group> Display::newGroup(Group* parent) {
+  auto g = std::make_shared<Group>();
+  attach(parent, g);
+  return g;
+}
+
+std::shared_ptr<ImageObject> Display::newImage(Group* parent, std::string_view name, Folder folder) {
+  auto path = resolve(name, folder);
+  auto size = path ? imageSize(*path) : std::nullopt;
+  if (!size) {
+    std::fprintf(stderr, "WARNING: could not load image '%.*s'\n", int(name.size()), name.data());
+    return nullptr;
+  }
+  auto img = std::make_shared<ImageObject>(*path, size->width, size->height);
+  attach(parent, img);
+  return img;
+}
+
+std::shared_ptr<ImageObject> Display::newImageRect(Group* parent, std::string_view name, double w,
+                                                   double h, Folder folder) {
+  auto img = newImage(parent, name, folder);
+  if (img) {
+    img->setWidth(w);
+    img->setHeight(h);
+  }
+  return img;
+}
+
+std::shared_ptr<const ImageSheet> Display::newImageSheet(std::string_view name, int frameW,
+                                                         int frameH, int count, Folder folder) {
+  auto path = resolve(name, folder);
+  auto size = path ? imageSize(*path) : std::nullopt;
+  if (!size || frameW <= 0 || frameH <= 0) return nullptr;
+  std::vector<SheetFrame> frames;
+  int perRow = std::max(1, size->width / frameW);
+  for (int i = 0; i < count; ++i)
+    frames.push_back({(i % perRow) * frameW, (i / perRow) * frameH, frameW, frameH});
+  return newImageSheet(name, std::move(frames), folder);
+}
+
+std::shared_ptr<const ImageSheet> Display::newImageSheet(std::string_view name,
+                                                         std::vector<SheetFrame> frames,
+                                                         Folder folder) {
+  auto path = resolve(name, folder);
+  auto size = path ? imageSize(*path) : std::nullopt;
+  if (!size || frames.empty()) {
+    std::fprintf(stderr, "WARNING: could not load image sheet '%.*s'\n", int(name.size()),
+                 name.data());
+    return nullptr;
+  }
+  auto sheet = std::make_shared<ImageSheet>();
+  sheet->path = *path;
+  sheet->width = size->width;
+  sheet->height = size->height;
+  sheet->frames = std::move(frames);
+  return sheet;
+}
+
+std::shared_ptr<ImageObject> Display::newSprite(Group* parent,
+                                                std::shared_ptr<const ImageSheet> sheet, int frame) {
+  if (!sheet) return nullptr;
+  auto img = std::make_shared<ImageObject>(std::move(sheet), frame);
+  attach(parent, img);
+  return img;
+}
+
+std::shared_ptr<RectObject> Display::newRect(Group* parent, double x, double y, double w, double h) {
+  auto r = std::make_shared<RectObject>(w, h);
+  r->x = x;
+  r->y = y;
+  attach(parent, r);
+  return r;
+}
+
+std::shared_ptr<RoundedRectObject> Display::newRoundedRect(Group* parent, double x, double y,
+                                                           double w, double h, double radius) {
+  auto r = std::make_shared<RoundedRectObject>(w, h, radius);
+  r->x = x;
+  r->y = y;
+  attach(parent, r);
+  return r;
+}
+
+std::shared_ptr<CircleObject> Display::newCircle(Group* parent, double x, double y, double radius) {
+  auto c = std::make_shared<CircleObject>(radius);
+  c->x = x;
+  c->y = y;
+  attach(parent, c);
+  return c;
+}
+
+std::shared_ptr<TextObject> Display::newText(Group* parent, std::string text, double x, double y,
+                                             text::TextStyle style) {
+  auto t = std::make_shared<TextObject>(&text_, std::move(text), std::move(style));
+  t->x = x;
+  t->y = y;
+  attach(parent, t);
+  return t;
+}
+
+std::shared_ptr<SnapshotObject> Display::newSnapshot(Group* parent, double w, double h) {
+  auto s = std::make_shared<SnapshotObject>(w, h);
+  attach(parent, s);
+  return s;
+}
+
+std::optional<Mask> Display::newMask(std::string_view name, Folder folder) {
+  auto path = resolve(name, folder);
+  auto size = path ? imageSize(*path) : std::nullopt;
+  if (!size) return std::nullopt;
+  Mask m;
+  m.path = *path;
+  m.width = size->width;
+  m.height = size->height;
+  return m;
+}
+
+}  // namespace velkoro::engine
