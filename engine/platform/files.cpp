@@ -1,0 +1,194 @@
+#include "engine/platform/files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace velkoro::platform {
+
+namespace {
+
+// A rename is only durable once the directory entry itself reaches the disk.
+void syncDirectory(const fs::path& dir) {
+  int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+std::string envOr(const char* name, const char* homeSuffix) {
+  const char* value = std::getenv(name);
+  if (value != nullptr && value[0] == '/') return std::string(value) + "/velkoro";
+  const char* home = std::getenv("HOME");
+  std::string base = (home != nullptr && home[0] != '\0') ? home : ".";
+  return base + homeSuffix + "/velkoro";
+}
+
+#ifndef VELKORO_DEFAULT_RES_DIR
+#define VELKORO_DEFAULT_RES_DIR "res"
+#endif
+
+}  // namespace
+
+AtomicFileWriter::~AtomicFileWriter() {
+  abort();
+}
+
+bool AtomicFileWriter::open(const std::string& fullPath) {
+  abort();
+  if (fullPath.empty()) return false;
+  fs::path target(fullPath);
+  std::error_code ec;
+  if (target.has_parent_path()) {
+    fs::create_directories(target.parent_path(), ec);
+    if (ec) return false;
+  }
+  // The temporary name sits in the same directory, so the final rename never crosses a file
+  // system and is therefore atomic.
+  std::string temp = fullPath + ".tmp-XXXXXX";
+  int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+  if (fd < 0) return false;
+  // mkstemp makes the file private to the user; saved data is ordinary data.
+  ::fchmod(fd, 0644);
+  std::FILE* file = ::fdopen(fd, "wb");
+  if (file == nullptr) {
+    ::close(fd);
+    ::unlink(temp.c_str());
+    return false;
+  }
+  file_ = file;
+  target_ = fullPath;
+  temp_ = std::move(temp);
+  failed_ = false;
+  return true;
+}
+
+bool AtomicFileWriter::append(std::string_view data) {
+  if (file_ == nullptr || failed_) return false;
+  if (!data.empty() && std::fwrite(data.data(), 1, data.size(), file_) != data.size()) {
+    failed_ = true;
+  }
+  return !failed_;
+}
+
+bool AtomicFileWriter::commit() {
+  if (file_ == nullptr) return false;
+  bool ok = !failed_ && std::fflush(file_) == 0 && ::fsync(::fileno(file_)) == 0;
+  ok = (std::fclose(file_) == 0) && ok;
+  file_ = nullptr;
+  if (ok) ok = ::rename(temp_.c_str(), target_.c_str()) == 0;
+  if (!ok) {
+    ::unlink(temp_.c_str());
+  } else {
+    syncDirectory(fs::path(target_).parent_path());
+  }
+  temp_.clear();
+  target_.clear();
+  return ok;
+}
+
+void AtomicFileWriter::abort() {
+  if (file_ == nullptr) return;
+  std::fclose(file_);
+  file_ = nullptr;
+  ::unlink(temp_.c_str());
+  temp_.clear();
+  target_.clear();
+}
+
+bool writeFileAtomic(const std::string& fullPath, std::string_view data) {
+  AtomicFileWriter writer;
+  return writer.open(fullPath) && writer.append(data) && writer.commit();
+}
+
+Files::Files(std::string resources, std::string documents, std::string temporary)
+    : resources_(std::move(resources)),
+      documents_(std::move(documents)),
+      temporary_(std::move(temporary)) {
+  std::error_code ec;
+  fs::create_directories(documents_, ec);
+  fs::create_directories(temporary_, ec);
+}
+
+Files Files::desktop(std::optional<std::string> res, std::optional<std::string> docs,
+                     std::optional<std::string> tmp) {
+  return Files(res ? std::move(*res) : std::string(VELKORO_DEFAULT_RES_DIR),
+               docs ? std::move(*docs) : envOr("XDG_DATA_HOME", "/.local/share"),
+               tmp ? std::move(*tmp) : envOr("XDG_CACHE_HOME", "/.cache"));
+}
+
+const std::string& Files::root(Folder folder) const {
+  switch (folder) {
+    case Folder::Resource:
+      return resources_;
+    case Folder::Documents:
+      return documents_;
+    case Folder::Temporary:
+      return temporary_;
+  }
+  return temporary_;
+}
+
+std::optional<std::string> Files::path(std::string_view name, Folder folder) const {
+  if (name.empty() || name.front() == '/' || name.find('\0') != std::string_view::npos) {
+    return std::nullopt;
+  }
+  std::string relative;
+  size_t start = 0;
+  while (start <= name.size()) {
+    size_t end = name.find('/', start);
+    if (end == std::string_view::npos) end = name.size();
+    std::string_view part = name.substr(start, end - start);
+    start = end + 1;
+    if (part.empty() || part == ".") continue;
+    if (part == "..") return std::nullopt;
+    if (!relative.empty()) relative += '/';
+    relative += part;
+  }
+  if (relative.empty()) return std::nullopt;
+  const std::string& base = root(folder);
+  if (base.empty()) return relative;
+  return base.back() == '/' ? base + relative : base + '/' + relative;
+}
+
+bool Files::exists(std::string_view name, Folder folder) const {
+  auto full = path(name, folder);
+  std::error_code ec;
+  return full && fs::exists(*full, ec);
+}
+
+std::optional<std::string> Files::read(std::string_view name, Folder folder) const {
+  auto full = path(name, folder);
+  std::error_code ec;
+  // A directory opens as a stream too, and would read as an empty file.
+  if (!full || !fs::is_regular_file(*full, ec)) return std::nullopt;
+  std::ifstream in(*full, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) return std::nullopt;
+  return data;
+}
+
+bool Files::write(std::string_view name, Folder folder, std::string_view data) const {
+  if (folder == Folder::Resource) return false;
+  auto full = path(name, folder);
+  return full && writeFileAtomic(*full, data);
+}
+
+bool Files::remove(std::string_view name, Folder folder) const {
+  if (folder == Folder::Resource) return false;
+  auto full = path(name, folder);
+  std::error_code ec;
+  return full && fs::remove(*full, ec);
+}
+
+}  // namespace velkoro::platform

@@ -1,0 +1,71 @@
+#pragma once
+// HTTP GETs for level packs, pictures and server time. Transfers run on a worker thread; the game
+// thread only ever sees results through deliver(), so callbacks can touch game state freely.
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace velkoro::platform {
+
+struct HttpRequest {
+  std::string url;
+  std::vector<std::pair<std::string, std::string>> headers;
+  long connectTimeoutMs = 10000;
+  long totalTimeoutMs = 30000;
+  // A full path: the body of a 2xx answer is written there atomically instead of being kept in
+  // the response. Any other outcome leaves the path untouched.
+  std::optional<std::string> downloadPath;
+};
+
+struct HttpResponse {
+  // False when no HTTP answer came back (DNS, refused, time-out, TLS, or the download could not
+  // be written). A 404 or a 500 is a transport success carrying that status.
+  bool transportOk = false;
+  std::string error;
+  long status = 0;
+  // Of the final answer after redirects, names as the server sent them.
+  std::vector<std::pair<std::string, std::string>> headers;
+  // The first header of that name, compared without regard to case.
+  std::optional<std::string> header(std::string_view name) const;
+  // Empty for a successful download; for a failed one it holds the server's error text.
+  std::string body;
+  std::optional<std::string> downloadedTo;
+};
+
+class HttpClient {
+ public:
+  using Callback = std::function<void(const HttpResponse&)>;
+
+  HttpClient();
+  // Cancels whatever is still running and joins the worker; no callback runs.
+  ~HttpClient();
+  HttpClient(const HttpClient&) = delete;
+  HttpClient& operator=(const HttpClient&) = delete;
+
+  // Starts the request and returns its id (never 0). Redirects are followed, up to 5; only http
+  // and https are allowed, and certificates are verified.
+  uint64_t get(HttpRequest request, Callback callback);
+  // The callback of `id` will not run, even if the request has already finished. Unknown or
+  // delivered ids are ignored. A download that had already completed keeps its file.
+  void cancel(uint64_t id);
+  // Requests whose callback has neither run nor been cancelled.
+  size_t inFlight() const;
+  // Runs, on the calling thread, the callbacks of requests that have finished, in the order they
+  // finished. A callback may call get() or cancel().
+  void deliver();
+  // Blocks until a finished request is waiting for deliver(), or the time-out passes. True when
+  // one is waiting; false at once when nothing is in flight.
+  bool waitForCompletion(int timeoutMs);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace velkoro::platform
