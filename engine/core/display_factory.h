@@ -8,6 +8,7 @@
 
 #include "engine/core/content_area.h"
 #include "engine/core/display.h"
+#include "engine/core/image_info.h"
 #include "engine/platform/files.h"
 
 namespace velkoro::engine {

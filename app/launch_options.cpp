@@ -1,0 +1,121 @@
+#include "app/launch_options.h"
+
+#include <charconv>
+#include <cstdio>
+
+namespace velkoro::app {
+
+const char* usage() {
+  return "usage: velkoro [options]\n"
+         "  --headless              draw offscreen, run as fast as possible\n"
+         "  --data-dir DIR          documents folder (saved state)\n"
+         "  --res-dir DIR           resources folder\n"
+         "  --tmp-dir DIR           temporary folder\n"
+         "  --platform P            simulator | android | ios (device facts to imitate)\n"
+         "  --screen WxH            device pixels (default 900x1600)\n"
+         "  --start SCENE           open SCENE first\n"
+         "  --level N               level to open with --start scene_level\n"
+         "  --run-ms N              run N ms of game time, then exit\n"
+         "  --screenshot FILE       with --run-ms: save the last frame as a PNG\n"
+         "  --input FILE            replay a timed script of touches and keys\n"
+         "  --seed N                fix the random generator\n"
+         "  --renderer R            opengles2 | opengl | software\n";
+}
+
+const char* toString(Platform p) {
+  switch (p) {
+    case Platform::Simulator: return "simulator";
+    case Platform::Android: return "android";
+    case Platform::Ios: return "ios";
+  }
+  return "?";
+}
+
+namespace {
+template <class T>
+bool number(const std::string& s, T& out) {
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+  return ec == std::errc() && p == s.data() + s.size();
+}
+}  // namespace
+
+ParseResult parseLaunchOptions(const std::vector<std::string>& args) {
+  ParseResult r;
+  LaunchOptions& o = r.options;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= args.size()) {
+        r.error = a + " needs a value";
+        return false;
+      }
+      out = args[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "--data-dir" || a == "--res-dir" || a == "--tmp-dir") {
+      if (!value(v)) return r;
+      (a == "--data-dir" ? o.dataDir : a == "--res-dir" ? o.resDir : o.tmpDir) = v;
+    } else if (a == "--platform") {
+      if (!value(v)) return r;
+      if (v == "simulator")
+        o.platform = Platform::Simulator;
+      else if (v == "android")
+        o.platform = Platform::Android;
+      else if (v == "ios")
+        o.platform = Platform::Ios;
+      else {
+        r.error = "--platform must be simulator, android or ios";
+        return r;
+      }
+    } else if (a == "--screen") {
+      if (!value(v)) return r;
+      auto x = v.find('x');
+      if (x == std::string::npos || !number(v.substr(0, x), o.screenW) ||
+          !number(v.substr(x + 1), o.screenH) || o.screenW < 64 || o.screenH < 64 ||
+          o.screenW > 8192 || o.screenH > 8192) {
+        r.error = "--screen must be WxH, for example 900x1600";
+        return r;
+      }
+    } else if (a == "--start") {
+      if (!value(o.start)) return r;
+    } else if (a == "--level") {
+      if (!value(v)) return r;
+      if (!number(v, o.level) || o.level < 1) {
+        r.error = "--level must be a level number from 1";
+        return r;
+      }
+    } else if (a == "--run-ms") {
+      if (!value(v)) return r;
+      if (!number(v, o.runMs) || o.runMs < 0) {
+        r.error = "--run-ms must be a whole number of ms";
+        return r;
+      }
+    } else if (a == "--screenshot") {
+      if (!value(o.screenshot)) return r;
+    } else if (a == "--input") {
+      if (!value(o.input)) return r;
+    } else if (a == "--seed") {
+      if (!value(v)) return r;
+      uint64_t s;
+      if (!number(v, s)) {
+        r.error = "--seed must be a whole number";
+        return r;
+      }
+      o.seed = s;
+    } else if (a == "--renderer") {
+      if (!value(o.renderer)) return r;
+    } else {
+      r.error = "unknown option " + a;
+      return r;
+    }
+  }
+  if (!o.screenshot.empty() && o.runMs < 0) r.error = "--screenshot needs --run-ms";
+  return r;
+}
+
+}  // namespace velkoro::app

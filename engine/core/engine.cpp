@@ -1,0 +1,146 @@
+#include "engine/core/engine.h"
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
+namespace velkoro::engine {
+
+Engine::Engine(std::unique_ptr<Backend> backend, platform::Files files, EngineOptions opts)
+    : opts_(opts),
+      backend_(std::move(backend)),
+      files_(std::move(files)),
+      text_(std::make_unique<text::TextEngine>()),
+      rng_(opts.seed) {
+  ContentArea area = ContentArea::fit(opts_.contentWidth, opts_.contentHeight,
+                                      backend_->pixelWidth(), backend_->pixelHeight());
+  display_ = std::make_unique<Display>(*text_, files_, area);
+  input_ = std::make_unique<Input>(display_->stage(), clock_);
+  http_ = std::make_unique<platform::HttpClient>();
+  scenes_ = std::make_unique<SceneManager>(*this);
+}
+
+Engine::~Engine() {
+  // Scenes go first: their destroy() may still use timers, tweens and the display.
+  scenes_.reset();
+  tweens_.cancelAll();
+  timers_.cancelAll();
+}
+
+uint64_t Engine::addFrameListener(std::function<void(int64_t)> fn) {
+  frameListeners_.push_back({++nextId_, std::move(fn)});
+  return nextId_;
+}
+
+uint64_t Engine::addAppListener(std::function<void(AppEventType)> fn) {
+  appListeners_.push_back({++nextId_, std::move(fn)});
+  return nextId_;
+}
+
+void Engine::removeListener(uint64_t id) {
+  std::erase_if(frameListeners_, [id](auto& l) { return l.id == id; });
+  std::erase_if(appListeners_, [id](auto& l) { return l.id == id; });
+}
+
+void Engine::appEvent(AppEventType t) {
+  if (t == AppEventType::Start) {
+    if (started_) return;  // once per process
+    started_ = true;
+  }
+  auto listeners = appListeners_;
+  for (auto& l : listeners) l.fn(t);
+}
+
+void Engine::resize(int pw, int ph) {
+  if (pw <= 0 || ph <= 0) return;
+  display_->setArea(ContentArea::fit(opts_.contentWidth, opts_.contentHeight, pw, ph));
+}
+
+void Engine::feed(const RawEvent& e) {
+  const ContentArea& a = display_->area();
+  switch (e.type) {
+    case RawEvent::Type::Touch:
+      input_->touch(e.phase, e.id, a.toContentX(e.px), a.toContentY(e.py));
+      break;
+    case RawEvent::Type::Key: input_->key(e.key, e.keyPhase); break;
+    case RawEvent::Type::App: appEvent(e.app); break;
+    case RawEvent::Type::Resize: resize(e.width, e.height); break;
+    case RawEvent::Type::Quit:
+      appEvent(AppEventType::Exit);
+      quit_ = true;
+      break;
+  }
+}
+
+void Engine::update(int64_t dt, bool render) {
+  if (opts_.holdTimeForHttp && !backend_->realtime()) {
+    // Hold game time until every request in flight has its answer (each has its own time-out).
+    while (http_->inFlight() > 0) http_->waitForCompletion(100);
+  }
+  http_->deliver();
+  if (render) {
+    if (!started_) appEvent(AppEventType::Start);
+    if (beforeFrame) beforeFrame();
+    events_.clear();
+    backend_->poll(events_);
+    for (auto& e : events_) feed(e);
+  }
+  scenes_->applyPending();
+  timers_.update();
+  scenes_->applyPending();
+  tweens_.update();
+  if (render) {
+    auto listeners = frameListeners_;
+    for (auto& l : listeners) l.fn(dt);
+  }
+  scenes_->applyPending();
+  if (render) {
+    backend_->render(display_->stage(), display_->area());
+    for (auto& path : screenshots_)
+      if (!backend_->saveScreenshot(path))
+        std::fprintf(stderr, "screenshot: could not write %s\n", path.c_str());
+    screenshots_.clear();
+  }
+}
+
+void Engine::frame() {
+  int64_t dt = clock_.stepFrame();
+  update(dt, true);
+}
+
+void Engine::advance(int64_t ms) {
+  int64_t target = clock_.now() + std::max<int64_t>(0, ms);
+  while (!quit_ && clock_.nextFrameTime() <= target) frame();
+  if (clock_.now() < target) {
+    clock_.stepTo(target);
+    update(0, false);
+  }
+}
+
+void Engine::run(int64_t limitMs) {
+  const int64_t end = limitMs >= 0 ? clock_.now() + limitMs : -1;
+  using Clock = std::chrono::steady_clock;
+  auto wallStart = Clock::now();
+  int64_t gameStart = clock_.now();
+  while (!quit_) {
+    if (end >= 0 && clock_.nextFrameTime() > end) break;
+    if (backend_->realtime()) {
+      int64_t wall =
+          std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - wallStart).count();
+      int64_t due = clock_.nextFrameTime() - gameStart;
+      if (due > wall) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(due - wall));
+        continue;
+      }
+      // Far behind (the window was dragged, the machine slept): skip rather than race.
+      if (wall - due > 250) {
+        wallStart = Clock::now();
+        gameStart = clock_.now();
+      }
+    }
+    frame();
+  }
+  if (end >= 0 && clock_.now() < end && !quit_) advance(end - clock_.now());
+}
+
+}  // namespace velkoro::engine

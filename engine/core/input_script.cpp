@@ -1,0 +1,188 @@
+#include "engine/core/input_script.h"
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+
+#include "engine/core/clock.h"
+#include "engine/core/engine.h"
+
+namespace velkoro::engine {
+
+namespace {
+constexpr int64_t kFrameMs = 1000 / GameClock::kFps + 1;
+
+ScriptAction touchAt(int64_t t, TouchPhase p, int id, double x, double y) {
+  ScriptAction a;
+  a.time = t;
+  a.kind = ScriptAction::Kind::Touch;
+  a.phase = p;
+  a.id = id;
+  a.x = x;
+  a.y = y;
+  return a;
+}
+
+ScriptAction keyAt(int64_t t, const std::string& name, KeyPhase p) {
+  ScriptAction a;
+  a.time = t;
+  a.kind = ScriptAction::Kind::Key;
+  a.text = name;
+  a.keyPhase = p;
+  return a;
+}
+
+// Moves once a frame from (x1, y1) to (x2, y2) over ms, ending exactly at the target.
+void addMoves(std::vector<ScriptAction>& out, int64_t t, int id, double x1, double y1, double x2,
+              double y2, int64_t ms) {
+  int steps = std::max<int>(1, static_cast<int>(ms / kFrameMs));
+  for (int i = 1; i <= steps; ++i) {
+    double f = static_cast<double>(i) / steps;
+    out.push_back(touchAt(t + ms * i / steps, TouchPhase::Moved, id, x1 + (x2 - x1) * f,
+                          y1 + (y2 - y1) * f));
+  }
+}
+}  // namespace
+
+ScriptParse parseInputScript(std::string_view text) {
+  ScriptParse r;
+  std::istringstream in{std::string(text)};
+  std::string line;
+  int n = 0;
+  auto fail = [&](const std::string& msg) {
+    r.error = msg;
+    r.errorLine = n;
+  };
+  while (std::getline(in, line)) {
+    ++n;
+    if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+    std::istringstream ls(line);
+    int64_t t;
+    std::string verb;
+    if (!(ls >> t)) {
+      std::string rest;
+      if (std::istringstream(line) >> rest) fail("expected a time in ms");
+      if (!r.ok()) return r;
+      continue;
+    }
+    if (t < 0 || !(ls >> verb)) {
+      fail("expected an action after the time");
+      return r;
+    }
+    auto& out = r.actions;
+    if (verb == "down" || verb == "move" || verb == "up" || verb == "cancel") {
+      int id;
+      double x, y;
+      if (!(ls >> id >> x >> y)) {
+        fail(verb + ": expected <id> <x> <y>");
+        return r;
+      }
+      TouchPhase p = verb == "down"   ? TouchPhase::Began
+                     : verb == "move" ? TouchPhase::Moved
+                     : verb == "up"   ? TouchPhase::Ended
+                                      : TouchPhase::Cancelled;
+      out.push_back(touchAt(t, p, id, x, y));
+    } else if (verb == "tap") {
+      double x, y;
+      if (!(ls >> x >> y)) {
+        fail("tap: expected <x> <y>");
+        return r;
+      }
+      out.push_back(touchAt(t, TouchPhase::Began, 1, x, y));
+      out.push_back(touchAt(t + kFrameMs, TouchPhase::Ended, 1, x, y));
+    } else if (verb == "drag") {
+      int id;
+      double x1, y1, x2, y2;
+      int64_t ms;
+      if (!(ls >> id >> x1 >> y1 >> x2 >> y2 >> ms) || ms < 0) {
+        fail("drag: expected <id> <x1> <y1> <x2> <y2> <ms>");
+        return r;
+      }
+      out.push_back(touchAt(t, TouchPhase::Began, id, x1, y1));
+      addMoves(out, t, id, x1, y1, x2, y2, ms);
+      out.push_back(touchAt(t + ms + kFrameMs, TouchPhase::Ended, id, x2, y2));
+    } else if (verb == "pinch") {
+      double x, y, d1, d2;
+      int64_t ms;
+      if (!(ls >> x >> y >> d1 >> d2 >> ms) || ms < 0) {
+        fail("pinch: expected <x> <y> <d1> <d2> <ms>");
+        return r;
+      }
+      out.push_back(touchAt(t, TouchPhase::Began, 101, x - d1 / 2, y));
+      out.push_back(touchAt(t, TouchPhase::Began, 102, x + d1 / 2, y));
+      addMoves(out, t, 101, x - d1 / 2, y, x - d2 / 2, y, ms);
+      addMoves(out, t, 102, x + d1 / 2, y, x + d2 / 2, y, ms);
+      out.push_back(touchAt(t + ms + kFrameMs, TouchPhase::Ended, 101, x - d2 / 2, y));
+      out.push_back(touchAt(t + ms + kFrameMs, TouchPhase::Ended, 102, x + d2 / 2, y));
+    } else if (verb == "key" || verb == "keydown" || verb == "keyup") {
+      std::string name;
+      if (!(ls >> name)) {
+        fail(verb + ": expected a key name");
+        return r;
+      }
+      if (verb != "keyup") out.push_back(keyAt(t, name, KeyPhase::Down));
+      if (verb != "keydown") out.push_back(keyAt(verb == "key" ? t + kFrameMs : t, name, KeyPhase::Up));
+    } else if (verb == "app") {
+      std::string what;
+      ls >> what;
+      ScriptAction a;
+      a.time = t;
+      a.kind = ScriptAction::Kind::App;
+      if (what == "suspend")
+        a.app = AppEventType::Suspend;
+      else if (what == "resume")
+        a.app = AppEventType::Resume;
+      else {
+        fail("app: expected suspend or resume");
+        return r;
+      }
+      out.push_back(a);
+    } else if (verb == "screenshot") {
+      ScriptAction a;
+      a.time = t;
+      a.kind = ScriptAction::Kind::Screenshot;
+      if (!(ls >> a.text)) {
+        fail("screenshot: expected a file name");
+        return r;
+      }
+      out.push_back(a);
+    } else if (verb == "quit") {
+      ScriptAction a;
+      a.time = t;
+      a.kind = ScriptAction::Kind::Quit;
+      out.push_back(a);
+    } else {
+      fail("unknown action '" + verb + "'");
+      return r;
+    }
+    std::string extra;
+    if (ls >> extra) {
+      fail("unexpected '" + extra + "' at the end of the line");
+      return r;
+    }
+  }
+  std::stable_sort(r.actions.begin(), r.actions.end(),
+                   [](const ScriptAction& a, const ScriptAction& b) { return a.time < b.time; });
+  return r;
+}
+
+ScriptPlayer::ScriptPlayer(Engine& engine, std::vector<ScriptAction> actions)
+    : engine_(engine), actions_(std::move(actions)) {}
+
+void ScriptPlayer::attach() {
+  engine_.beforeFrame = [this] {
+    while (next_ < actions_.size() && actions_[next_].time <= engine_.now()) play(actions_[next_++]);
+  };
+}
+
+void ScriptPlayer::play(const ScriptAction& a) {
+  switch (a.kind) {
+    case ScriptAction::Kind::Touch: engine_.input().touch(a.phase, a.id, a.x, a.y); break;
+    case ScriptAction::Kind::Key: engine_.input().key(a.text, a.keyPhase); break;
+    case ScriptAction::Kind::App: engine_.appEvent(a.app); break;
+    case ScriptAction::Kind::Screenshot: engine_.requestScreenshot(a.text); break;
+    case ScriptAction::Kind::Quit: engine_.quit(); break;
+  }
+}
+
+}  // namespace velkoro::engine
