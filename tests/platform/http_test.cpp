@@ -1,0 +1,377 @@
+#include "engine/platform/http.h"
+
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/platform/datetime.h"
+
+namespace fs = std::filesystem;
+using velkoro::platform::HttpClient;
+using velkoro::platform::HttpRequest;
+using velkoro::platform::HttpResponse;
+
+namespace {
+
+const std::string kBinaryBody("hello\0world", 11);
+
+// An HTTP server on 127.0.0.1 and a port the system picks, run for one test. "/stall" holds its
+// answer until the test opens the gate (or five seconds pass), so slow servers can be staged.
+class HttpTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* var :
+         {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "ALL_PROXY", "all_proxy"}) {
+      unsetenv(var);
+    }
+    server_.Get("/hello", [](const httplib::Request& req, httplib::Response& res) {
+      res.set_header("X-Velkoro-Test", "yes");
+      res.set_header("X-Echoed", req.get_header_value("X-Echo"));
+      res.set_content(kBinaryBody, "application/octet-stream");
+    });
+    server_.Get("/missing", [](const httplib::Request&, httplib::Response& res) {
+      res.status = 404;
+      res.set_header("Date", "Wed, 23 Dec 2026 05:37:12 GMT");
+      res.set_content("not here", "text/plain");
+    });
+    server_.Get("/empty", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content("", "application/octet-stream");
+    });
+    server_.Get("/redirect", [](const httplib::Request&, httplib::Response& res) {
+      res.set_header("X-Hop", "1");
+      res.set_redirect("/hello");
+    });
+    server_.Get("/loop",
+                [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/loop"); });
+    server_.Get("/stall", [this](const httplib::Request&, httplib::Response& res) {
+      std::unique_lock<std::mutex> lock(gateMutex_);
+      gateOpened_.wait_for(lock, std::chrono::seconds(5), [this] { return gateOpen_; });
+      res.set_content("late", "text/plain");
+    });
+    port_ = server_.bind_to_any_port("127.0.0.1");
+    ASSERT_GT(port_, 0);
+    thread_ = std::thread([this] { server_.listen_after_bind(); });
+    for (int i = 0; i < 200 && !server_.is_running(); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_TRUE(server_.is_running());
+
+    std::string pattern = (fs::temp_directory_path() / "velkoro-http-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+  }
+
+  void TearDown() override {
+    openGate();
+    server_.stop();
+    if (thread_.joinable()) thread_.join();
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+
+  void openGate() {
+    {
+      std::lock_guard<std::mutex> lock(gateMutex_);
+      gateOpen_ = true;
+    }
+    gateOpened_.notify_all();
+  }
+
+  std::string url(const std::string& path) const {
+    return "http://127.0.0.1:" + std::to_string(port_) + path;
+  }
+  HttpRequest req(const std::string& path) const {
+    HttpRequest request;
+    request.url = url(path);
+    return request;
+  }
+
+  // Runs the client as the game loop would until `done` holds, for at most ten seconds.
+  static bool pump(HttpClient& client, const std::function<bool()>& done) {
+    for (int i = 0; i < 100 && !done(); ++i) {
+      client.waitForCompletion(100);
+      client.deliver();
+    }
+    return done();
+  }
+
+  // One request, run to its callback.
+  std::optional<HttpResponse> fetch(HttpClient& client, HttpRequest request) {
+    std::optional<HttpResponse> got;
+    client.get(std::move(request), [&](const HttpResponse& r) { got = r; });
+    pump(client, [&] { return got.has_value(); });
+    return got;
+  }
+
+  static std::string slurp(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  }
+  std::vector<std::string> entries() const {
+    std::vector<std::string> names;
+    for (auto& e : fs::recursive_directory_iterator(dir_)) {
+      names.push_back(fs::relative(e.path(), dir_).string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  httplib::Server server_;
+  int port_ = 0;
+  std::thread thread_;
+  std::mutex gateMutex_;
+  std::condition_variable gateOpened_;
+  bool gateOpen_ = false;
+  fs::path dir_;
+};
+
+TEST_F(HttpTest, OkAnswerCarriesBodyAndHeaders) {
+  HttpClient client;
+  HttpRequest request = req("/hello");
+  request.headers = {{"X-Echo", "from the game"}};
+  auto r = fetch(client, request);
+  ASSERT_TRUE(r.has_value());
+  EXPECT_TRUE(r->transportOk) << r->error;
+  EXPECT_EQ(r->status, 200);
+  EXPECT_EQ(r->body, kBinaryBody);
+  EXPECT_EQ(r->header("x-velkoro-test"), "yes");
+  EXPECT_EQ(r->header("X-ECHOED"), "from the game");
+  EXPECT_EQ(r->header("X-Missing"), std::nullopt);
+  EXPECT_FALSE(r->downloadedTo.has_value());
+  bool sentName = false;
+  for (const auto& [name, value] : r->headers) sentName = sentName || name == "X-Velkoro-Test";
+  EXPECT_TRUE(sentName) << "header names keep the server's spelling";
+}
+
+TEST_F(HttpTest, ErrorStatusIsStillATransportSuccess) {
+  HttpClient client;
+  auto r = fetch(client, req("/missing"));
+  ASSERT_TRUE(r.has_value());
+  EXPECT_TRUE(r->transportOk) << r->error;
+  EXPECT_EQ(r->status, 404);
+  EXPECT_EQ(r->body, "not here");
+  auto date = r->header("date");
+  ASSERT_TRUE(date.has_value());
+  EXPECT_EQ(velkoro::platform::parseHttpDate(*date), 1798004232);
+}
+
+TEST_F(HttpTest, RedirectsAreFollowedWithinLimit) {
+  HttpClient client;
+  auto r = fetch(client, req("/redirect"));
+  ASSERT_TRUE(r.has_value());
+  EXPECT_TRUE(r->transportOk) << r->error;
+  EXPECT_EQ(r->status, 200);
+  EXPECT_EQ(r->body, kBinaryBody);
+  // Only the final answer's headers are reported.
+  EXPECT_EQ(r->header("X-Hop"), std::nullopt);
+  EXPECT_EQ(r->header("Location"), std::nullopt);
+
+  auto loop = fetch(client, req("/loop"));
+  ASSERT_TRUE(loop.has_value());
+  EXPECT_FALSE(loop->transportOk);
+  EXPECT_FALSE(loop->error.empty());
+}
+
+TEST_F(HttpTest, RefusedConnectionIsATransportFailure) {
+  // A socket bound but not listening: connecting to its port is refused, and no other process can
+  // take the port while the test holds it.
+  int fd = socket(AF_INET, SOCK_STREAM, 0);
+  ASSERT_GE(fd, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+  socklen_t len = sizeof addr;
+  ASSERT_EQ(getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len), 0);
+
+  HttpClient client;
+  HttpRequest request;
+  request.url = "http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + "/";
+  auto r = fetch(client, request);
+  close(fd);
+  ASSERT_TRUE(r.has_value());
+  EXPECT_FALSE(r->transportOk);
+  EXPECT_FALSE(r->error.empty());
+  EXPECT_EQ(r->status, 0);
+}
+
+TEST_F(HttpTest, StalledServerTimesOut) {
+  HttpClient client;
+  HttpRequest request = req("/stall");
+  request.connectTimeoutMs = 300;
+  request.totalTimeoutMs = 300;
+  auto r = fetch(client, request);
+  ASSERT_TRUE(r.has_value()) << "no answer although the time-out had passed";
+  EXPECT_FALSE(r->transportOk);
+  EXPECT_FALSE(r->error.empty());
+}
+
+TEST_F(HttpTest, DownloadWritesTheBodyToTheFile) {
+  HttpClient client;
+  HttpRequest request = req("/hello");
+  const std::string target = (dir_ / "packs/new/1.bin").string();
+  request.downloadPath = target;
+  auto r = fetch(client, request);
+  ASSERT_TRUE(r.has_value());
+  EXPECT_TRUE(r->transportOk) << r->error;
+  EXPECT_EQ(r->status, 200);
+  EXPECT_EQ(r->downloadedTo, target);
+  EXPECT_TRUE(r->body.empty());
+  EXPECT_EQ(slurp(target), kBinaryBody);
+
+  // An empty answer is an empty file, not a missing one.
+  request.url = url("/empty");
+  request.downloadPath = (dir_ / "empty.bin").string();
+  r = fetch(client, request);
+  ASSERT_TRUE(r.has_value());
+  EXPECT_TRUE(r->transportOk) << r->error;
+  EXPECT_TRUE(fs::exists(dir_ / "empty.bin"));
+  EXPECT_EQ(fs::file_size(dir_ / "empty.bin"), 0u);
+  EXPECT_EQ(entries(),
+            (std::vector<std::string>{"empty.bin", "packs", "packs/new", "packs/new/1.bin"}));
+}
+
+TEST_F(HttpTest, FailedDownloadLeavesTheTargetAlone) {
+  struct Case {
+    const char* path;
+    bool transportOk;
+    long status;
+  };
+  const std::vector<Case> cases = {{"/missing", true, 404}, {"/stall", false, 0}};
+  HttpClient client;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    for (bool existing : {false, true}) {
+      const fs::path target = dir_ / "level.json";
+      std::error_code ec;
+      fs::remove(target, ec);
+      if (existing) std::ofstream(target) << "old";
+      HttpRequest request = req(c.path);
+      request.totalTimeoutMs = 300;
+      request.downloadPath = target.string();
+      auto r = fetch(client, request);
+      ASSERT_TRUE(r.has_value());
+      EXPECT_EQ(r->transportOk, c.transportOk) << r->error;
+      EXPECT_EQ(r->status, c.status);
+      EXPECT_FALSE(r->downloadedTo.has_value());
+      if (existing) {
+        EXPECT_EQ(slurp(target), "old");
+      } else {
+        EXPECT_FALSE(fs::exists(target));
+      }
+      EXPECT_EQ(entries().size(), existing ? 1u : 0u);
+    }
+  }
+  // The server's explanation of a 404 is kept for the log.
+  HttpRequest request = req("/missing");
+  request.downloadPath = (dir_ / "x").string();
+  auto r = fetch(client, request);
+  ASSERT_TRUE(r.has_value());
+  EXPECT_EQ(r->body, "not here");
+}
+
+TEST_F(HttpTest, UnwritableDownloadIsReported) {
+  std::ofstream(dir_ / "file") << "in the way";
+  HttpClient client;
+  HttpRequest request = req("/hello");
+  request.downloadPath = (dir_ / "file/child.bin").string();
+  auto r = fetch(client, request);
+  ASSERT_TRUE(r.has_value());
+  EXPECT_FALSE(r->transportOk);
+  EXPECT_NE(r->error.find("file/child.bin"), std::string::npos) << r->error;
+  EXPECT_EQ(slurp(dir_ / "file"), "in the way");
+}
+
+TEST_F(HttpTest, CallbacksRunOnlyInsideDeliver) {
+  HttpClient client;
+  EXPECT_FALSE(client.waitForCompletion(10)) << "nothing is in flight";
+  int runs = 0;
+  std::thread::id ranOn;
+  client.get(req("/hello"), [&](const HttpResponse&) {
+    ++runs;
+    ranOn = std::this_thread::get_id();
+  });
+  EXPECT_EQ(client.inFlight(), 1u);
+  bool ready = false;
+  for (int i = 0; i < 100 && !ready; ++i) ready = client.waitForCompletion(100);
+  ASSERT_TRUE(ready);
+  // Finished, but still waiting for the game thread.
+  EXPECT_EQ(runs, 0);
+  EXPECT_EQ(client.inFlight(), 1u);
+  client.deliver();
+  EXPECT_EQ(runs, 1);
+  EXPECT_EQ(ranOn, std::this_thread::get_id());
+  EXPECT_EQ(client.inFlight(), 0u);
+  client.deliver();
+  EXPECT_EQ(runs, 1);
+}
+
+TEST_F(HttpTest, CallbacksRunInCompletionOrder) {
+  HttpClient client;
+  std::vector<std::string> order;
+  client.get(req("/stall"), [&](const HttpResponse&) { order.push_back("slow"); });
+  client.get(req("/hello"), [&](const HttpResponse&) { order.push_back("fast"); });
+  ASSERT_TRUE(pump(client, [&] { return !order.empty(); }));
+  EXPECT_EQ(order, std::vector<std::string>{"fast"});
+  openGate();
+  ASSERT_TRUE(pump(client, [&] { return order.size() == 2; }));
+  EXPECT_EQ(order, (std::vector<std::string>{"fast", "slow"}));
+}
+
+TEST_F(HttpTest, CancelledCallbacksNeverRun) {
+  HttpClient client;
+  std::vector<std::string> ran;
+  auto record = [&](const char* name) {
+    return [&ran, name](const HttpResponse&) { ran.push_back(name); };
+  };
+  // Cancelled at once, while running, and after finishing but before delivery.
+  const uint64_t atOnce = client.get(req("/hello"), record("at once"));
+  client.cancel(atOnce);
+  const uint64_t running = client.get(req("/stall"), record("running"));
+  const uint64_t finished = client.get(req("/hello"), record("finished"));
+  EXPECT_EQ(client.inFlight(), 2u);
+  bool ready = false;
+  for (int i = 0; i < 100 && !ready; ++i) ready = client.waitForCompletion(100);
+  ASSERT_TRUE(ready);
+  client.cancel(finished);
+  client.cancel(running);
+  client.cancel(running);
+  client.cancel(12345);
+  EXPECT_EQ(client.inFlight(), 0u);
+  openGate();
+
+  // A later request runs to its end; none of the cancelled ones may have slipped in before it.
+  client.get(req("/hello"), record("control"));
+  ASSERT_TRUE(pump(client, [&] { return !ran.empty(); }));
+  client.deliver();
+  EXPECT_EQ(ran, std::vector<std::string>{"control"});
+}
+
+TEST_F(HttpTest, DestroyingTheClientAbandonsRequests) {
+  bool ran = false;
+  {
+    HttpClient client;
+    HttpRequest request = req("/stall");
+    request.downloadPath = (dir_ / "never.bin").string();
+    client.get(request, [&](const HttpResponse&) { ran = true; });
+    client.get(req("/hello"), [&](const HttpResponse&) { ran = true; });
+    client.waitForCompletion(50);
+  }
+  EXPECT_FALSE(ran);
+  EXPECT_TRUE(entries().empty());
+}
+
+}  // namespace
