@@ -72,7 +72,8 @@ void DemoScene::create(const nlohmann::json&) {
   face->fill = kBlue;
   d.newText(button.get(), "افتح النافذة", 0, -6, style(44));
   button->addTapListener([eng](TapEvent&) {
-    eng->scenes().showOverlay("demo_dialog", {.isModal = true, .effect = Effect::Fade, .time = 200});
+    eng->scenes().showOverlay("demo_dialog",
+                              {.isModal = true, .effect = Effect::Fade, .time = 200});
     return true;
   });
 }
@@ -82,8 +83,10 @@ void DemoScene::show(Phase phase, const nlohmann::json&) {
   // The title grows in with a slight overshoot.
   for (auto& c : view().children()) {
     if (c->name != "title") continue;
-    engine().tweens().from(c, {.props = {{Prop::XScale, 0.2}, {Prop::YScale, 0.2}, {Prop::Alpha, 0}},
-                               .time = 450, .easing = easing::outBack});
+    engine().tweens().from(c,
+                           {.props = {{Prop::XScale, 0.2}, {Prop::YScale, 0.2}, {Prop::Alpha, 0}},
+                            .time = 450,
+                            .easing = easing::outBack});
   }
 }
 
@@ -99,7 +102,8 @@ void DemoDialog::create(const nlohmann::json&) {
   dim->fill = Color{0, 0, 0, 0.35f};
   auto box = d.newRoundedRect(v, a.centerX(), a.centerY(), 600, 400, 40);
   box->fill = Color{1, 1, 1, 1};
-  auto msg = d.newText(v, "أحسنت! هذه نافذة فوق المشهد", a.centerX(), a.centerY() - 60, style(40, 520));
+  auto msg =
+      d.newText(v, "أحسنت! هذه نافذة فوق المشهد", a.centerX(), a.centerY() - 60, style(40, 520));
   msg->fill = kBlue;
   auto ok = d.newRoundedRect(v, a.centerX(), a.centerY() + 100, 240, 90, 45);
   ok->fill = kGreen;

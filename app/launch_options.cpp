@@ -24,9 +24,12 @@ const char* usage() {
 
 const char* toString(Platform p) {
   switch (p) {
-    case Platform::Simulator: return "simulator";
-    case Platform::Android: return "android";
-    case Platform::Ios: return "ios";
+    case Platform::Simulator:
+      return "simulator";
+    case Platform::Android:
+      return "android";
+    case Platform::Ios:
+      return "ios";
   }
   return "?";
 }

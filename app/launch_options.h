@@ -14,13 +14,13 @@ struct LaunchOptions {
   std::optional<std::string> dataDir, resDir, tmpDir;
   Platform platform = Platform::Simulator;
   int screenW = 900, screenH = 1600;
-  std::string start;        // scene to open instead of the main menu
-  int level = 0;            // with --start scene_level
-  int64_t runMs = -1;       // stop after this much game time
-  std::string screenshot;   // with runMs: the last frame
-  std::string input;        // timed input script
+  std::string start;       // scene to open instead of the main menu
+  int level = 0;           // with --start scene_level
+  int64_t runMs = -1;      // stop after this much game time
+  std::string screenshot;  // with runMs: the last frame
+  std::string input;       // timed input script
   std::optional<uint64_t> seed;
-  std::string renderer;     // force a renderer: opengles2, opengl, software
+  std::string renderer;  // force a renderer: opengles2, opengl, software
   bool help = false;
 };
 

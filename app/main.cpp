@@ -31,7 +31,8 @@ engine::EngineOptions contentFor(const app::LaunchOptions& o) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  app::ParseResult parsed = app::parseLaunchOptions(std::vector<std::string>(argv + 1, argv + argc));
+  app::ParseResult parsed =
+      app::parseLaunchOptions(std::vector<std::string>(argv + 1, argv + argc));
   if (!parsed.error.empty()) {
     std::fprintf(stderr, "velkoro: %s\n%s", parsed.error.c_str(), app::usage());
     return 2;
@@ -53,7 +54,8 @@ int main(int argc, char** argv) {
     ss << in.rdbuf();
     engine::ScriptParse p = engine::parseInputScript(ss.str());
     if (!p.ok()) {
-      std::fprintf(stderr, "velkoro: %s:%d: %s\n", opts.input.c_str(), p.errorLine, p.error.c_str());
+      std::fprintf(stderr, "velkoro: %s:%d: %s\n", opts.input.c_str(), p.errorLine,
+                   p.error.c_str());
       return 2;
     }
     script = std::move(p.actions);

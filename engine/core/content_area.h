@@ -8,8 +8,8 @@ namespace velkoro::engine {
 struct ContentArea {
   double width = 800, height = 1422;  // content units
   int pixelWidth = 900, pixelHeight = 1600;
-  double scale = 1;                    // pixels per content unit
-  double offsetX = 0, offsetY = 0;     // pixels from the window's corner to the content origin
+  double scale = 1;                 // pixels per content unit
+  double offsetX = 0, offsetY = 0;  // pixels from the window's corner to the content origin
 
   // The content area fitted inside the pixels, centred, bars where the ratios differ.
   static ContentArea fit(double w, double h, int pw, int ph) {

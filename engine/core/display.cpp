@@ -15,50 +15,96 @@ ListenerId nextListenerId() {
 
 const char* toString(TouchPhase p) {
   switch (p) {
-    case TouchPhase::Began: return "began";
-    case TouchPhase::Moved: return "moved";
-    case TouchPhase::Ended: return "ended";
-    case TouchPhase::Cancelled: return "cancelled";
+    case TouchPhase::Began:
+      return "began";
+    case TouchPhase::Moved:
+      return "moved";
+    case TouchPhase::Ended:
+      return "ended";
+    case TouchPhase::Cancelled:
+      return "cancelled";
   }
   return "?";
 }
 
 double DisplayObject::get(Prop p) const {
   switch (p) {
-    case Prop::X: return x;
-    case Prop::Y: return y;
-    case Prop::Rotation: return rotation;
-    case Prop::XScale: return xScale;
-    case Prop::YScale: return yScale;
-    case Prop::Alpha: return alpha;
-    case Prop::Width: return width();
-    case Prop::Height: return height();
-    case Prop::MaskX: return mask ? mask->x : 0;
-    case Prop::MaskY: return mask ? mask->y : 0;
-    case Prop::MaskScaleX: return mask ? mask->xScale : 1;
-    case Prop::MaskScaleY: return mask ? mask->yScale : 1;
-    case Prop::MaskRotation: return mask ? mask->rotation : 0;
-    case Prop::Brightness: return brightness;
+    case Prop::X:
+      return x;
+    case Prop::Y:
+      return y;
+    case Prop::Rotation:
+      return rotation;
+    case Prop::XScale:
+      return xScale;
+    case Prop::YScale:
+      return yScale;
+    case Prop::Alpha:
+      return alpha;
+    case Prop::Width:
+      return width();
+    case Prop::Height:
+      return height();
+    case Prop::MaskX:
+      return mask ? mask->x : 0;
+    case Prop::MaskY:
+      return mask ? mask->y : 0;
+    case Prop::MaskScaleX:
+      return mask ? mask->xScale : 1;
+    case Prop::MaskScaleY:
+      return mask ? mask->yScale : 1;
+    case Prop::MaskRotation:
+      return mask ? mask->rotation : 0;
+    case Prop::Brightness:
+      return brightness;
   }
   return 0;
 }
 
 void DisplayObject::set(Prop p, double v) {
   switch (p) {
-    case Prop::X: x = v; break;
-    case Prop::Y: y = v; break;
-    case Prop::Rotation: rotation = v; break;
-    case Prop::XScale: xScale = v; break;
-    case Prop::YScale: yScale = v; break;
-    case Prop::Alpha: alpha = std::clamp(v, 0.0, 1.0); break;
-    case Prop::Width: setWidth(v); break;
-    case Prop::Height: setHeight(v); break;
-    case Prop::MaskX: if (mask) mask->x = v; break;
-    case Prop::MaskY: if (mask) mask->y = v; break;
-    case Prop::MaskScaleX: if (mask) mask->xScale = v; break;
-    case Prop::MaskScaleY: if (mask) mask->yScale = v; break;
-    case Prop::MaskRotation: if (mask) mask->rotation = v; break;
-    case Prop::Brightness: brightness = v; break;
+    case Prop::X:
+      x = v;
+      break;
+    case Prop::Y:
+      y = v;
+      break;
+    case Prop::Rotation:
+      rotation = v;
+      break;
+    case Prop::XScale:
+      xScale = v;
+      break;
+    case Prop::YScale:
+      yScale = v;
+      break;
+    case Prop::Alpha:
+      alpha = std::clamp(v, 0.0, 1.0);
+      break;
+    case Prop::Width:
+      setWidth(v);
+      break;
+    case Prop::Height:
+      setHeight(v);
+      break;
+    case Prop::MaskX:
+      if (mask) mask->x = v;
+      break;
+    case Prop::MaskY:
+      if (mask) mask->y = v;
+      break;
+    case Prop::MaskScaleX:
+      if (mask) mask->xScale = v;
+      break;
+    case Prop::MaskScaleY:
+      if (mask) mask->yScale = v;
+      break;
+    case Prop::MaskRotation:
+      if (mask) mask->rotation = v;
+      break;
+    case Prop::Brightness:
+      brightness = v;
+      break;
   }
 }
 
@@ -82,14 +128,16 @@ void DisplayObject::removeSelf() {
 void DisplayObject::toFront() {
   if (!parent_) return;
   auto& v = parent_->children_;
-  auto it = std::find_if(v.begin(), v.end(), [this](const ObjectPtr& p) { return p.get() == this; });
+  auto it =
+      std::find_if(v.begin(), v.end(), [this](const ObjectPtr& p) { return p.get() == this; });
   if (it != v.end()) std::rotate(it, it + 1, v.end());
 }
 
 void DisplayObject::toBack() {
   if (!parent_) return;
   auto& v = parent_->children_;
-  auto it = std::find_if(v.begin(), v.end(), [this](const ObjectPtr& p) { return p.get() == this; });
+  auto it =
+      std::find_if(v.begin(), v.end(), [this](const ObjectPtr& p) { return p.get() == this; });
   if (it != v.end()) std::rotate(v.begin(), it, it + 1);
 }
 
@@ -168,7 +216,8 @@ bool dispatchTo(DisplayObject* self, Vec& listeners, Ev& e) {
   for (auto& l : listeners) ids.push_back(l.id);
   e.target = self;
   for (ListenerId id : ids) {
-    auto it = std::find_if(listeners.begin(), listeners.end(), [id](auto& l) { return l.id == id; });
+    auto it =
+        std::find_if(listeners.begin(), listeners.end(), [id](auto& l) { return l.id == id; });
     if (it == listeners.end()) continue;
     auto fn = it->fn;  // the listener may remove itself
     if (fn(e)) return true;
@@ -177,14 +226,20 @@ bool dispatchTo(DisplayObject* self, Vec& listeners, Ev& e) {
 }
 }  // namespace
 
-bool DisplayObject::dispatchTouch(TouchEvent& e) { return dispatchTo(this, touch_, e); }
-bool DisplayObject::dispatchTap(TapEvent& e) { return dispatchTo(this, tap_, e); }
+bool DisplayObject::dispatchTouch(TouchEvent& e) {
+  return dispatchTo(this, touch_, e);
+}
+bool DisplayObject::dispatchTap(TapEvent& e) {
+  return dispatchTo(this, tap_, e);
+}
 
 Group::~Group() {
   for (auto& c : children_) c->parent_ = nullptr;
 }
 
-void Group::insert(const ObjectPtr& child) { insert(numChildren() + 1, child); }
+void Group::insert(const ObjectPtr& child) {
+  insert(numChildren() + 1, child);
+}
 
 void Group::insert(int index, const ObjectPtr& child) {
   // A removed object stays removed: a tween or timer may still be finishing with it.
@@ -234,7 +289,10 @@ SheetFrame ImageObject::source() const {
 }
 
 TextObject::TextObject(text::TextEngine* engine, std::string text, text::TextStyle style)
-    : DisplayObject(Kind::Text), engine_(engine), text_(std::move(text)), style_(std::move(style)) {}
+    : DisplayObject(Kind::Text),
+      engine_(engine),
+      text_(std::move(text)),
+      style_(std::move(style)) {}
 
 void TextObject::setText(std::string t) {
   if (t == text_) return;
@@ -261,8 +319,12 @@ const text::TextLayout& TextObject::layout() const {
   return *layout_;
 }
 
-double TextObject::width() const { return layout().width; }
-double TextObject::height() const { return layout().height; }
+double TextObject::width() const {
+  return layout().width;
+}
+double TextObject::height() const {
+  return layout().height;
+}
 
 SnapshotObject::SnapshotObject(double w, double h)
     : DisplayObject(Kind::Snapshot), group_(std::make_shared<Group>()) {
@@ -293,14 +355,22 @@ bool hitWalk(const DisplayObject& o, Point p, std::vector<DisplayObject*>& out) 
 
 const char* kindName(Kind k) {
   switch (k) {
-    case Kind::Group: return "group";
-    case Kind::Image: return "image";
-    case Kind::Text: return "text";
-    case Kind::Rect: return "rect";
-    case Kind::RoundedRect: return "roundedRect";
-    case Kind::Circle: return "circle";
-    case Kind::Snapshot: return "snapshot";
-    case Kind::Emitter: return "emitter";
+    case Kind::Group:
+      return "group";
+    case Kind::Image:
+      return "image";
+    case Kind::Text:
+      return "text";
+    case Kind::Rect:
+      return "rect";
+    case Kind::RoundedRect:
+      return "roundedRect";
+    case Kind::Circle:
+      return "circle";
+    case Kind::Snapshot:
+      return "snapshot";
+    case Kind::Emitter:
+      return "emitter";
   }
   return "?";
 }

@@ -207,7 +207,10 @@ struct ImageSheet {
 class ImageObject : public DisplayObject {
  public:
   ImageObject(std::string path, int naturalW, int naturalH)
-      : DisplayObject(Kind::Image), path_(std::move(path)), naturalW_(naturalW), naturalH_(naturalH) {
+      : DisplayObject(Kind::Image),
+        path_(std::move(path)),
+        naturalW_(naturalW),
+        naturalH_(naturalH) {
     width_ = naturalW;
     height_ = naturalH;
   }

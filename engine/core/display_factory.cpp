@@ -11,7 +11,9 @@ Display::Display(text::TextEngine& text, const platform::Files& files, ContentAr
   stage_->name = "stage";
 }
 
-void Display::attach(Group* parent, const ObjectPtr& o) { (parent ? parent : stage_.get())->insert(o); }
+void Display::attach(Group* parent, const ObjectPtr& o) {
+  (parent ? parent : stage_.get())->insert(o);
+}
 
 std::optional<std::string> Display::resolve(std::string_view name, Folder folder) const {
   return files_.path(name, folder);
@@ -32,7 +34,8 @@ std::shared_ptr<Group> Display::newGroup(Group* parent) {
   return g;
 }
 
-std::shared_ptr<ImageObject> Display::newImage(Group* parent, std::string_view name, Folder folder) {
+std::shared_ptr<ImageObject> Display::newImage(Group* parent, std::string_view name,
+                                               Folder folder) {
   auto path = resolve(name, folder);
   auto size = path ? imageSize(*path) : std::nullopt;
   if (!size) {
@@ -85,14 +88,16 @@ std::shared_ptr<const ImageSheet> Display::newImageSheet(std::string_view name,
 }
 
 std::shared_ptr<ImageObject> Display::newSprite(Group* parent,
-                                                std::shared_ptr<const ImageSheet> sheet, int frame) {
+                                                std::shared_ptr<const ImageSheet> sheet,
+                                                int frame) {
   if (!sheet) return nullptr;
   auto img = std::make_shared<ImageObject>(std::move(sheet), frame);
   attach(parent, img);
   return img;
 }
 
-std::shared_ptr<RectObject> Display::newRect(Group* parent, double x, double y, double w, double h) {
+std::shared_ptr<RectObject> Display::newRect(Group* parent, double x, double y, double w,
+                                             double h) {
   auto r = std::make_shared<RectObject>(w, h);
   r->x = x;
   r->y = y;

@@ -8,10 +8,14 @@ namespace velkoro::engine::easing {
 namespace {
 constexpr double kBack = 1.70158;
 // Progress through the tween, 0..1; a zero-length tween is already at its end.
-double progress(double t, double d) { return d <= 0 ? 1.0 : t / d; }
+double progress(double t, double d) {
+  return d <= 0 ? 1.0 : t / d;
+}
 }  // namespace
 
-double linear(double t, double d, double b, double c) { return b + c * progress(t, d); }
+double linear(double t, double d, double b, double c) {
+  return b + c * progress(t, d);
+}
 
 double inSine(double t, double d, double b, double c) {
   return b + c - c * std::cos(progress(t, d) * M_PI / 2);
@@ -69,6 +73,7 @@ double inOutQuart(double t, double d, double b, double c) {
 }
 
 double inExpo(double t, double d, double b, double c) {
+  if (d <= 0) return b + c;
   if (t <= 0) return b;
   return b + c * std::pow(2, 10 * (progress(t, d) - 1));
 }
@@ -77,6 +82,7 @@ double outExpo(double t, double d, double b, double c) {
   return b + c * (1 - std::pow(2, -10 * progress(t, d)));
 }
 double inOutExpo(double t, double d, double b, double c) {
+  if (d <= 0) return b + c;
   if (t <= 0) return b;
   if (t >= d) return b + c;
   double p = 2 * progress(t, d);
@@ -117,13 +123,13 @@ double inOutBack(double t, double d, double b, double c) {
 
 Fn byName(std::string_view name) {
   static const std::pair<std::string_view, Fn> table[] = {
-      {"linear", linear},         {"inSine", inSine},         {"outSine", outSine},
-      {"inOutSine", inOutSine},   {"inQuad", inQuad},         {"outQuad", outQuad},
-      {"inOutQuad", inOutQuad},   {"inCubic", inCubic},       {"outCubic", outCubic},
-      {"inOutCubic", inOutCubic}, {"inQuart", inQuart},       {"outQuart", outQuart},
-      {"inOutQuart", inOutQuart}, {"inExpo", inExpo},         {"outExpo", outExpo},
-      {"inOutExpo", inOutExpo},   {"inCirc", inCirc},         {"outCirc", outCirc},
-      {"inOutCirc", inOutCirc},   {"inBack", inBack},         {"outBack", outBack},
+      {"linear", linear},         {"inSine", inSine},   {"outSine", outSine},
+      {"inOutSine", inOutSine},   {"inQuad", inQuad},   {"outQuad", outQuad},
+      {"inOutQuad", inOutQuad},   {"inCubic", inCubic}, {"outCubic", outCubic},
+      {"inOutCubic", inOutCubic}, {"inQuart", inQuart}, {"outQuart", outQuart},
+      {"inOutQuart", inOutQuart}, {"inExpo", inExpo},   {"outExpo", outExpo},
+      {"inOutExpo", inOutExpo},   {"inCirc", inCirc},   {"outCirc", outCirc},
+      {"inOutCirc", inOutCirc},   {"inBack", inBack},   {"outBack", outBack},
       {"inOutBack", inOutBack},
   };
   for (auto& [n, f] : table)

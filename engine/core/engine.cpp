@@ -62,9 +62,15 @@ void Engine::feed(const RawEvent& e) {
     case RawEvent::Type::Touch:
       input_->touch(e.phase, e.id, a.toContentX(e.px), a.toContentY(e.py));
       break;
-    case RawEvent::Type::Key: input_->key(e.key, e.keyPhase); break;
-    case RawEvent::Type::App: appEvent(e.app); break;
-    case RawEvent::Type::Resize: resize(e.width, e.height); break;
+    case RawEvent::Type::Key:
+      input_->key(e.key, e.keyPhase);
+      break;
+    case RawEvent::Type::App:
+      appEvent(e.app);
+      break;
+    case RawEvent::Type::Resize:
+      resize(e.width, e.height);
+      break;
     case RawEvent::Type::Quit:
       appEvent(AppEventType::Exit);
       quit_ = true;

@@ -10,7 +10,9 @@ namespace {
 uint32_t be32(const unsigned char* p) {
   return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
 }
-uint16_t be16(const unsigned char* p) { return uint16_t((p[0] << 8) | p[1]); }
+uint16_t be16(const unsigned char* p) {
+  return uint16_t((p[0] << 8) | p[1]);
+}
 
 std::optional<ImageSize> jpegSize(std::ifstream& in) {
   // Walk the marker segments up to the first start-of-frame.
@@ -21,7 +23,8 @@ std::optional<ImageSize> jpegSize(std::ifstream& in) {
     unsigned marker = m[1];
     uint16_t len = be16(m + 2);
     if (len < 2) return std::nullopt;
-    bool sof = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+    bool sof =
+        marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
     if (sof) {
       unsigned char f[5];
       if (!in.read(reinterpret_cast<char*>(f), 5)) return std::nullopt;

@@ -11,8 +11,8 @@ void Input::setBlocked(bool b) {
     auto fingers = fingers_;
     for (auto& [id, f] : fingers) {
       if (auto o = f.focus.lock()) {
-        TouchEvent e{TouchPhase::Cancelled, id, f.xStart, f.yStart, f.xStart, f.yStart,
-                     clock_.now(), nullptr};
+        TouchEvent e{TouchPhase::Cancelled, id,     f.xStart, f.yStart, f.xStart, f.yStart,
+                     clock_.now(),          nullptr};
         o->dispatchTouch(e);
       }
     }

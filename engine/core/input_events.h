@@ -14,8 +14,8 @@ struct TouchEvent {
   TouchPhase phase = TouchPhase::Began;
   int id = 1;  // one id per finger; the mouse is finger 1
   double x = 0, y = 0;
-  double xStart = 0, yStart = 0;  // where this finger went down
-  int64_t time = 0;               // game time in ms
+  double xStart = 0, yStart = 0;    // where this finger went down
+  int64_t time = 0;                 // game time in ms
   DisplayObject* target = nullptr;  // the object the event is delivered to
 };
 

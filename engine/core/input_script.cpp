@@ -38,8 +38,8 @@ void addMoves(std::vector<ScriptAction>& out, int64_t t, int id, double x1, doub
   int steps = std::max<int>(1, static_cast<int>(ms / kFrameMs));
   for (int i = 1; i <= steps; ++i) {
     double f = static_cast<double>(i) / steps;
-    out.push_back(touchAt(t + ms * i / steps, TouchPhase::Moved, id, x1 + (x2 - x1) * f,
-                          y1 + (y2 - y1) * f));
+    out.push_back(
+        touchAt(t + ms * i / steps, TouchPhase::Moved, id, x1 + (x2 - x1) * f, y1 + (y2 - y1) * f));
   }
 }
 }  // namespace
@@ -121,7 +121,8 @@ ScriptParse parseInputScript(std::string_view text) {
         return r;
       }
       if (verb != "keyup") out.push_back(keyAt(t, name, KeyPhase::Down));
-      if (verb != "keydown") out.push_back(keyAt(verb == "key" ? t + kFrameMs : t, name, KeyPhase::Up));
+      if (verb != "keydown")
+        out.push_back(keyAt(verb == "key" ? t + kFrameMs : t, name, KeyPhase::Up));
     } else if (verb == "app") {
       std::string what;
       ls >> what;
@@ -171,17 +172,28 @@ ScriptPlayer::ScriptPlayer(Engine& engine, std::vector<ScriptAction> actions)
 
 void ScriptPlayer::attach() {
   engine_.beforeFrame = [this] {
-    while (next_ < actions_.size() && actions_[next_].time <= engine_.now()) play(actions_[next_++]);
+    while (next_ < actions_.size() && actions_[next_].time <= engine_.now())
+      play(actions_[next_++]);
   };
 }
 
 void ScriptPlayer::play(const ScriptAction& a) {
   switch (a.kind) {
-    case ScriptAction::Kind::Touch: engine_.input().touch(a.phase, a.id, a.x, a.y); break;
-    case ScriptAction::Kind::Key: engine_.input().key(a.text, a.keyPhase); break;
-    case ScriptAction::Kind::App: engine_.appEvent(a.app); break;
-    case ScriptAction::Kind::Screenshot: engine_.requestScreenshot(a.text); break;
-    case ScriptAction::Kind::Quit: engine_.quit(); break;
+    case ScriptAction::Kind::Touch:
+      engine_.input().touch(a.phase, a.id, a.x, a.y);
+      break;
+    case ScriptAction::Kind::Key:
+      engine_.input().key(a.text, a.keyPhase);
+      break;
+    case ScriptAction::Kind::App:
+      engine_.appEvent(a.app);
+      break;
+    case ScriptAction::Kind::Screenshot:
+      engine_.requestScreenshot(a.text);
+      break;
+    case ScriptAction::Kind::Quit:
+      engine_.quit();
+      break;
   }
 }
 

@@ -43,7 +43,8 @@ EmitterParams EmitterParams::fromJson(const Json& j) {
   } else if (auto s = platform::getString(j, "texture")) {
     p.textures = {*s};
   }
-  p.maxParticles = static_cast<int>(std::clamp(num(j, "maxParticles", p.maxParticles), 0.0, 10000.0));
+  p.maxParticles =
+      static_cast<int>(std::clamp(num(j, "maxParticles", p.maxParticles), 0.0, 10000.0));
   p.emissionRate = std::max(0.0, num(j, "emissionRate", p.emissionRate));
   p.burst = static_cast<int>(std::clamp(num(j, "burst", p.burst), 0.0, 10000.0));
   p.duration = num(j, "duration", p.duration);
@@ -64,7 +65,8 @@ EmitterParams EmitterParams::fromJson(const Json& j) {
   p.fadeIn = std::clamp(num(j, "fadeIn", 0), 0.0, 1.0);
   if (const Json* c = platform::member(j, "startColor")) p.startColor = color(*c).value_or(Color{});
   p.endColor = p.startColor;
-  if (const Json* c = platform::member(j, "endColor")) p.endColor = color(*c).value_or(p.startColor);
+  if (const Json* c = platform::member(j, "endColor"))
+    p.endColor = color(*c).value_or(p.startColor);
   if (const Json* list = platform::getArray(j, "palette"))
     for (const Json& c : *list)
       if (auto col = color(c)) p.palette.push_back(*col);
@@ -103,7 +105,9 @@ void EmitterObject::start() {
   birthDebt_ = 0;
 }
 
-void EmitterObject::stop() { emitting_ = false; }
+void EmitterObject::stop() {
+  emitting_ = false;
+}
 
 // A uniform draw in [-1, 1] from the raw generator: the standard distributions are free to differ
 // between library versions, and a replay must not.
@@ -180,7 +184,8 @@ void EmitterObject::step(double dt) {
     if (p.fadeIn > 0 && t < p.fadeIn)
       q.alpha = p.startAlpha * t / p.fadeIn;
     else
-      q.alpha = p.startAlpha + (p.endAlpha - p.startAlpha) * (p.fadeIn < 1 ? (t - p.fadeIn) / (1 - p.fadeIn) : 1);
+      q.alpha = p.startAlpha +
+                (p.endAlpha - p.startAlpha) * (p.fadeIn < 1 ? (t - p.fadeIn) / (1 - p.fadeIn) : 1);
     if (keep != i) {
       live_[keep] = q;
       state_[keep] = s;

@@ -92,35 +92,49 @@ void SceneManager::doGoto(const std::string& name, const GotoOptions& opts) {
   auto slide = [&](Prop p, double dist) {
     inPtr->set(p, dist);
     tw.to(inPtr, {.props = {{p, 0}}, .time = opts.time, .easing = easing::outQuad, .tag = tag});
-    if (out) tw.to(out, {.props = {{p, -dist}}, .time = opts.time, .easing = easing::outQuad, .tag = tag});
+    if (out)
+      tw.to(out, {.props = {{p, -dist}}, .time = opts.time, .easing = easing::outQuad, .tag = tag});
   };
   switch (opts.effect) {
     case Effect::Fade:
       inPtr->alpha = 0;
       if (out) tw.to(out, {.props = {{Prop::Alpha, 0}}, .time = opts.time / 2, .tag = tag});
-      tw.to(inPtr, {.props = {{Prop::Alpha, 1}}, .time = opts.time - opts.time / 2,
-                    .delay = opts.time / 2, .tag = tag});
+      tw.to(inPtr, {.props = {{Prop::Alpha, 1}},
+                    .time = opts.time - opts.time / 2,
+                    .delay = opts.time / 2,
+                    .tag = tag});
       break;
     case Effect::CrossFade:
       inPtr->alpha = 0;
       if (out) tw.to(out, {.props = {{Prop::Alpha, 0}}, .time = opts.time, .tag = tag});
       tw.to(inPtr, {.props = {{Prop::Alpha, 1}}, .time = opts.time, .tag = tag});
       break;
-    case Effect::SlideLeft: slide(Prop::X, w); break;
-    case Effect::SlideRight: slide(Prop::X, -w); break;
-    case Effect::SlideUp: slide(Prop::Y, h); break;
-    case Effect::SlideDown: slide(Prop::Y, -h); break;
-    case Effect::None: break;
+    case Effect::SlideLeft:
+      slide(Prop::X, w);
+      break;
+    case Effect::SlideRight:
+      slide(Prop::X, -w);
+      break;
+    case Effect::SlideUp:
+      slide(Prop::Y, h);
+      break;
+    case Effect::SlideDown:
+      slide(Prop::Y, -h);
+      break;
+    case Effect::None:
+      break;
   }
-  tw.value({.from = 0, .to = 1, .time = opts.time, .tag = tag,
-            .onComplete = [this] { finishTransition(); }});
+  tw.value({.from = 0, .to = 1, .time = opts.time, .tag = tag, .onComplete = [this] {
+              finishTransition();
+            }});
 }
 
 void SceneManager::finishTransition() {
   // Jumping to the end cancels the transition's tweens; its completion must not run again.
   bool wasTransitioning = transitioning_;
   transitioning_ = false;
-  if (wasTransitioning) engine_.tweens().cancelTag("scene-transition-" + std::to_string(transitionTag_));
+  if (wasTransitioning)
+    engine_.tweens().cancelTag("scene-transition-" + std::to_string(transitionTag_));
   Scene* leaving = leaving_;
   Scene* arriving = arriving_;
   leaving_ = arriving_ = nullptr;
@@ -199,10 +213,10 @@ bool SceneManager::showOverlay(const std::string& name, OverlayOptions opts) {
   }
   o->view().alpha = 0;
   nlohmann::json params = opts.params;
-  engine_.tweens().to(o->viewPtr(), {.props = {{Prop::Alpha, 1}}, .time = opts.time,
-                                     .onComplete = [o, params](DisplayObject*) {
-                                       o->show(Phase::Did, params);
-                                     }});
+  engine_.tweens().to(o->viewPtr(),
+                      {.props = {{Prop::Alpha, 1}},
+                       .time = opts.time,
+                       .onComplete = [o, params](DisplayObject*) { o->show(Phase::Did, params); }});
   return true;
 }
 
@@ -229,10 +243,11 @@ void SceneManager::hideOverlay(Effect effect, int64_t time) {
   }
   Scene* closing = overlay_.get();
   engine_.tweens().cancel(closing->view_.get());
-  engine_.tweens().to(closing->viewPtr(), {.props = {{Prop::Alpha, 0}}, .time = time,
-                                           .onComplete = [this, closing](DisplayObject*) {
-                                             if (overlay_.get() == closing) closeOverlayNow();
-                                           }});
+  engine_.tweens().to(
+      closing->viewPtr(),
+      {.props = {{Prop::Alpha, 0}}, .time = time, .onComplete = [this, closing](DisplayObject*) {
+         if (overlay_.get() == closing) closeOverlayNow();
+       }});
 }
 
 }  // namespace velkoro::engine

@@ -5,7 +5,7 @@
 namespace velkoro::engine {
 
 TimerId Timers::performWithDelay(int64_t delayMs, Callback fn, int iterations, std::string tag) {
-  Timer t{++nextId_, nextSeq_++, std::max<int64_t>(0, delayMs), 0, iterations, 0, false, 0,
+  Timer t{++nextId_,      nextSeq_++,   std::max<int64_t>(0, delayMs), 0, iterations, 0, false, 0,
           std::move(tag), std::move(fn)};
   t.due = clock_.now() + t.delay;
   timers_.push_back(std::move(t));
@@ -61,9 +61,13 @@ void Timers::resumeTag(const std::string& tag) {
     if (t.tag == tag) resume(t.id);
 }
 
-void Timers::cancelAll() { timers_.clear(); }
+void Timers::cancelAll() {
+  timers_.clear();
+}
 
-bool Timers::active(TimerId id) const { return find(id) != nullptr; }
+bool Timers::active(TimerId id) const {
+  return find(id) != nullptr;
+}
 
 bool Timers::paused(TimerId id) const {
   const Timer* t = find(id);

@@ -176,15 +176,18 @@ void Tweens::update() {
       }
     }
     Tween& t = tweens_[i];
-    double elapsed = std::min<double>(static_cast<double>(now - t.begin), static_cast<double>(t.time));
+    double elapsed =
+        std::min<double>(static_cast<double>(now - t.begin), static_cast<double>(t.time));
     bool end = now - t.begin >= t.time;
     if (t.isValue) {
-      double v = end ? t.vTo : t.easing(elapsed, static_cast<double>(t.time), t.vFrom, t.vTo - t.vFrom);
+      double v =
+          end ? t.vTo : t.easing(elapsed, static_cast<double>(t.time), t.vFrom, t.vTo - t.vFrom);
       if (t.vUpdate) t.vUpdate(v);
     } else {
       for (auto& ch : t.channels)
-        obj->set(ch.prop, end ? ch.target
-                              : t.easing(elapsed, static_cast<double>(t.time), ch.start, ch.change));
+        obj->set(
+            ch.prop,
+            end ? ch.target : t.easing(elapsed, static_cast<double>(t.time), ch.start, ch.change));
     }
     if (end && i < tweens_.size()) {
       tweens_[i].done = true;

@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/demo_scene.h"
+#include "app/launch_options.h"
+#include "engine/core/input_script.h"
+#include "engine_fixture.h"
+
+using namespace velkoro;
+using namespace velkoro::engine;
+using velkoro::testing::EngineTest;
+
+namespace {
+
+TEST(InputScript, ParsesEveryActionAndExpandsGestures) {
+  ScriptParse p = parseInputScript(
+      "# a comment line\n"
+      "100 tap 400 700\n"
+      "50 down 2 10 20   # out of order on purpose\n"
+      "200 drag 1 0 0 100 50 100\n"
+      "400 key back\n"
+      "500 app suspend\n"
+      "600 screenshot out.png\n"
+      "700 quit\n");
+  ASSERT_TRUE(p.ok()) << p.error;
+  ASSERT_FALSE(p.actions.empty());
+  EXPECT_EQ(p.actions.front().time, 50);
+  EXPECT_EQ(p.actions.front().id, 2);
+  // The drag ends where it was told to, after moves at each frame.
+  const ScriptAction* dragEnd = nullptr;
+  int moves = 0;
+  for (auto& a : p.actions) {
+    if (a.kind == ScriptAction::Kind::Touch && a.id == 1 && a.phase == TouchPhase::Moved) ++moves;
+    if (a.kind == ScriptAction::Kind::Touch && a.id == 1 && a.phase == TouchPhase::Ended &&
+        a.time > 200)
+      dragEnd = &a;
+  }
+  ASSERT_NE(dragEnd, nullptr);
+  EXPECT_EQ(dragEnd->x, 100);
+  EXPECT_EQ(dragEnd->y, 50);
+  EXPECT_GE(moves, 2);
+  for (size_t i = 1; i < p.actions.size(); ++i) EXPECT_LE(p.actions[i - 1].time, p.actions[i].time);
+  EXPECT_EQ(p.actions.back().kind, ScriptAction::Kind::Quit);
+}
+
+TEST(InputScript, ReportsTheFirstBadLine) {
+  struct Case {
+    const char* text;
+    int line;
+  } cases[] = {
+      {"100 tap 1\n", 1},         {"100 tap 1 2\nfoo\n", 2}, {"100 jump 1 2\n", 1},
+      {"100 down 1 2 3 4\n", 1},  {"-5 quit\n", 1},          {"10 app sleep\n", 1},
+      {"10 drag 1 0 0 5 5\n", 1},
+  };
+  for (auto& c : cases) {
+    ScriptParse p = parseInputScript(c.text);
+    EXPECT_FALSE(p.ok()) << c.text;
+    EXPECT_EQ(p.errorLine, c.line) << c.text;
+  }
+}
+
+TEST(LaunchOptions, ParsesAndRejects) {
+  auto ok = app::parseLaunchOptions({"--headless", "--platform", "ios", "--screen", "640x960",
+                                     "--run-ms", "2000", "--screenshot", "a.png", "--seed", "9",
+                                     "--start", "scene_level", "--level", "12"});
+  ASSERT_EQ(ok.error, "");
+  EXPECT_TRUE(ok.options.headless);
+  EXPECT_EQ(ok.options.platform, app::Platform::Ios);
+  EXPECT_EQ(ok.options.screenW, 640);
+  EXPECT_EQ(ok.options.screenH, 960);
+  EXPECT_EQ(ok.options.runMs, 2000);
+  EXPECT_EQ(ok.options.seed, 9u);
+  EXPECT_EQ(ok.options.level, 12);
+  const std::vector<std::vector<std::string>> bad = {
+      {"--platform", "windows"}, {"--screen", "900"},       {"--screen", "0x0"}, {"--run-ms", "-1"},
+      {"--level", "0"},          {"--screenshot", "a.png"}, {"--frobnicate"},    {"--data-dir"},
+  };
+  for (auto& args : bad) EXPECT_NE(app::parseLaunchOptions(args).error, "") << args[0];
+}
+
+class RunnerTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    eng().scenes().registerScene("demo", [] { return std::make_unique<app::DemoScene>(); });
+    eng().scenes().registerScene("demo_dialog", [] { return std::make_unique<app::DemoDialog>(); });
+  }
+  DisplayObject* find(const std::string& name) {
+    Scene* s = eng().scenes().find("demo");
+    for (auto& c : s->view().children())
+      if (c->name == name) return c.get();
+    return nullptr;
+  }
+};
+
+TEST_F(RunnerTest, ScriptedDragMovesTheTileAndATapOpensTheDialog) {
+  ScriptParse p = parseInputScript(
+      "600 drag 1 400 711 200 300 300\n"  // the tile sits at the centre of the content area
+      "1200 tap 400 1202\n"               // the button
+      "1900 tap 400 811\n");              // the dialog's OK button
+  ASSERT_TRUE(p.ok()) << p.error;
+  ScriptPlayer player(eng(), p.actions);
+  player.attach();
+  eng().scenes().gotoScene("demo");
+  eng().advance(1000);
+  DisplayObject* tile = find("tile");
+  ASSERT_NE(tile, nullptr);
+  EXPECT_NEAR(tile->x, 200, 1e-6);
+  EXPECT_NEAR(tile->y, 300, 1e-6);
+  eng().advance(500);
+  EXPECT_NEAR(tile->xScale, 1, 1e-9);  // the lift has settled back
+  EXPECT_EQ(eng().scenes().overlayName(), "demo_dialog");
+  eng().advance(700);
+  EXPECT_EQ(eng().scenes().overlayName(), "");
+  EXPECT_TRUE(player.finished());
+}
+
+TEST(Runner, SameScriptSameFrames) {
+  auto run = [] {
+    auto dir = velkoro::testing::freshDir("determinism");
+    Engine e(std::make_unique<NullBackend>(),
+             platform::Files((dir / "r").string(), (dir / "d").string(), (dir / "t").string()),
+             EngineOptions{800, 1422, 3, true});
+    e.scenes().registerScene("demo", [] { return std::make_unique<app::DemoScene>(); });
+    e.scenes().registerScene("demo_dialog", [] { return std::make_unique<app::DemoDialog>(); });
+    ScriptPlayer player(
+        e, parseInputScript("100 drag 1 400 711 123 456 250\n400 tap 400 1202\n").actions);
+    player.attach();
+    e.scenes().gotoScene("demo");
+    e.advance(520);  // mid-way through the dialog's fade and the title's growth
+    std::string dump = dumpTree(e.display().stage());
+    std::filesystem::remove_all(dir);
+    return dump;
+  };
+  std::string a = run(), b = run();
+  EXPECT_EQ(a, b);
+  EXPECT_NE(a.find("x=123.0 y=456.0"), std::string::npos) << a;
+}
+
+}  // namespace
