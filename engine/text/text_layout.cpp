@@ -1,6 +1,7 @@
 #include "engine/text/text_layout.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -612,28 +613,35 @@ Bitmap TextEngine::rasterize(const TextLayout& layout, double pixelScale) {
           const GlyphImage& img =
               impl_->glyphImage({run.font, g.glyph, pixelSize, std::uint8_t(phase)});
           const long x0 = long(ix) + img.left, y0 = iy - img.top;
-          for (int y = 0; y < img.height; ++y) {
-            const long ty = y0 + y;
-            if (ty < 0 || ty >= bitmap.height) continue;
+          // Clip once per glyph so the loop over its pixels has no tests in it.
+          const long xa = std::max(0L, -x0), xb = std::min<long>(img.width, bitmap.width - x0);
+          const long ya = std::max(0L, -y0), yb = std::min<long>(img.height, bitmap.height - y0);
+          for (long y = ya; y < yb; ++y) {
             const std::uint8_t* src = img.coverage.data() + std::size_t(y) * std::size_t(img.width);
-            std::uint8_t* dst = alpha.data() + std::size_t(ty) * std::size_t(bitmap.width);
-            for (int x = 0; x < img.width; ++x) {
-              const long tx = x0 + x;
-              if (tx < 0 || tx >= bitmap.width || src[x] == 0) continue;
+            std::uint8_t* dst =
+                alpha.data() + std::size_t(y0 + y) * std::size_t(bitmap.width) + std::size_t(x0);
+            for (long x = xa; x < xb; ++x) {
               // Where joined letters overlap, coverage adds as one shape drawn over another.
-              const unsigned a = dst[tx], c = src[x];
-              dst[tx] = std::uint8_t(a + c - (a * c + 127) / 255);
+              const unsigned a = dst[x], c = src[x];
+              dst[x] = std::uint8_t(a + c - (a * c + 127) / 255);
             }
           }
         }
   }
 
   bitmap.rgba.resize(alpha.size() * 4);
-  for (std::size_t i = 0; i < alpha.size(); ++i) {
-    bitmap.rgba[4 * i + 0] = 255;
-    bitmap.rgba[4 * i + 1] = 255;
-    bitmap.rgba[4 * i + 2] = 255;
-    bitmap.rgba[4 * i + 3] = alpha[i];
+  std::uint8_t* out = bitmap.rgba.data();
+  if constexpr (std::endian::native == std::endian::little) {
+    // A word per pixel lets the compiler widen this loop; byte by byte it was most of the cost.
+    for (std::size_t i = 0; i < alpha.size(); ++i) {
+      const std::uint32_t pixel = 0x00FFFFFFu | std::uint32_t(alpha[i]) << 24;
+      std::memcpy(out + 4 * i, &pixel, 4);
+    }
+  } else {
+    for (std::size_t i = 0; i < alpha.size(); ++i, out += 4) {
+      out[0] = out[1] = out[2] = 255;
+      out[3] = alpha[i];
+    }
   }
   return bitmap;
 }
