@@ -1,0 +1,78 @@
+#pragma once
+// Draws a display tree into the renderer's current target. Everything goes through
+// SDL_RenderGeometry with the full affine transform of each object, so rotations and
+// non-uniform scales of parent groups come out exactly. Masks and rotated clips are drawn
+// through layers: the object is drawn into a transparent target-sized layer, its coverage
+// multiplied in, and the layer composited back premultiplied.
+#include <SDL.h>
+
+#include <map>
+#include <optional>
+#include <vector>
+
+#include "engine/core/display.h"
+#include "engine/sdl/textures.h"
+
+namespace velkoro::engine::sdl {
+
+class Painter {
+ public:
+  // masks: whether the renderer takes composed blend modes (the software one does not; there
+  // masks are ignored and rotated clips become their bounding boxes).
+  Painter(SDL_Renderer* r, TextureCache& cache, bool masks);
+  ~Painter();
+  Painter(const Painter&) = delete;
+  Painter& operator=(const Painter&) = delete;
+
+  // Draws root with toPixels mapping its parent's coordinates to the target's pixels.
+  void draw(const DisplayObject& root, const Affine& toPixels, SDL_Texture* target, int width,
+            int height);
+
+  bool masks() const { return masks_; }
+
+ private:
+  struct Target {
+    SDL_Texture* tex;
+    int w, h;
+    std::optional<SDL_Rect> clip;
+  };
+  void drawObject(const DisplayObject& o, const Affine& parent, double alpha, int depth);
+  void drawContent(const DisplayObject& o, const Affine& m, double alpha, int depth);
+  void drawLayered(const DisplayObject& o, const Affine& m, double alpha, int depth,
+                   const std::optional<Bounds>& rotatedClip);
+  void drawGroupChildren(const Group& g, const Affine& m, double alpha, int depth);
+  void drawImage(const ImageObject& o, const Affine& m, double alpha);
+  void drawText(const TextObject& o, const Affine& m, double alpha);
+  void drawRect(const DisplayObject& o, const Affine& m, double alpha, double radius);
+  void drawSnapshot(const SnapshotObject& o, const Affine& m, double alpha, int depth);
+  void drawEmitter(const DisplayObject& o, const Affine& m, double alpha);
+
+  // A textured (tex) or flat quad over the local box, uv over the texture's unit square.
+  void quad(SDL_Texture* tex, const Affine& m, const Bounds& box, double u0, double v0, double u1,
+            double v1, SDL_Color c);
+  void brighten(SDL_Texture* white, const Affine& m, const Bounds& box, double u0, double v0,
+                double u1, double v1, double amount, double alpha);
+  void flat(const Affine& m, const Bounds& box, SDL_Color c, SDL_BlendMode mode);
+  void roundedBox(const Affine& m, const Bounds& box, double radius, SDL_Color c,
+                  SDL_BlendMode mode);
+  void ring(const Affine& m, const Bounds& box, double radius, double width, SDL_Color c);
+
+  void pushTarget(SDL_Texture* t, int w, int h);
+  void popTarget();
+  void setClip(std::optional<SDL_Rect> clip);
+  SDL_Texture* layer(int w, int h, int depth);
+  // The pixel box an object covers under m, clipped to the current target and clip.
+  std::optional<SDL_Rect> pixelBox(const DisplayObject& o, const Affine& m) const;
+  static double pixelScale(const Affine& m);
+
+  SDL_Renderer* r_;
+  TextureCache& cache_;
+  bool masks_;
+  SDL_BlendMode premultiplied_, multiply_;
+  std::vector<Target> targets_;
+  std::map<std::pair<int, int>, std::vector<SDL_Texture*>> layers_;
+  std::vector<SDL_Vertex> verts_;
+  std::vector<int> idx_;
+};
+
+}  // namespace velkoro::engine::sdl

@@ -1,0 +1,256 @@
+#include "engine/sdl/sdl_backend.h"
+
+#include <SDL_image.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace velkoro::engine::sdl {
+
+namespace {
+const char* const kPreferred[] = {"opengles2", "opengl", "software"};
+}
+
+SdlBackend::SdlBackend(const BackendOptions& o)
+    : headless_(o.headless), pw_(o.pixelWidth), ph_(o.pixelHeight) {
+  if (headless_ && !std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  // Naming a renderer turns SDL's batching off unless it is asked for; the tree is drawn as many
+  // small geometry calls and needs it.
+  SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+  SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    std::fprintf(stderr, "velkoro: cannot start video: %s\n", SDL_GetError());
+  } else {
+    int ww = pw_, wh = ph_;
+    Uint32 flags = SDL_WINDOW_HIDDEN;
+    if (!headless_) {
+      flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+      SDL_Rect usable;
+      if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+        double f = std::min({1.0, 0.95 * usable.w / pw_, 0.95 * usable.h / ph_});
+        ww = static_cast<int>(pw_ * f);
+        wh = static_cast<int>(ph_ * f);
+      }
+    }
+    window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ww,
+                               wh, flags);
+    if (!window_) std::fprintf(stderr, "velkoro: cannot open a window: %s\n", SDL_GetError());
+    if (window_ && createRenderer(o.renderer)) {
+      if (!headless_) updateGeometry();
+      cache_ = std::make_unique<TextureCache>(renderer_);
+      // Composed blend modes are what masks are made of; the software renderer refuses them.
+      SDL_BlendMode probe = SDL_ComposeCustomBlendMode(
+          SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
+          SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+      SDL_Texture* t =
+          SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 1, 1);
+      bool masks = t && SDL_SetTextureBlendMode(t, probe) == 0;
+      if (t) SDL_DestroyTexture(t);
+      if (!masks) std::fprintf(stderr, "velkoro: the %s renderer draws no masks\n", rendererName_.c_str());
+      painter_ = std::make_unique<Painter>(renderer_, *cache_, masks);
+    }
+  }
+  input_.setGeometry(1, 1, pw_, ph_);
+  if (!headless_) updateGeometry();
+  sound_ = std::make_unique<SdlSound>();
+}
+
+SdlBackend::~SdlBackend() {
+  sound_.reset();
+  painter_.reset();
+  cache_.reset();
+  if (frame_) SDL_DestroyTexture(frame_);
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (window_) SDL_DestroyWindow(window_);
+  SDL_Quit();
+}
+
+bool SdlBackend::createRenderer(const std::string& forced) {
+  std::vector<std::string> order;
+  if (!forced.empty())
+    order.push_back(forced);
+  else
+    order.assign(std::begin(kPreferred), std::end(kPreferred));
+  for (const std::string& name : order) {
+    for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
+      SDL_RendererInfo info;
+      if (SDL_GetRenderDriverInfo(i, &info) != 0 || name != info.name) continue;
+      Uint32 flags = SDL_RENDERER_TARGETTEXTURE |
+                     (name == "software" ? SDL_RENDERER_SOFTWARE : SDL_RENDERER_ACCELERATED);
+      if (!headless_) flags |= SDL_RENDERER_PRESENTVSYNC;
+      renderer_ = SDL_CreateRenderer(window_, i, flags);
+      if (renderer_) {
+        rendererName_ = name;
+        return true;
+      }
+      std::fprintf(stderr, "velkoro: no %s renderer: %s\n", name.c_str(), SDL_GetError());
+    }
+  }
+  return false;
+}
+
+void SdlBackend::updateGeometry() {
+  if (!window_) return;
+  int ww = 0, wh = 0;
+  SDL_GetWindowSize(window_, &ww, &wh);
+  if (renderer_) SDL_GetRendererOutputSize(renderer_, &pw_, &ph_);
+  if (ww > 0 && wh > 0) input_.setGeometry(double(pw_) / ww, double(ph_) / wh, pw_, ph_);
+}
+
+void SdlBackend::poll(std::vector<RawEvent>& out) {
+  if (!started_) {
+    started_ = true;
+    RawEvent s;
+    s.type = RawEvent::Type::App;
+    s.app = AppEventType::Start;
+    out.push_back(s);
+    if (!headless_) {
+      // The window may have been made smaller than asked to fit the desktop.
+      RawEvent r;
+      r.type = RawEvent::Type::Resize;
+      r.width = pw_;
+      r.height = ph_;
+      out.push_back(r);
+    }
+  }
+  if (!SDL_WasInit(SDL_INIT_EVENTS)) return;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && !headless_) {
+      updateGeometry();
+      RawEvent r;
+      r.type = RawEvent::Type::Resize;
+      r.width = pw_;
+      r.height = ph_;
+      out.push_back(r);
+      continue;
+    }
+    input_.translate(e, out);
+  }
+}
+
+bool SdlBackend::ensureFrame() {
+  if (!renderer_) return false;
+  if (frame_ && frameW_ == pw_ && frameH_ == ph_) return true;
+  if (frame_) SDL_DestroyTexture(frame_);
+  frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, pw_, ph_);
+  if (!frame_) {
+    std::fprintf(stderr, "velkoro: cannot create the frame: %s\n", SDL_GetError());
+    return false;
+  }
+  SDL_SetTextureScaleMode(frame_, SDL_ScaleModeNearest);
+  frameW_ = pw_;
+  frameH_ = ph_;
+  return true;
+}
+
+void SdlBackend::render(const Group& stage, const ContentArea& area) {
+  if (!ensureFrame()) return;
+  SDL_SetRenderTarget(renderer_, frame_);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  // The letterbox bars are the clear colour.
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  ++cache_->frame;
+  painter_->draw(stage, Affine{area.scale, 0, 0, area.scale, area.offsetX, area.offsetY}, frame_,
+                 pw_, ph_);
+  if (cache_->frame % 60 == 0) cache_->sweep(cache_->frame);
+  haveFrame_ = true;
+  if (!headless_) {
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
+    SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
+    SDL_RenderPresent(renderer_);
+  }
+}
+
+std::vector<uint8_t> SdlBackend::readFrame() {
+  std::vector<uint8_t> px;
+  if (!haveFrame_) return px;
+  px.resize(static_cast<size_t>(pw_) * ph_ * 4);
+  SDL_SetRenderTarget(renderer_, frame_);
+  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, px.data(), pw_ * 4) != 0)
+    px.clear();
+  return px;
+}
+
+void SdlBackend::finish() {
+  if (!haveFrame_) return;
+  uint8_t px[4];
+  SDL_Rect one{0, 0, 1, 1};
+  SDL_SetRenderTarget(renderer_, frame_);
+  SDL_RenderReadPixels(renderer_, &one, SDL_PIXELFORMAT_RGBA32, px, 4);
+}
+
+bool SdlBackend::saveScreenshot(const std::string& path) {
+  std::vector<uint8_t> px = readFrame();
+  if (px.empty()) return false;
+  return writePng(path, px.data(), pw_, ph_);
+}
+
+bool SdlBackend::capture(const DisplayObject& obj, const ContentArea& area,
+                         const std::string& path) {
+  if (!renderer_) return false;
+  Bounds b = obj.contentBounds();
+  if (b.empty()) return false;
+  SDL_RendererInfo info;
+  SDL_GetRendererInfo(renderer_, &info);
+  int maxSide = info.max_texture_width > 0 ? std::min(info.max_texture_width, info.max_texture_height) : 4096;
+  double s = area.scale;
+  // A capture larger than a texture can hold comes out smaller rather than not at all.
+  double big = std::max(b.width(), b.height()) * s;
+  if (big > maxSide) s *= maxSide / big;
+  int w = std::max(1, static_cast<int>(std::ceil(b.width() * s)));
+  int h = std::max(1, static_cast<int>(std::ceil(b.height() * s)));
+  SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
+  if (!t) return false;
+  SDL_SetRenderTarget(renderer_, t);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+  SDL_RenderClear(renderer_);
+  Affine parent = obj.parent() ? obj.parent()->contentTransform() : Affine{};
+  Affine toPixels = Affine{s, 0, 0, s, -b.xMin * s, -b.yMin * s} * parent;
+  painter_->draw(obj, toPixels, t, w, h);
+  std::vector<uint8_t> px(static_cast<size_t>(w) * h * 4);
+  SDL_SetRenderTarget(renderer_, t);
+  bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, px.data(), w * 4) == 0;
+  SDL_DestroyTexture(t);
+  if (!ok) return false;
+  // What was drawn over transparency is premultiplied; a PNG holds straight colour.
+  for (size_t i = 0; i < px.size(); i += 4) {
+    int a = px[i + 3];
+    if (a == 0 || a == 255) continue;
+    for (int c = 0; c < 3; ++c) px[i + c] = static_cast<uint8_t>(std::min(255, (px[i + c] * 255 + a / 2) / a));
+  }
+  return writePng(path, px.data(), w, h);
+}
+
+bool writePng(const std::string& path, const uint8_t* rgba, int w, int h) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba), w, h, 32, w * 4,
+                                                      SDL_PIXELFORMAT_RGBA32);
+  if (!s) return false;
+  std::string tmp = path + ".tmp" + std::to_string(getpid());
+  bool ok = IMG_SavePNG(s, tmp.c_str()) == 0;
+  SDL_FreeSurface(s);
+  if (ok) {
+    int fd = open(tmp.c_str(), O_RDONLY);
+    if (fd >= 0) {
+      ok = fsync(fd) == 0;
+      close(fd);
+    }
+  }
+  if (ok) ok = std::rename(tmp.c_str(), path.c_str()) == 0;
+  if (!ok) {
+    std::fprintf(stderr, "velkoro: cannot write %s\n", path.c_str());
+    std::remove(tmp.c_str());
+  }
+  return ok;
+}
+
+}  // namespace velkoro::engine::sdl

@@ -1,0 +1,70 @@
+#pragma once
+// The desktop backend: a window (or, headless, an offscreen surface) drawn with an SDL renderer,
+// the mouse and keyboard as touches and keys, sound through SDL2_mixer. Frames are drawn into a
+// texture of the device's pixel size first, so a screenshot reads exactly what was shown.
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/core/backend.h"
+#include "engine/sdl/painter.h"
+#include "engine/sdl/sdl_input.h"
+#include "engine/sdl/sdl_sound.h"
+#include "engine/sdl/textures.h"
+
+namespace velkoro::engine::sdl {
+
+class SdlBackend : public Backend {
+ public:
+  explicit SdlBackend(const BackendOptions& options);
+  ~SdlBackend() override;
+  SdlBackend(const SdlBackend&) = delete;
+  SdlBackend& operator=(const SdlBackend&) = delete;
+
+  // Whether a renderer could be created; without one nothing is drawn.
+  bool ok() const { return renderer_ != nullptr; }
+  // The renderer in use: "opengles2", "opengl", "software", or empty.
+  const std::string& rendererName() const { return rendererName_; }
+  bool masksSupported() const { return painter_ && painter_->masks(); }
+
+  bool realtime() const override { return !headless_; }
+  void poll(std::vector<RawEvent>& out) override;
+  void render(const Group& stage, const ContentArea& area) override;
+  bool saveScreenshot(const std::string& path) override;
+  bool capture(const DisplayObject& obj, const ContentArea& area, const std::string& path) override;
+  SoundPlayer& sound() override { return *sound_; }
+  int pixelWidth() const override { return pw_; }
+  int pixelHeight() const override { return ph_; }
+
+  // Waits for the renderer to finish the frame (reads back one pixel): what a benchmark needs.
+  void finish();
+  // The last frame's pixels, RGBA, top row first; empty before the first frame.
+  std::vector<uint8_t> readFrame();
+  SDL_Renderer* renderer() const { return renderer_; }
+  TextureCache& textures() { return *cache_; }
+
+ private:
+  bool createRenderer(const std::string& forced);
+  bool ensureFrame();
+  void updateGeometry();
+
+  bool headless_;
+  bool started_ = false;
+  bool haveFrame_ = false;
+  int pw_, ph_;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* frame_ = nullptr;
+  int frameW_ = 0, frameH_ = 0;
+  std::string rendererName_;
+  std::unique_ptr<TextureCache> cache_;
+  std::unique_ptr<Painter> painter_;
+  std::unique_ptr<SdlSound> sound_;
+  InputTranslator input_;
+};
+
+// Writes straight RGBA pixels as a PNG, atomically (a temp file renamed over the target).
+bool writePng(const std::string& path, const uint8_t* rgba, int w, int h);
+
+}  // namespace velkoro::engine::sdl

@@ -1,0 +1,176 @@
+#include "engine/sdl/sdl_input.h"
+
+#include <cmath>
+
+namespace velkoro::engine::sdl {
+
+std::string keyName(SDL_Keycode k) {
+  switch (k) {
+    case SDLK_ESCAPE: return "escape";
+    case SDLK_BACKSPACE:
+    case SDLK_AC_BACK: return "back";
+    case SDLK_LEFT: return "left";
+    case SDLK_RIGHT: return "right";
+    case SDLK_UP: return "up";
+    case SDLK_DOWN: return "down";
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return "enter";
+    case SDLK_SPACE: return "space";
+    default: break;
+  }
+  if ((k >= SDLK_a && k <= SDLK_z) || (k >= SDLK_0 && k <= SDLK_9))
+    return std::string(1, static_cast<char>(k));
+  return {};
+}
+
+void InputTranslator::setGeometry(double scaleX, double scaleY, int pixelW, int pixelH) {
+  sx_ = scaleX;
+  sy_ = scaleY;
+  pw_ = pixelW;
+  ph_ = pixelH;
+}
+
+void InputTranslator::touch(std::vector<RawEvent>& out, TouchPhase phase, int id, double x,
+                            double y) {
+  RawEvent r;
+  r.type = RawEvent::Type::Touch;
+  r.phase = phase;
+  r.id = id;
+  r.px = x;
+  r.py = y;
+  out.push_back(r);
+}
+
+void InputTranslator::pinch(std::vector<RawEvent>& out, TouchPhase phase, double cx, double cy,
+                            double dx, double dy) {
+  touch(out, phase, kPinchA, cx - dx, cy - dy);
+  touch(out, phase, kPinchB, cx + dx, cy + dy);
+}
+
+void InputTranslator::translate(const SDL_Event& e, std::vector<RawEvent>& out) {
+  switch (e.type) {
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+    case SDL_MOUSEMOTION: {
+      // Touches that SDL also reports as a mouse arrive as finger events already.
+      if (e.button.which == SDL_TOUCH_MOUSEID) return;
+      bool motion = e.type == SDL_MOUSEMOTION;
+      double x = (motion ? e.motion.x : e.button.x) * sx_;
+      double y = (motion ? e.motion.y : e.button.y) * sy_;
+      if (!motion && e.button.button != SDL_BUTTON_LEFT) return;
+      if (e.type == SDL_MOUSEBUTTONDOWN) {
+        if (mouseDown_) return;
+        mouseDown_ = true;
+        ctrlPinch_ = (SDL_GetModState() & KMOD_CTRL) != 0;
+        if (ctrlPinch_) {
+          anchorX_ = x;
+          anchorY_ = y;
+          pinch(out, TouchPhase::Began, x, y, kPinchSpread, 0);
+        } else {
+          touch(out, TouchPhase::Began, 1, x, y);
+        }
+      } else if (mouseDown_) {
+        auto phase = motion ? TouchPhase::Moved : TouchPhase::Ended;
+        if (ctrlPinch_)
+          // Dragging away from where the button went down spreads the fingers.
+          pinch(out, phase, anchorX_, anchorY_, kPinchSpread + (x - anchorX_), y - anchorY_);
+        else
+          touch(out, phase, 1, x, y);
+        if (!motion) mouseDown_ = false;
+      }
+      return;
+    }
+    case SDL_MOUSEWHEEL: {
+      if (e.wheel.which == SDL_TOUCH_MOUSEID || mouseDown_) return;
+      double notches = e.wheel.preciseY != 0 ? e.wheel.preciseY : e.wheel.y;
+      if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
+      if (notches == 0) return;
+      double x = e.wheel.mouseX * sx_, y = e.wheel.mouseY * sy_;
+      // Wheel up zooms in: the fingers move apart.
+      double spread = kPinchSpread * std::pow(kWheelStep, notches);
+      pinch(out, TouchPhase::Began, x, y, kPinchSpread, 0);
+      pinch(out, TouchPhase::Moved, x, y, spread, 0);
+      pinch(out, TouchPhase::Ended, x, y, spread, 0);
+      return;
+    }
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      if (e.tfinger.touchId == SDL_MOUSE_TOUCHID) return;
+      double x = e.tfinger.x * pw_, y = e.tfinger.y * ph_;
+      auto it = fingers_.find(e.tfinger.fingerId);
+      if (e.type == SDL_FINGERDOWN) {
+        if (it != fingers_.end()) return;
+        // The smallest id not in use, from 2: ids stay small and stable per finger.
+        int id = 2;
+        for (bool used = true; used; ++id) {
+          used = false;
+          for (auto& [f, i] : fingers_) used |= i == id;
+          if (!used) break;
+        }
+        fingers_[e.tfinger.fingerId] = id;
+        touch(out, TouchPhase::Began, id, x, y);
+      } else if (it != fingers_.end()) {
+        touch(out, e.type == SDL_FINGERUP ? TouchPhase::Ended : TouchPhase::Moved, it->second, x, y);
+        if (e.type == SDL_FINGERUP) fingers_.erase(it);
+      }
+      return;
+    }
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      if (e.key.repeat) return;
+      std::string name = keyName(e.key.keysym.sym);
+      if (name.empty()) return;
+      RawEvent r;
+      r.type = RawEvent::Type::Key;
+      r.key = name;
+      r.keyPhase = e.type == SDL_KEYDOWN ? KeyPhase::Down : KeyPhase::Up;
+      out.push_back(r);
+      return;
+    }
+    case SDL_WINDOWEVENT: {
+      RawEvent r;
+      switch (e.window.event) {
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_FOCUS_GAINED: {
+          bool suspend = e.window.event == SDL_WINDOWEVENT_MINIMIZED ||
+                         e.window.event == SDL_WINDOWEVENT_FOCUS_LOST;
+          // Minimising also loses focus: one Suspend for both.
+          if (suspend == suspended_) return;
+          suspended_ = suspend;
+          r.type = RawEvent::Type::App;
+          r.app = suspend ? AppEventType::Suspend : AppEventType::Resume;
+          out.push_back(r);
+          return;
+        }
+        case SDL_WINDOWEVENT_CLOSE:
+          r.type = RawEvent::Type::Quit;
+          out.push_back(r);
+          return;
+        default: return;
+      }
+    }
+    case SDL_APP_WILLENTERBACKGROUND:
+    case SDL_APP_DIDENTERFOREGROUND: {
+      bool suspend = e.type == SDL_APP_WILLENTERBACKGROUND;
+      if (suspend == suspended_) return;
+      suspended_ = suspend;
+      RawEvent r;
+      r.type = RawEvent::Type::App;
+      r.app = suspend ? AppEventType::Suspend : AppEventType::Resume;
+      out.push_back(r);
+      return;
+    }
+    case SDL_QUIT: {
+      RawEvent r;
+      r.type = RawEvent::Type::Quit;
+      out.push_back(r);
+      return;
+    }
+    default: return;
+  }
+}
+
+}  // namespace velkoro::engine::sdl

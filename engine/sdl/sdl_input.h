@@ -1,0 +1,44 @@
+#pragma once
+// SDL events to the engine's raw events. The mouse is finger 1; real fingers get ids from 2 up,
+// stable while they are down. A desktop has no second finger, so the wheel and a ctrl+drag play
+// a pinch with two made-up fingers (ids 101 and 102) mirrored about the pointer: the game's zoom
+// view sees the same touches a phone would send.
+#include <SDL.h>
+
+#include <map>
+#include <vector>
+
+#include "engine/core/backend.h"
+
+namespace velkoro::engine::sdl {
+
+class InputTranslator {
+ public:
+  static constexpr int kPinchA = 101, kPinchB = 102;
+  // Half the distance between the made-up fingers when a pinch starts, in pixels.
+  static constexpr double kPinchSpread = 100;
+  // How much one wheel notch scales the distance between them.
+  static constexpr double kWheelStep = 1.1;
+
+  // Window coordinates to device pixels (a high-dpi or scaled-down window differs), and the
+  // pixel size that finger coordinates (0..1) are relative to.
+  void setGeometry(double scaleX, double scaleY, int pixelW, int pixelH);
+  void translate(const SDL_Event& e, std::vector<RawEvent>& out);
+
+ private:
+  void touch(std::vector<RawEvent>& out, TouchPhase phase, int id, double x, double y);
+  void pinch(std::vector<RawEvent>& out, TouchPhase phase, double cx, double cy, double dx,
+             double dy);
+  double sx_ = 1, sy_ = 1;
+  int pw_ = 1, ph_ = 1;
+  bool mouseDown_ = false;
+  bool ctrlPinch_ = false;
+  double anchorX_ = 0, anchorY_ = 0;
+  std::map<SDL_FingerID, int> fingers_;
+  bool suspended_ = false;
+};
+
+// The engine's name for a key, empty for keys the game does not use.
+std::string keyName(SDL_Keycode k);
+
+}  // namespace velkoro::engine::sdl

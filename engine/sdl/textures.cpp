@@ -1,0 +1,136 @@
+#include "engine/sdl/textures.h"
+
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+namespace velkoro::engine::sdl {
+
+TextureCache::~TextureCache() {
+  for (auto& [k, t] : files_)
+    if (t.tex) SDL_DestroyTexture(t.tex);
+  for (auto& [k, t] : discs_) SDL_DestroyTexture(t.tex);
+  for (auto& [k, s] : objects_)
+    if (s.tex.tex) SDL_DestroyTexture(s.tex.tex);
+}
+
+Tex TextureCache::upload(const uint8_t* rgba, int w, int h) {
+  if (w <= 0 || h <= 0) return {};
+  SDL_Texture* t = SDL_CreateTexture(r_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+  if (!t) {
+    std::fprintf(stderr, "velkoro: cannot create a %dx%d texture: %s\n", w, h, SDL_GetError());
+    return {};
+  }
+  SDL_UpdateTexture(t, nullptr, rgba, w * 4);
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+  return {t, w, h};
+}
+
+Tex TextureCache::load(const std::string& path, Variant v) {
+  auto key = std::make_pair(static_cast<int>(v), path);
+  auto it = files_.find(key);
+  if (it != files_.end()) return it->second;
+  Tex out;
+  SDL_Surface* raw = IMG_Load(path.c_str());
+  if (!raw) {
+    if (v == Variant::Plain) std::fprintf(stderr, "velkoro: cannot load %s: %s\n", path.c_str(), IMG_GetError());
+  } else {
+    SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(raw);
+    if (s) {
+      SDL_LockSurface(s);
+      std::vector<uint8_t> px(static_cast<size_t>(s->w) * s->h * 4);
+      for (int y = 0; y < s->h; ++y) {
+        const uint8_t* row = static_cast<const uint8_t*>(s->pixels) + y * s->pitch;
+        uint8_t* dst = px.data() + static_cast<size_t>(y) * s->w * 4;
+        for (int x = 0; x < s->w * 4; x += 4) {
+          uint8_t r = row[x], g = row[x + 1], b = row[x + 2], a = row[x + 3];
+          if (v == Variant::Silhouette) {
+            r = g = b = 255;
+          } else if (v == Variant::Mask) {
+            int lum = (r * 54 + g * 183 + b * 19) >> 8;  // Rec. 709 weights in 1/256
+            a = static_cast<uint8_t>((lum * a + 127) / 255);
+            r = g = b = 255;
+          }
+          dst[x] = r;
+          dst[x + 1] = g;
+          dst[x + 2] = b;
+          dst[x + 3] = a;
+        }
+      }
+      SDL_UnlockSurface(s);
+      out = upload(px.data(), s->w, s->h);
+      SDL_FreeSurface(s);
+    }
+  }
+  files_[key] = out;
+  return out;
+}
+
+Tex TextureCache::image(const std::string& path) { return load(path, Variant::Plain); }
+Tex TextureCache::silhouette(const std::string& path) { return load(path, Variant::Silhouette); }
+Tex TextureCache::mask(const std::string& path) { return load(path, Variant::Mask); }
+
+Tex TextureCache::disc(double pixelRadius) {
+  // Sizes a factor of four apart keep the sampling within 4:1 of the drawn size, where linear
+  // filtering still gives a smooth edge.
+  int size = 16;
+  while (size < 1024 && size / 2 < pixelRadius) size *= 4;
+  auto it = discs_.find(size);
+  if (it != discs_.end()) return it->second;
+  std::vector<uint8_t> px(static_cast<size_t>(size) * size * 4, 255);
+  double c = size / 2.0, radius = size / 2.0 - 0.5;
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      double d = std::hypot(x + 0.5 - c, y + 0.5 - c);
+      double cover = std::clamp(radius - d + 0.5, 0.0, 1.0);
+      px[(static_cast<size_t>(y) * size + x) * 4 + 3] = static_cast<uint8_t>(std::lround(cover * 255));
+    }
+  Tex t = upload(px.data(), size, size);
+  discs_[size] = t;
+  return t;
+}
+
+ObjectTex& TextureCache::slot(const DisplayObject& o) {
+  ObjectTex& s = objects_[&o];
+  // An address reused by a new object after the old one died must not show the old texture.
+  if (s.owned && s.owner.expired() && s.tex.tex) {
+    SDL_DestroyTexture(s.tex.tex);
+    s = ObjectTex{};
+  }
+  s.lastFrame = frame;
+  return s;
+}
+
+bool TextureCache::current(const ObjectTex& s, const DisplayObject& o, double scale) {
+  return s.tex.tex && s.revision == o.revision() && std::abs(s.scale - scale) < 1e-6;
+}
+
+void TextureCache::store(ObjectTex& s, const DisplayObject& o, double scale, Tex t) {
+  if (s.tex.tex && s.tex.tex != t.tex) SDL_DestroyTexture(s.tex.tex);
+  s.owner = o.weak_from_this();
+  s.owned = !s.owner.expired();
+  s.revision = o.revision();
+  s.scale = scale;
+  s.tex = t;
+  s.lastFrame = frame;
+}
+
+void TextureCache::sweep(uint64_t now) {
+  for (auto it = objects_.begin(); it != objects_.end();) {
+    ObjectTex& s = it->second;
+    bool dead = s.owned && s.owner.expired();
+    if (dead || now - s.lastFrame > 120) {
+      if (s.tex.tex) SDL_DestroyTexture(s.tex.tex);
+      it = objects_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+}  // namespace velkoro::engine::sdl

@@ -1,0 +1,72 @@
+#pragma once
+// Every texture the renderer uploads, kept for the whole run: images by full path (loaded once,
+// failures remembered so a missing file costs one console line), their white silhouettes for the
+// brightness pass, masks as coverage, anti-aliased discs for round shapes, and textures owned by
+// one display object (a text's image, a snapshot's picture) that go away with the object.
+#include <SDL.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "engine/core/display.h"
+
+namespace velkoro::engine::sdl {
+
+struct Tex {
+  SDL_Texture* tex = nullptr;
+  int w = 0, h = 0;
+  explicit operator bool() const { return tex != nullptr; }
+};
+
+// A texture that belongs to a display object; valid while the object lives and its revision and
+// pixel scale stay the same.
+struct ObjectTex {
+  std::weak_ptr<const DisplayObject> owner;
+  bool owned = false;  // whether owner was set (objects on the stack have no shared owner)
+  uint64_t revision = 0;
+  double scale = 0;
+  Tex tex;
+  uint64_t lastFrame = 0;
+};
+
+class TextureCache {
+ public:
+  explicit TextureCache(SDL_Renderer* r) : r_(r) {}
+  ~TextureCache();
+  TextureCache(const TextureCache&) = delete;
+  TextureCache& operator=(const TextureCache&) = delete;
+
+  Tex image(const std::string& path);
+  // The image's alpha with white colour: what the brightness pass adds.
+  Tex silhouette(const std::string& path);
+  // White with alpha = luminance × alpha, so white-on-black and white-on-transparent masks agree.
+  Tex mask(const std::string& path);
+  // A white anti-aliased disc whose radius suits a shape of about this many pixels.
+  Tex disc(double pixelRadius);
+
+  // The slot for an object's own texture; check it with current() before use.
+  ObjectTex& slot(const DisplayObject& o);
+  static bool current(const ObjectTex& s, const DisplayObject& o, double scale);
+  // Replaces the slot's texture and stamps it for the object, revision and scale.
+  void store(ObjectTex& s, const DisplayObject& o, double scale, Tex t);
+  // Drops the textures of objects that died or were not drawn for a while.
+  void sweep(uint64_t frame);
+  size_t objectTextures() const { return objects_.size(); }
+  uint64_t frame = 0;
+
+  // RGBA32 straight pixels to a static texture; an empty image gives no texture.
+  Tex upload(const uint8_t* rgba, int w, int h);
+
+ private:
+  enum class Variant { Plain, Silhouette, Mask };
+  Tex load(const std::string& path, Variant v);
+  SDL_Renderer* r_;
+  std::map<std::pair<int, std::string>, Tex> files_;
+  std::map<int, Tex> discs_;
+  std::unordered_map<const DisplayObject*, ObjectTex> objects_;
+};
+
+}  // namespace velkoro::engine::sdl
