@@ -19,7 +19,10 @@ const char* usage() {
          "  --screenshot FILE       with --run-ms: save the last frame as a PNG\n"
          "  --input FILE            replay a timed script of touches and keys\n"
          "  --seed N                fix the random generator\n"
-         "  --renderer R            opengles2 | opengl | software\n";
+         "  --renderer R            opengles2 | opengl | software\n"
+         "  --model NAME            device model name to imitate (iPad..., iPhone..., Pixel 7)\n"
+         "  --inches WxH            display size in inches (for example 2.7x5.9)\n"
+         "  --app-version TEXT      application version text (default 1.0)\n";
 }
 
 const char* toString(Platform p) {
@@ -112,6 +115,25 @@ ParseResult parseLaunchOptions(const std::vector<std::string>& args) {
       o.seed = s;
     } else if (a == "--renderer") {
       if (!value(o.renderer)) return r;
+    } else if (a == "--model") {
+      if (!value(o.model)) return r;
+      if (o.model.empty()) {
+        r.error = "--model needs a name";
+        return r;
+      }
+    } else if (a == "--inches") {
+      if (!value(v)) return r;
+      auto x = v.find('x');
+      double w = 0, h = 0;
+      if (x == std::string::npos || !number(v.substr(0, x), w) || !number(v.substr(x + 1), h) ||
+          !(w > 0.5 && w <= 40) || !(h > 0.5 && h <= 40)) {
+        r.error = "--inches must be WxH in inches, for example 2.7x5.9";
+        return r;
+      }
+      o.inchesW = w;
+      o.inchesH = h;
+    } else if (a == "--app-version") {
+      if (!value(o.appVersion)) return r;
     } else {
       r.error = "unknown option " + a;
       return r;
@@ -119,6 +141,31 @@ ParseResult parseLaunchOptions(const std::vector<std::string>& args) {
   }
   if (!o.screenshot.empty() && o.runMs < 0) r.error = "--screenshot needs --run-ms";
   return r;
+}
+
+const char* defaultModel(Platform p) {
+  switch (p) {
+    case Platform::Simulator:
+      return "Desktop Simulator";
+    case Platform::Android:
+      return "Pixel 7";
+    case Platform::Ios:
+      return "iPhone14,2";
+  }
+  return "Desktop Simulator";
+}
+
+DeviceFacts deviceFacts(const LaunchOptions& o) {
+  DeviceFacts f;
+  f.model = o.model.empty() ? defaultModel(o.platform) : o.model;
+  f.environment = o.platform == Platform::Simulator ? "simulator" : "device";
+  f.pixelWidth = o.screenW;
+  f.pixelHeight = o.screenH;
+  const bool android = o.platform == Platform::Android;
+  f.displayWidthInches = o.inchesW.value_or(android ? 2.7 : 2.5);
+  f.displayHeightInches = o.inchesH.value_or(android ? 5.9 : 5.4);
+  f.version = o.appVersion;
+  return f;
 }
 
 }  // namespace velkoro::app

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "app/device.h"
+
 namespace velkoro::app {
 
 enum class Platform { Simulator, Android, Ios };
@@ -21,6 +23,10 @@ struct LaunchOptions {
   std::string input;       // timed input script
   std::optional<uint64_t> seed;
   std::string renderer;  // force a renderer: opengles2, opengl, software
+  // Device facts to imitate; empty / unset means the platform's default (see deviceFacts).
+  std::string model;
+  std::optional<double> inchesW, inchesH;  // display size in inches
+  std::string appVersion = "1.0";
   bool help = false;
 };
 
@@ -32,5 +38,15 @@ struct ParseResult {
 ParseResult parseLaunchOptions(const std::vector<std::string>& args);
 const char* usage();
 const char* toString(Platform p);
+
+// The model name imitated by default: a desktop name (not beginning with "iP") for the
+// simulator, "Pixel 7" for android, "iPhone14,2" for ios.
+const char* defaultModel(Platform p);
+
+// What the platform would report for these options: the model (--model or the default), the
+// environment ("simulator" for the simulator, else "device"), the screen pixels, the display
+// inches (--inches, or a phone of the platform's usual size: 2.7x5.9 for android, 2.5x5.4 for ios
+// and the simulator) and the version text.
+DeviceFacts deviceFacts(const LaunchOptions& o);
 
 }  // namespace velkoro::app

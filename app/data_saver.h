@@ -1,0 +1,55 @@
+#pragma once
+// A key-value store kept as one JSON object in one file of the documents folder. The file is read
+// once, when the store is made; every change rewrites it whole (atomically).
+//
+// Keys of JSON objects are always text. A map keyed by whole numbers (a pack number, say) is kept
+// as an object whose keys are the numbers' decimal text: write and read it with intKey(n) or
+// atIntKey(map, n), and it answers lookups by the same numbers after a restart. A map keyed by
+// text is kept as is. Lists stay lists.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "app/io_utils.h"
+
+namespace velkoro::app {
+
+// The key under which a number-keyed map keeps the entry for n: its decimal text ("21").
+std::string intKey(std::int64_t n);
+// The entry for n of a number-keyed map, or nullptr when `map` is not an object or lacks it.
+const Json* atIntKey(const Json& map, std::int64_t n);
+// The number a key of a number-keyed map stands for; nothing for a key that is not a plain
+// decimal whole number ("07" and "+7" are not, so every number has exactly one key).
+std::optional<std::int64_t> keyAsInt(std::string_view key);
+
+class DataSaver {
+ public:
+  // Reads the store's file. A missing file gives an empty store. A file that does not decode to
+  // a JSON object (cut short by a crash, edited by hand) also gives an empty store, but its
+  // content is first copied aside to "<fileName>.corrupt-<n>" (the first free n from 1), so
+  // nothing the player had is lost silently; the next write replaces the damaged file.
+  DataSaver(IoUtils& io, std::string fileName);
+
+  // The stored value, or `def` when the key holds none. A stored false is a value.
+  Json get(std::string_view key, const Json& def = nullptr) const;
+  bool has(std::string_view key) const;
+  // Stores the value in memory (a null value removes the key) and, unless deferSave, writes the
+  // whole table at once. Callers changing several keys in a row defer all but the last.
+  void set(std::string_view key, Json value, bool deferSave = false);
+  // Writes the whole table. False when the file could not be written (nothing is raised).
+  bool save();
+
+  const Json& data() const { return data_; }
+  const std::string& fileName() const { return fileName_; }
+  // Where a damaged file was copied when the store was made, if it was.
+  const std::optional<std::string>& keptAside() const { return keptAside_; }
+
+ private:
+  IoUtils& io_;
+  std::string fileName_;
+  Json data_ = Json::object();
+  std::optional<std::string> keptAside_;
+};
+
+}  // namespace velkoro::app
