@@ -2,10 +2,21 @@
 
 #include <cstdio>
 
+#include "engine/sdl/sdl_backend.h"
+
 namespace velkoro::app {
 
 std::unique_ptr<engine::Backend> makeBackend(const LaunchOptions& opts) {
-  if (!opts.headless) std::fprintf(stderr, "velkoro: no window backend yet, running headless\n");
+  engine::BackendOptions b;
+  b.headless = opts.headless;
+  b.pixelWidth = opts.screenW;
+  b.pixelHeight = opts.screenH;
+  b.renderer = opts.renderer;
+  auto sdl = std::make_unique<engine::sdl::SdlBackend>(b);
+  if (sdl->ok()) return sdl;
+  // No video at all (no display, no renderer): the game still runs, drawing nothing.
+  std::fprintf(stderr, "velkoro: no renderer; running without drawing\n");
+  sdl.reset();
   return std::make_unique<engine::NullBackend>(opts.screenW, opts.screenH);
 }
 

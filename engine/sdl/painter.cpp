@@ -9,13 +9,17 @@ namespace velkoro::engine::sdl {
 
 namespace {
 
-uint8_t byte(double v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0, 1.0) * 255)); }
+uint8_t byte(double v) {
+  return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0, 1.0) * 255));
+}
 
 SDL_Color tint(const Color& c, double alpha) {
   return {byte(c.r), byte(c.g), byte(c.b), byte(c.a * alpha)};
 }
 
-bool axisAligned(const Affine& m) { return std::abs(m.b) < 1e-9 && std::abs(m.c) < 1e-9; }
+bool axisAligned(const Affine& m) {
+  return std::abs(m.b) < 1e-9 && std::abs(m.c) < 1e-9;
+}
 
 std::optional<SDL_Rect> toRect(const Bounds& b) {
   if (b.empty()) return std::nullopt;
@@ -93,8 +97,7 @@ void Painter::setClip(std::optional<SDL_Rect> clip) {
 SDL_Texture* Painter::layer(int w, int h, int index) {
   auto& list = layers_[{w, h}];
   while (static_cast<int>(list.size()) <= index) {
-    SDL_Texture* t =
-        SDL_CreateTexture(r_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
+    SDL_Texture* t = SDL_CreateTexture(r_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
     if (!t) return nullptr;
     SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
     list.push_back(t);
@@ -122,7 +125,8 @@ void addPixelBounds(const DisplayObject& o, const Affine& m, TextureCache& cache
       }
       break;
     }
-    default: out.add(m.map(o.localBounds()));
+    default:
+      out.add(m.map(o.localBounds()));
   }
 }
 }  // namespace
@@ -222,7 +226,9 @@ void Painter::drawLayered(const DisplayObject& o, const Affine& m, double alpha,
     });
   }
   if (rotatedClip) {
-    applyCoverage([&] { flat(m, *rotatedClip, SDL_Color{255, 255, 255, 255}, SDL_BLENDMODE_NONE); });
+    applyCoverage([&] {
+      flat(m, *rotatedClip, SDL_Color{255, 255, 255, 255}, SDL_BLENDMODE_NONE);
+    });
   }
   popTarget();
   SDL_SetTextureBlendMode(content, premultiplied_);
@@ -231,16 +237,30 @@ void Painter::drawLayered(const DisplayObject& o, const Affine& m, double alpha,
 
 void Painter::drawContent(const DisplayObject& o, const Affine& m, double alpha, int depth) {
   switch (o.kind()) {
-    case Kind::Group: drawGroupChildren(static_cast<const Group&>(o), m, alpha, depth); break;
-    case Kind::Image: drawImage(static_cast<const ImageObject&>(o), m, alpha); break;
-    case Kind::Text: drawText(static_cast<const TextObject&>(o), m, alpha); break;
-    case Kind::Rect: drawRect(o, m, alpha, 0); break;
+    case Kind::Group:
+      drawGroupChildren(static_cast<const Group&>(o), m, alpha, depth);
+      break;
+    case Kind::Image:
+      drawImage(static_cast<const ImageObject&>(o), m, alpha);
+      break;
+    case Kind::Text:
+      drawText(static_cast<const TextObject&>(o), m, alpha);
+      break;
+    case Kind::Rect:
+      drawRect(o, m, alpha, 0);
+      break;
     case Kind::RoundedRect:
       drawRect(o, m, alpha, static_cast<const RoundedRectObject&>(o).radius);
       break;
-    case Kind::Circle: drawRect(o, m, alpha, o.width() / 2); break;
-    case Kind::Snapshot: drawSnapshot(static_cast<const SnapshotObject&>(o), m, alpha, depth); break;
-    case Kind::Emitter: drawEmitter(o, m, alpha); break;
+    case Kind::Circle:
+      drawRect(o, m, alpha, o.width() / 2);
+      break;
+    case Kind::Snapshot:
+      drawSnapshot(static_cast<const SnapshotObject&>(o), m, alpha, depth);
+      break;
+    case Kind::Emitter:
+      drawEmitter(o, m, alpha);
+      break;
   }
 }
 
@@ -288,8 +308,7 @@ void Painter::drawImage(const ImageObject& o, const Affine& m, double alpha) {
   Bounds b = o.localBounds();
   quad(t.tex, m, b, u0, v0, u1, v1, tint(o.fill, alpha));
   if (o.brightness > 0)
-    brighten(cache_.silhouette(o.path()).tex, m, b, u0, v0, u1, v1, o.brightness,
-             alpha * o.fill.a);
+    brighten(cache_.silhouette(o.path()).tex, m, b, u0, v0, u1, v1, o.brightness, alpha * o.fill.a);
 }
 
 void Painter::drawText(const TextObject& o, const Affine& m, double alpha) {
@@ -342,8 +361,10 @@ void Painter::ring(const Affine& m, const Bounds& b, double radius, double width
   double r = std::clamp(radius, 0.0, std::min(b.width(), b.height()) / 2);
   double ro = r + width / 2, ri = std::max(0.0, r - width / 2);
   int n = std::clamp(static_cast<int>(std::ceil(ro * pixelScale(m) / 2)), 4, 48);
-  const Point centres[4] = {
-      {b.xMin + r, b.yMin + r}, {b.xMax - r, b.yMin + r}, {b.xMax - r, b.yMax - r}, {b.xMin + r, b.yMax - r}};
+  const Point centres[4] = {{b.xMin + r, b.yMin + r},
+                            {b.xMax - r, b.yMin + r},
+                            {b.xMax - r, b.yMax - r},
+                            {b.xMin + r, b.yMax - r}};
   verts_.clear();
   idx_.clear();
   for (int k = 0; k < 4; ++k) {
@@ -398,13 +419,15 @@ void Painter::drawRect(const DisplayObject& o, const Affine& m, double alpha, do
 
 void Painter::drawSnapshot(const SnapshotObject& o, const Affine& m, double alpha, int depth) {
   double s = pixelScale(m);
-  int w = static_cast<int>(std::ceil(o.width() * s)), h = static_cast<int>(std::ceil(o.height() * s));
+  int w = static_cast<int>(std::ceil(o.width() * s)),
+      h = static_cast<int>(std::ceil(o.height() * s));
   if (w <= 0 || h <= 0 || w > 8192 || h > 8192) return;
   ObjectTex& slot = cache_.slot(o);
   if (!TextureCache::current(slot, o, s)) {
     Tex t = slot.tex;
     if (!t || t.w != w || t.h != h) {
-      SDL_Texture* tex = SDL_CreateTexture(r_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
+      SDL_Texture* tex =
+          SDL_CreateTexture(r_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
       if (!tex) return;
       SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
       t = {tex, w, h};
@@ -440,13 +463,16 @@ void Painter::drawEmitter(const DisplayObject& obj, const Affine& m, double alph
       if (p.texture != static_cast<int>(ti)) continue;
       Affine pm = m * Affine::trs(p.x, p.y, p.rotation, p.scale, p.scale);
       SDL_Color c = tint(p.color, alpha * p.alpha);
-      const Point corners[4] = {{-t.w / 2.0, -t.h / 2.0}, {t.w / 2.0, -t.h / 2.0}, {t.w / 2.0, t.h / 2.0},
+      const Point corners[4] = {{-t.w / 2.0, -t.h / 2.0},
+                                {t.w / 2.0, -t.h / 2.0},
+                                {t.w / 2.0, t.h / 2.0},
                                 {-t.w / 2.0, t.h / 2.0}};
       const float uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
       int base = static_cast<int>(verts_.size());
       for (int i = 0; i < 4; ++i) {
         Point q = pm.apply(corners[i]);
-        verts_.push_back({{static_cast<float>(q.x), static_cast<float>(q.y)}, c, {uv[i][0], uv[i][1]}});
+        verts_.push_back(
+            {{static_cast<float>(q.x), static_cast<float>(q.y)}, c, {uv[i][0], uv[i][1]}});
       }
       for (int q : {0, 1, 2, 0, 2, 3}) idx_.push_back(base + q);
     }

@@ -1,19 +1,48 @@
 #include "engine/sdl/sdl_backend.h"
 
 #include <SDL_image.h>
-#include <fcntl.h>
-#include <unistd.h>
+#include <dlfcn.h>
+#include <link.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/platform/files.h"
+
 namespace velkoro::engine::sdl {
 
 namespace {
 const char* const kPreferred[] = {"opengles2", "opengl", "software"};
+
+// Graphics drivers stay loaded once they are: Mesa keeps its allocations in the driver's own
+// globals, so unloading it at SDL_Quit shows them as leaks, and a process that makes a second
+// renderer (a test, a renderer retry) would load and parse the driver again.
+void keepDriversLoaded() {
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void*) {
+        const char* path = info->dlpi_name;
+        if (!path || !*path) return 0;
+        const char* base = std::strrchr(path, '/');
+        base = base ? base + 1 : path;
+        bool gl = std::strstr(path, "/dri/") || std::strncmp(base, "libEGL", 6) == 0 ||
+                  std::strncmp(base, "libGL", 5) == 0 || std::strncmp(base, "libglapi", 8) == 0;
+        if (gl) dlopen(path, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+        return 0;
+      },
+      nullptr);
 }
+
+RawEvent resizeEvent(int w, int h) {
+  RawEvent r;
+  r.type = RawEvent::Type::Resize;
+  r.width = w;
+  r.height = h;
+  return r;
+}
+}  // namespace
 
 SdlBackend::SdlBackend(const BackendOptions& o)
     : headless_(o.headless), pw_(o.pixelWidth), ph_(o.pixelHeight) {
@@ -52,7 +81,8 @@ SdlBackend::SdlBackend(const BackendOptions& o)
           SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 1, 1);
       bool masks = t && SDL_SetTextureBlendMode(t, probe) == 0;
       if (t) SDL_DestroyTexture(t);
-      if (!masks) std::fprintf(stderr, "velkoro: the %s renderer draws no masks\n", rendererName_.c_str());
+      if (!masks)
+        std::fprintf(stderr, "velkoro: the %s renderer draws no masks\n", rendererName_.c_str());
       painter_ = std::make_unique<Painter>(renderer_, *cache_, masks);
     }
   }
@@ -72,11 +102,12 @@ SdlBackend::~SdlBackend() {
 }
 
 bool SdlBackend::createRenderer(const std::string& forced) {
+  // A forced renderer comes first; when it cannot start the others are tried, so the game stays
+  // playable (a warning says so).
   std::vector<std::string> order;
-  if (!forced.empty())
-    order.push_back(forced);
-  else
-    order.assign(std::begin(kPreferred), std::end(kPreferred));
+  if (!forced.empty()) order.push_back(forced);
+  for (const char* name : kPreferred)
+    if (forced != name) order.push_back(name);
   for (const std::string& name : order) {
     for (int i = 0; i < SDL_GetNumRenderDrivers(); ++i) {
       SDL_RendererInfo info;
@@ -87,6 +118,10 @@ bool SdlBackend::createRenderer(const std::string& forced) {
       renderer_ = SDL_CreateRenderer(window_, i, flags);
       if (renderer_) {
         rendererName_ = name;
+        if (!forced.empty() && forced != name)
+          std::fprintf(stderr, "velkoro: renderer %s unavailable, using %s\n", forced.c_str(),
+                       name.c_str());
+        keepDriversLoaded();
         return true;
       }
       std::fprintf(stderr, "velkoro: no %s renderer: %s\n", name.c_str(), SDL_GetError());
@@ -110,25 +145,15 @@ void SdlBackend::poll(std::vector<RawEvent>& out) {
     s.type = RawEvent::Type::App;
     s.app = AppEventType::Start;
     out.push_back(s);
-    if (!headless_) {
-      // The window may have been made smaller than asked to fit the desktop.
-      RawEvent r;
-      r.type = RawEvent::Type::Resize;
-      r.width = pw_;
-      r.height = ph_;
-      out.push_back(r);
-    }
+    // The window may have been made smaller than asked to fit the desktop.
+    if (!headless_) out.push_back(resizeEvent(pw_, ph_));
   }
   if (!SDL_WasInit(SDL_INIT_EVENTS)) return;
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && !headless_) {
       updateGeometry();
-      RawEvent r;
-      r.type = RawEvent::Type::Resize;
-      r.width = pw_;
-      r.height = ph_;
-      out.push_back(r);
+      out.push_back(resizeEvent(pw_, ph_));
       continue;
     }
     input_.translate(e, out);
@@ -136,7 +161,7 @@ void SdlBackend::poll(std::vector<RawEvent>& out) {
 }
 
 bool SdlBackend::ensureFrame() {
-  if (!renderer_) return false;
+  if (!renderer_ || pw_ <= 0 || ph_ <= 0) return false;
   if (frame_ && frameW_ == pw_ && frameH_ == ph_) return true;
   if (frame_) SDL_DestroyTexture(frame_);
   frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, pw_, ph_);
@@ -201,14 +226,16 @@ bool SdlBackend::capture(const DisplayObject& obj, const ContentArea& area,
   if (b.empty()) return false;
   SDL_RendererInfo info;
   SDL_GetRendererInfo(renderer_, &info);
-  int maxSide = info.max_texture_width > 0 ? std::min(info.max_texture_width, info.max_texture_height) : 4096;
+  int maxSide =
+      info.max_texture_width > 0 ? std::min(info.max_texture_width, info.max_texture_height) : 4096;
   double s = area.scale;
   // A capture larger than a texture can hold comes out smaller rather than not at all.
   double big = std::max(b.width(), b.height()) * s;
   if (big > maxSide) s *= maxSide / big;
   int w = std::max(1, static_cast<int>(std::ceil(b.width() * s)));
   int h = std::max(1, static_cast<int>(std::ceil(b.height() * s)));
-  SDL_Texture* t = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
+  SDL_Texture* t =
+      SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
   if (!t) return false;
   SDL_SetRenderTarget(renderer_, t);
   SDL_RenderSetClipRect(renderer_, nullptr);
@@ -226,31 +253,52 @@ bool SdlBackend::capture(const DisplayObject& obj, const ContentArea& area,
   for (size_t i = 0; i < px.size(); i += 4) {
     int a = px[i + 3];
     if (a == 0 || a == 255) continue;
-    for (int c = 0; c < 3; ++c) px[i + c] = static_cast<uint8_t>(std::min(255, (px[i + c] * 255 + a / 2) / a));
+    for (int c = 0; c < 3; ++c)
+      px[i + c] = static_cast<uint8_t>(std::min(255, (px[i + c] * 255 + a / 2) / a));
   }
   return writePng(path, px.data(), w, h);
 }
 
-bool writePng(const std::string& path, const uint8_t* rgba, int w, int h) {
+namespace {
+// An SDL_RWops that appends to a string, so a PNG is encoded in memory and written atomically.
+size_t appendToString(SDL_RWops* ctx, const void* data, size_t size, size_t num) {
+  auto* out = static_cast<std::string*>(ctx->hidden.unknown.data1);
+  out->append(static_cast<const char*>(data), size * num);
+  return num;
+}
+int closeStringOps(SDL_RWops* ctx) {
+  SDL_FreeRW(ctx);
+  return 0;
+}
+}  // namespace
+
+std::string encodePng(const uint8_t* rgba, int w, int h) {
+  std::string png;
+  if (w <= 0 || h <= 0) return png;
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(rgba), w, h, 32, w * 4,
                                                       SDL_PIXELFORMAT_RGBA32);
-  if (!s) return false;
-  std::string tmp = path + ".tmp" + std::to_string(getpid());
-  bool ok = IMG_SavePNG(s, tmp.c_str()) == 0;
-  SDL_FreeSurface(s);
-  if (ok) {
-    int fd = open(tmp.c_str(), O_RDONLY);
-    if (fd >= 0) {
-      ok = fsync(fd) == 0;
-      close(fd);
-    }
+  SDL_RWops* ops = s ? SDL_AllocRW() : nullptr;
+  if (ops) {
+    ops->type = SDL_RWOPS_UNKNOWN;
+    ops->size = [](SDL_RWops*) -> Sint64 { return -1; };
+    ops->seek = [](SDL_RWops*, Sint64, int) -> Sint64 { return -1; };
+    ops->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+    ops->write = appendToString;
+    ops->close = closeStringOps;
+    ops->hidden.unknown.data1 = &png;
+    if (IMG_SavePNG_RW(s, ops, /*freedst=*/1) != 0) png.clear();
   }
-  if (ok) ok = std::rename(tmp.c_str(), path.c_str()) == 0;
-  if (!ok) {
+  if (s) SDL_FreeSurface(s);
+  return png;
+}
+
+bool writePng(const std::string& path, const uint8_t* rgba, int w, int h) {
+  std::string png = encodePng(rgba, w, h);
+  if (png.empty() || !platform::writeFileAtomic(path, png)) {
     std::fprintf(stderr, "velkoro: cannot write %s\n", path.c_str());
-    std::remove(tmp.c_str());
+    return false;
   }
-  return ok;
+  return true;
 }
 
 }  // namespace velkoro::engine::sdl

@@ -64,6 +64,8 @@ class SdlBackend : public Backend {
   InputTranslator input_;
 };
 
+// Straight RGBA pixels as PNG bytes; empty on failure.
+std::string encodePng(const uint8_t* rgba, int w, int h);
 // Writes straight RGBA pixels as a PNG, atomically (a temp file renamed over the target).
 bool writePng(const std::string& path, const uint8_t* rgba, int w, int h);
 

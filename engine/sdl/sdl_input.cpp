@@ -6,17 +6,26 @@ namespace velkoro::engine::sdl {
 
 std::string keyName(SDL_Keycode k) {
   switch (k) {
-    case SDLK_ESCAPE: return "escape";
+    case SDLK_ESCAPE:
+      return "escape";
     case SDLK_BACKSPACE:
-    case SDLK_AC_BACK: return "back";
-    case SDLK_LEFT: return "left";
-    case SDLK_RIGHT: return "right";
-    case SDLK_UP: return "up";
-    case SDLK_DOWN: return "down";
+    case SDLK_AC_BACK:
+      return "back";
+    case SDLK_LEFT:
+      return "left";
+    case SDLK_RIGHT:
+      return "right";
+    case SDLK_UP:
+      return "up";
+    case SDLK_DOWN:
+      return "down";
     case SDLK_RETURN:
-    case SDLK_KP_ENTER: return "enter";
-    case SDLK_SPACE: return "space";
-    default: break;
+    case SDLK_KP_ENTER:
+      return "enter";
+    case SDLK_SPACE:
+      return "space";
+    default:
+      break;
   }
   if ((k >= SDLK_a && k <= SDLK_z) || (k >= SDLK_0 && k <= SDLK_9))
     return std::string(1, static_cast<char>(k));
@@ -111,7 +120,8 @@ void InputTranslator::translate(const SDL_Event& e, std::vector<RawEvent>& out) 
         fingers_[e.tfinger.fingerId] = id;
         touch(out, TouchPhase::Began, id, x, y);
       } else if (it != fingers_.end()) {
-        touch(out, e.type == SDL_FINGERUP ? TouchPhase::Ended : TouchPhase::Moved, it->second, x, y);
+        touch(out, e.type == SDL_FINGERUP ? TouchPhase::Ended : TouchPhase::Moved, it->second, x,
+              y);
         if (e.type == SDL_FINGERUP) fingers_.erase(it);
       }
       return;
@@ -149,7 +159,8 @@ void InputTranslator::translate(const SDL_Event& e, std::vector<RawEvent>& out) 
           r.type = RawEvent::Type::Quit;
           out.push_back(r);
           return;
-        default: return;
+        default:
+          return;
       }
     }
     case SDL_APP_WILLENTERBACKGROUND:
@@ -169,7 +180,8 @@ void InputTranslator::translate(const SDL_Event& e, std::vector<RawEvent>& out) 
       out.push_back(r);
       return;
     }
-    default: return;
+    default:
+      return;
   }
 }
 

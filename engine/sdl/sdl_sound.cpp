@@ -36,7 +36,8 @@ bool SdlSound::load(const std::string& fullPath) {
   // Decoding needs an open device; silent, a sound counts as loaded when the file is there.
   if (!open_) return std::ifstream(fullPath).good();
   Mix_Chunk* chunk = Mix_LoadWAV(fullPath.c_str());
-  if (!chunk) std::fprintf(stderr, "velkoro: cannot load sound %s: %s\n", fullPath.c_str(), Mix_GetError());
+  if (!chunk)
+    std::fprintf(stderr, "velkoro: cannot load sound %s: %s\n", fullPath.c_str(), Mix_GetError());
   chunks_[fullPath] = chunk;
   return chunk != nullptr;
 }

@@ -37,7 +37,8 @@ Tex TextureCache::load(const std::string& path, Variant v) {
   Tex out;
   SDL_Surface* raw = IMG_Load(path.c_str());
   if (!raw) {
-    if (v == Variant::Plain) std::fprintf(stderr, "velkoro: cannot load %s: %s\n", path.c_str(), IMG_GetError());
+    if (v == Variant::Plain)
+      std::fprintf(stderr, "velkoro: cannot load %s: %s\n", path.c_str(), IMG_GetError());
   } else {
     SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(raw);
@@ -71,9 +72,15 @@ Tex TextureCache::load(const std::string& path, Variant v) {
   return out;
 }
 
-Tex TextureCache::image(const std::string& path) { return load(path, Variant::Plain); }
-Tex TextureCache::silhouette(const std::string& path) { return load(path, Variant::Silhouette); }
-Tex TextureCache::mask(const std::string& path) { return load(path, Variant::Mask); }
+Tex TextureCache::image(const std::string& path) {
+  return load(path, Variant::Plain);
+}
+Tex TextureCache::silhouette(const std::string& path) {
+  return load(path, Variant::Silhouette);
+}
+Tex TextureCache::mask(const std::string& path) {
+  return load(path, Variant::Mask);
+}
 
 Tex TextureCache::disc(double pixelRadius) {
   // Sizes a factor of four apart keep the sampling within 4:1 of the drawn size, where linear
@@ -88,7 +95,8 @@ Tex TextureCache::disc(double pixelRadius) {
     for (int x = 0; x < size; ++x) {
       double d = std::hypot(x + 0.5 - c, y + 0.5 - c);
       double cover = std::clamp(radius - d + 0.5, 0.0, 1.0);
-      px[(static_cast<size_t>(y) * size + x) * 4 + 3] = static_cast<uint8_t>(std::lround(cover * 255));
+      px[(static_cast<size_t>(y) * size + x) * 4 + 3] =
+          static_cast<uint8_t>(std::lround(cover * 255));
     }
   Tex t = upload(px.data(), size, size);
   discs_[size] = t;
