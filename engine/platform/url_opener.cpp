@@ -1,0 +1,72 @@
+#include "engine/platform/url_opener.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <thread>
+
+extern char** environ;
+
+namespace velkoro::platform {
+
+namespace {
+
+std::string lower(std::string_view s) {
+  std::string out(s);
+  std::transform(out.begin(), out.end(), out.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return out;
+}
+
+}  // namespace
+
+const std::vector<std::string>& appLinkSchemes() {
+  // Store pages (rating, updates) and the follow and share apps.
+  static const std::vector<std::string> schemes{"market",  "itms-apps", "instagram",
+                                                "twitter", "fb",        "whatsapp"};
+  return schemes;
+}
+
+bool isOpenableUrl(std::string_view url) {
+  for (unsigned char c : url) {
+    if (c <= 0x20 || c == 0x7f) return false;
+  }
+  const size_t colon = url.find(':');
+  if (colon == std::string_view::npos || colon == 0) return false;
+  const std::string scheme = lower(url.substr(0, colon));
+  std::string_view rest = url.substr(colon + 1);
+  if (scheme == "http" || scheme == "https") {
+    // A host is required: "https:" or "https:///x" opens nothing useful.
+    return rest.size() > 2 && rest.substr(0, 2) == "//" && rest[2] != '/';
+  }
+  const auto& apps = appLinkSchemes();
+  if (std::find(apps.begin(), apps.end(), scheme) == apps.end()) return false;
+  return !rest.empty();
+}
+
+bool spawnDetached(const std::vector<std::string>& argv) {
+  if (argv.empty() || argv[0].empty()) return false;
+  std::vector<char*> args;
+  args.reserve(argv.size() + 1);
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  pid_t pid = 0;
+  if (::posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ) != 0) return false;
+  // The opener hands the link on and exits; someone has to collect it.
+  std::thread([pid] {
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+  }).detach();
+  return true;
+}
+
+bool UrlOpener::open(std::string_view url) const {
+  if (!isOpenableUrl(url) || !spawn_) return false;
+  return spawn_({program_, std::string(url)});
+}
+
+}  // namespace velkoro::platform

@@ -1,0 +1,50 @@
+#pragma once
+// The platform services of the desktop build: SDL message boxes for alerts, the SDL clipboard,
+// the desktop's opener for links, closing through SDL's quit event, and typing into the focused
+// text field from SDL's text input. Needs SDL's video subsystem (the backend starts it).
+#include <SDL.h>
+
+#include <optional>
+#include <string>
+
+#include "engine/core/native.h"
+#include "engine/platform/url_opener.h"
+
+namespace velkoro::engine::sdl {
+
+class SdlNative : public Native {
+ public:
+  // headless: there is no one to ask, so alerts are answered with their first button.
+  SdlNative(SystemFacts facts, bool headless, platform::UrlOpener opener = platform::UrlOpener());
+  ~SdlNative() override;
+  SdlNative(const SdlNative&) = delete;
+  SdlNative& operator=(const SdlNative&) = delete;
+
+  void showAlert(const std::string& title, const std::string& message,
+                 const std::vector<std::string>& buttons, AlertHandler onComplete) override;
+  bool openUrl(const std::string& url) override { return opener_.open(url); }
+  // False when the desktop has no clipboard; clipboardText() still gives the text back then.
+  bool setClipboardText(const std::string& text) override;
+  std::optional<std::string> clipboardText() override;
+  void requestExit() override;
+  // A desktop window has no status bar; the wish is kept so it can be asked back.
+  void setStatusBarHidden(bool hidden) override { statusBarHidden_ = hidden; }
+  bool statusBarHidden() const override { return statusBarHidden_; }
+  SystemFacts systemFacts() const override { return facts_; }
+
+ private:
+  static int filterEvent(void* self, SDL_Event* e);
+  // True when the event was typing for the focused field and must not reach the game as a key.
+  bool takeTyping(const SDL_Event& e);
+  void keyboardChanged(bool active) override;
+
+  SystemFacts facts_;
+  bool headless_;
+  platform::UrlOpener opener_;
+  std::optional<std::string> clipboard_;  // when the desktop has no clipboard to give
+  bool statusBarHidden_ = false;
+  SDL_EventFilter previousFilter_ = nullptr;
+  void* previousData_ = nullptr;
+};
+
+}  // namespace velkoro::engine::sdl
