@@ -1,0 +1,101 @@
+#pragma once
+// The game's entry: loads the services in their fixed order, wires the application events and
+// the back key, counts the days on which the game is opened in a row, pays for a watched
+// rewarded video and opens the first screen. It owns every service it loads and hands them to
+// the screens through the Context.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "app/config_source.h"
+#include "app/context.h"
+#include "app/device.h"
+#include "app/services.h"
+#include "engine/core/backend.h"
+#include "engine/core/timers.h"
+
+namespace velkoro::app {
+
+// How each service that lives in its own module is made. An empty factory means the desktop
+// stand-in (app/standins.h). Each factory sees the services loaded before it.
+struct ServiceFactories {
+  template <class T>
+  using Make = std::function<std::unique_ptr<T>(Context&)>;
+  Make<ConfigSource> firebaseSource, parseSource, farseSource;
+  Make<RemoteConfSetup> confSetup;
+  Make<BannerMediator> banner;
+  Make<FullscreenMediator> fullscreen;
+  Make<VideoMediator> video;
+  Make<OfferWall> offerWall;
+  Make<CoinWallet> wallet;
+  Make<NetworkClock> clock;
+  Make<DailyPuzzle> daily;
+  Make<DailyTag> dailyTag;
+  Make<Achievements> aches;
+  Make<Milestones> milestones;
+  Make<GameService> gameService;
+  Make<PushService> push;
+};
+
+struct StartupOptions {
+  DeviceFacts device;
+  // The random generator's seed; the current time in seconds when not given.
+  std::optional<uint64_t> seed;
+  // The first screen; the main menu unless a test or the command line asks for another.
+  std::string firstScene = "scene_main_menu";
+  nlohmann::json firstSceneParams = nlohmann::json::object();
+  // A notification the app was launched from: {"type": "remote"|"local", "custom": {...}}.
+  nlohmann::json launchNotification;
+};
+
+class Startup {
+ public:
+  Startup(engine::Engine& engine, engine::Native& native, const platform::WallClock& wallClock,
+          StartupOptions options, ServiceFactories factories = {});
+  ~Startup();
+  Startup(const Startup&) = delete;
+  Startup& operator=(const Startup&) = delete;
+
+  // The start-up order, once. Returns false when the first scene could not be opened.
+  bool run();
+
+  Context& context() { return ctx_; }
+
+  // Handlers, public so that tests can drive them directly.
+  void onAppEvent(engine::AppEventType type);
+  // Handles "back" and "escape" key-downs (consumed); other keys are passed on (false).
+  bool onKey(const std::string& keyName, bool down);
+  void videoReward();
+  void entranceAdCheck();
+  void consecutiveDays();
+  void dailyAnnouncement();
+  // Android only: shows the "BACK" ad every crossBackFreq-th return to the main menu.
+  bool backAdRule();
+  void signedIn();
+  void handlePush(const std::string& text, const nlohmann::json& data);
+
+  int exitCounter() const { return exitCounter_; }
+  bool resumeAdTimerPending() const { return resumeFullscreenAdTimer_.has_value(); }
+
+ private:
+  struct Owned;
+  void loadServices();
+  void iosSignIn();
+  // Runs fn once the network clock has a time: at once, or on its first sync.
+  void whenSynced(std::function<void()> fn);
+
+  engine::Engine& engine_;
+  StartupOptions options_;
+  ServiceFactories factories_;
+  Context ctx_;
+  std::unique_ptr<Owned> owned_;
+  std::optional<engine::TimerId> resumeFullscreenAdTimer_;
+  int exitCounter_ = 1;
+  bool ran_ = false;
+};
+
+}  // namespace velkoro::app
