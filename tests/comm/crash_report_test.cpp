@@ -1,0 +1,141 @@
+#include "comm/crash_report.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "tests/core/engine_fixture.h"
+
+using velkoro::comm::CrashReport;
+using velkoro::platform::Files;
+using velkoro::platform::Folder;
+
+namespace {
+
+class CrashReportTest : public ::testing::Test {
+ protected:
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+  std::filesystem::path dir_ = velkoro::testing::freshDir("crash");
+  Files files{(dir_ / "res").string(), (dir_ / "docs").string(), (dir_ / "tmp").string()};
+
+  std::string read(const char* name) { return files.read(name, Folder::Documents).value_or(""); }
+
+  // Runs `body` in a child process and returns the signal it died of (0 when it exited).
+  int dieInChild(const std::function<void()>& body) {
+    pid_t pid = fork();
+    if (pid == 0) {
+      body();
+      _exit(0);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFSIGNALED(status) ? WTERMSIG(status) : 0;
+  }
+};
+
+}  // namespace
+
+TEST_F(CrashReportTest, BreadcrumbsAreWrittenAsTheyComeAndSurviveARestart) {
+  {
+    CrashReport log(files, true, false);
+    log.configure();
+    log.log("app event applicationStart");
+    EXPECT_EQ(read(CrashReport::kLogFile), "app event applicationStart\n");
+    log.log(std::nullopt);
+    log.log("scene_main_menu did show\nsecond line");
+  }
+  CrashReport again(files, true, false);
+  EXPECT_EQ(again.breadcrumbs(), (std::deque<std::string>{"app event applicationStart", "",
+                                                          "scene_main_menu did show second line"}));
+  again.log("app event applicationResume");
+  EXPECT_EQ(read(CrashReport::kLogFile),
+            "app event applicationStart\n\nscene_main_menu did show second line\n"
+            "app event applicationResume\n");
+}
+
+TEST_F(CrashReportTest, KeepsTheLastLinesAndCutsLongOnesAtALetter) {
+  CrashReport log(files, true, false);
+  for (int i = 1; i <= 70; ++i) log.log("line " + std::to_string(i));
+  ASSERT_EQ(log.breadcrumbs().size(), CrashReport::kKeep);
+  EXPECT_EQ(log.breadcrumbs().front(), "line 7");
+  EXPECT_EQ(log.breadcrumbs().back(), "line 70");
+
+  std::string arabic;
+  while (arabic.size() < 2 * CrashReport::kLineBytes) arabic += "ب";
+  log.log("x" + arabic);  // odd start: the cut falls inside a two-byte letter
+  const std::string& cut = log.breadcrumbs().back();
+  EXPECT_EQ(cut.size(), CrashReport::kLineBytes - 1);
+  EXPECT_EQ(cut, "x" + arabic.substr(0, CrashReport::kLineBytes - 2));
+  CrashReport again(files, true, false);
+  EXPECT_EQ(again.breadcrumbs().back(), cut);
+  EXPECT_EQ(again.breadcrumbs().size(), CrashReport::kKeep);
+}
+
+TEST_F(CrashReportTest, WhenNotInUseNothingIsWrittenAndCrashDoesNothing) {
+  struct Case {
+    bool isiOS, isSimulator, useCrashLog, enabled;
+  } cases[] = {
+      {false, false, false, true},  // Android: always
+      {false, true, false, true},   // the simulator
+      {true, false, true, true},    // an iPhone with the crash log wanted
+      {true, false, false, false},  // useCrashLog false
+      {true, true, true, false},    // the simulator imitating iOS
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(CrashReport::enabledFor(c.isiOS, c.isSimulator, c.useCrashLog), c.enabled)
+        << c.isiOS << c.isSimulator << c.useCrashLog;
+  }
+  CrashReport off(files, false);
+  off.log("ignored");
+  off.crash();  // returns
+  EXPECT_TRUE(off.breadcrumbs().empty());
+  EXPECT_FALSE(files.exists(CrashReport::kLogFile, Folder::Documents));
+  EXPECT_FALSE(files.exists(CrashReport::kReportFile, Folder::Documents));
+}
+
+TEST_F(CrashReportTest, AFatalSignalLeavesAReportWithTheLastBreadcrumbs) {
+  for (int sig : {SIGSEGV, SIGABRT, SIGFPE}) {
+    files.remove(CrashReport::kReportFile, Folder::Documents);
+    int died = dieInChild([&] {
+      CrashReport log(files, true);
+      for (int i = 1; i <= 66; ++i) log.log("step " + std::to_string(i));
+      log.log("scene_level did show");
+      raise(sig);
+    });
+    EXPECT_EQ(died, sig);
+    std::string report = read(CrashReport::kReportFile);
+    EXPECT_NE(report.find("signal: " + std::to_string(sig) + "\n"), std::string::npos) << report;
+    EXPECT_NE(report.find("step 66\nscene_level did show\n"), std::string::npos);
+    EXPECT_NE(report.find("\nstep 4\n"), std::string::npos);
+    EXPECT_EQ(report.find("\nstep 3\n"), std::string::npos);  // the 64 last only
+    EXPECT_FALSE(files.exists("crashreport.txt.tmp", Folder::Documents));
+  }
+}
+
+TEST_F(CrashReportTest, CrashForcesAReport) {
+  int died = dieInChild([&] {
+    CrashReport log(files, true);
+    log.log("before the forced crash");
+    log.crash();
+  });
+  EXPECT_EQ(died, SIGABRT);
+  EXPECT_NE(read(CrashReport::kReportFile).find("before the forced crash\n"), std::string::npos);
+}
+
+TEST_F(CrashReportTest, SignalsGoBackToTheirFormerHandlersWhenTheLogEnds) {
+  struct sigaction before {};
+  sigaction(SIGSEGV, nullptr, &before);
+  {
+    CrashReport log(files, true);
+    struct sigaction during {};
+    sigaction(SIGSEGV, nullptr, &during);
+    EXPECT_NE(during.sa_handler, before.sa_handler);
+  }
+  struct sigaction after {};
+  sigaction(SIGSEGV, nullptr, &after);
+  EXPECT_EQ(after.sa_handler, before.sa_handler);
+}
