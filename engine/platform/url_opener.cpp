@@ -24,9 +24,8 @@ std::string lower(std::string_view s) {
 }  // namespace
 
 const std::vector<std::string>& appLinkSchemes() {
-  // Store pages (rating, updates) and the follow and share apps.
-  static const std::vector<std::string> schemes{"market",  "itms-apps", "instagram",
-                                                "twitter", "fb",        "whatsapp"};
+  // The apps the game follows the maker on and shares to. Store pages are web links.
+  static const std::vector<std::string> schemes{"instagram", "twitter", "fb", "whatsapp"};
   return schemes;
 }
 

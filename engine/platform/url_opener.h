@@ -9,8 +9,8 @@
 
 namespace velkoro::platform {
 
-// The schemes that may be opened besides http and https: the store pages and the apps the game
-// links to for following and sharing.
+// The schemes that may be opened besides http and https: the apps the game links to for following
+// and sharing.
 const std::vector<std::string>& appLinkSchemes();
 
 // True for an http, https or app link scheme link (the scheme in any case) with something after

@@ -19,8 +19,7 @@ TEST(UrlOpenerTest, OnlyWebLinksAndTheGamesAppSchemesOpen) {
       {"twitter://user?screen_name=maker", true},
       {"fb://page/123456", true},
       {"whatsapp://send?text=hi", true},
-      {"market://details?id=com.example.velkoro", true},
-      {"itms-apps://itunes.apple.com/app/id123", true},
+      {"market://details?id=com.example.velkoro", false},  // store pages go by the web
       {"file:///etc/passwd", false},
       {"javascript:alert(1)", false},
       {"smb://server/share", false},
