@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+
+#include "engine/core/engine.h"
 
 namespace velkoro::engine {
 
@@ -217,6 +220,45 @@ Bounds EmitterObject::localBounds() const {
   b.add(Point{params_.areaWidth / 2, params_.areaHeight / 2});
   for (const Particle& q : live_) b.add(Point{q.x, q.y});
   return b;
+}
+
+std::shared_ptr<EmitterObject> newEmitter(Engine& engine, Group* parent, const Json& desc, double x,
+                                          double y, std::optional<uint32_t> seed) {
+  if (!desc.is_object()) return nullptr;
+  EmitterParams params = EmitterParams::fromJson(desc);
+  std::vector<std::string> paths;
+  for (const std::string& name : params.textures)
+    paths.push_back(engine.files().path(name, platform::Folder::Resource).value_or(""));
+  uint32_t s = seed ? *seed : static_cast<uint32_t>(engine.random()());
+  auto e = std::make_shared<EmitterObject>(std::move(params), std::move(paths), s);
+  e->x = x;
+  e->y = y;
+  (parent ? parent : &engine.display().stage())->insert(e);
+  // Driven by the frames: the listener goes when the emitter does.
+  auto id = std::make_shared<uint64_t>(0);
+  std::weak_ptr<EmitterObject> weak = e;
+  Engine* eng = &engine;
+  *id = engine.addFrameListener([weak, id, eng](int64_t dt) {
+    auto live = weak.lock();
+    if (!live || live->removed()) {
+      eng->removeListener(*id);
+      return;
+    }
+    live->advance(static_cast<double>(dt));
+  });
+  return e;
+}
+
+std::shared_ptr<EmitterObject> newEmitter(Engine& engine, Group* parent, std::string_view name,
+                                          double x, double y, std::optional<uint32_t> seed) {
+  auto text = engine.files().read(name, platform::Folder::Resource);
+  auto desc = text ? platform::parse(*text) : std::nullopt;
+  if (!desc || !desc->is_object()) {
+    std::fprintf(stderr, "WARNING: could not load particle description '%.*s'\n",
+                 static_cast<int>(name.size()), name.data());
+    return nullptr;
+  }
+  return newEmitter(engine, parent, *desc, x, y, seed);
 }
 
 }  // namespace velkoro::engine

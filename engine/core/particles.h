@@ -23,7 +23,8 @@
 //   "gravityX", "gravityY": 0     acceleration in units per second²
 //   "damping":             0      fraction of velocity lost per second (air drag)
 //   "startScale":          1      sprite scale at birth, ± "startScaleVariance"
-//   "endScale":            1      sprite scale at death (a multiple of the birth scale's ratio)
+//   "endScale":            startScale  sprite scale at death, for a particle born at startScale
+//                                 (one born larger by the variance ends larger by the same ratio)
 //   "startAlpha":          1      opacity at birth
 //   "endAlpha":            0      opacity at death
 //   "fadeIn":              0      fraction of the life over which opacity rises from 0 to
@@ -38,7 +39,8 @@
 //   "blend":               "normal" or "additive"
 //
 // The simulation advances in fixed steps, so the same seed and the same total time give the same
-// particles however the time is split between advance() calls.
+// particles however the time is split between advance() calls. newEmitter() below makes one from a
+// description file and has the engine's frames advance it, so particles follow the game clock.
 #include <cstdint>
 #include <optional>
 #include <random>
@@ -50,6 +52,8 @@
 #include "engine/platform/json.h"
 
 namespace velkoro::engine {
+
+class Engine;
 
 enum class ParticleBlend { Normal, Additive };
 
@@ -113,6 +117,8 @@ class EmitterObject : public DisplayObject {
 
   // The box the birth area and the live particles' centres cover.
   Bounds localBounds() const override;
+  // Particles are decoration: they never take a touch from what lies under them.
+  bool hitsSelf(Point) const override { return false; }
 
  private:
   struct State {
@@ -134,5 +140,19 @@ class EmitterObject : public DisplayObject {
   std::vector<Particle> live_;
   std::vector<State> state_;
 };
+
+// Reads the description `name` from the resource folder (for example
+// "res/ui/particle/firefly.json"), resolves its textures there, puts the emitter into parent (the
+// stage when null) at (x, y) and advances it on every frame of the engine until it is removed or
+// dropped. Null, with a console line, when the description is missing or not a JSON object. The
+// seed comes from the engine's random generator unless given.
+std::shared_ptr<EmitterObject> newEmitter(Engine& engine, Group* parent, std::string_view name,
+                                          double x = 0, double y = 0,
+                                          std::optional<uint32_t> seed = std::nullopt);
+
+// The same from a description already read.
+std::shared_ptr<EmitterObject> newEmitter(Engine& engine, Group* parent, const platform::Json& desc,
+                                          double x = 0, double y = 0,
+                                          std::optional<uint32_t> seed = std::nullopt);
 
 }  // namespace velkoro::engine

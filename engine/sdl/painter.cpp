@@ -56,11 +56,12 @@ Painter::Painter(SDL_Renderer* r, TextureCache& cache, bool masks)
   multiply_ = SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ZERO, SDL_BLENDFACTOR_SRC_ALPHA,
                                          SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ZERO,
                                          SDL_BLENDFACTOR_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+  composite_ = masks_ ? premultiplied_ : SDL_BLENDMODE_BLEND;
 }
 
 Painter::~Painter() {
-  for (auto& [size, list] : layers_)
-    for (SDL_Texture* t : list) SDL_DestroyTexture(t);
+  for (auto& [size, set] : layers_)
+    for (SDL_Texture* t : set.list) SDL_DestroyTexture(t);
 }
 
 double Painter::pixelScale(const Affine& m) {
@@ -69,10 +70,19 @@ double Painter::pixelScale(const Affine& m) {
 
 void Painter::draw(const DisplayObject& root, const Affine& toPixels, SDL_Texture* target,
                    int width, int height) {
+  ++draws_;
   targets_.clear();
   pushTarget(target, width, height);
   drawObject(root, toPixels, 1.0, 0);
   targets_.clear();
+  for (auto it = layers_.begin(); it != layers_.end();) {
+    if (draws_ - it->second.lastUse > kLayerKeepDraws) {
+      for (SDL_Texture* t : it->second.list) SDL_DestroyTexture(t);
+      it = layers_.erase(it);
+    } else {
+      ++it;
+    }
+  }
 }
 
 void Painter::pushTarget(SDL_Texture* t, int w, int h) {
@@ -95,7 +105,9 @@ void Painter::setClip(std::optional<SDL_Rect> clip) {
 }
 
 SDL_Texture* Painter::layer(int w, int h, int index) {
-  auto& list = layers_[{w, h}];
+  Layers& set = layers_[{w, h}];
+  set.lastUse = draws_;
+  auto& list = set.list;
   while (static_cast<int>(list.size()) <= index) {
     SDL_Texture* t = SDL_CreateTexture(r_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
     if (!t) return nullptr;
@@ -231,7 +243,7 @@ void Painter::drawLayered(const DisplayObject& o, const Affine& m, double alpha,
     });
   }
   popTarget();
-  SDL_SetTextureBlendMode(content, premultiplied_);
+  SDL_SetTextureBlendMode(content, composite_);
   SDL_RenderCopy(r_, content, &*area, &*area);
 }
 
@@ -326,8 +338,15 @@ void Painter::drawText(const TextObject& o, const Affine& m, double alpha) {
   if (!slot.tex) return;
   Bounds lb = o.localBounds();
   Bounds b = box(lb.xMin, lb.yMin, lb.xMin + slot.tex.w / s, lb.yMin + slot.tex.h / s);
-  quad(slot.tex.tex, m, b, 0, 0, 1, 1, tint(o.fill, alpha));
-  if (o.brightness > 0) brighten(slot.tex.tex, m, b, 0, 0, 1, 1, o.brightness, alpha * o.fill.a);
+  Affine at = m;
+  if (axisAligned(m) && std::abs(m.a - s) < 1e-9 && std::abs(m.d - s) < 1e-9) {
+    // Drawn at the size it was rasterised: put its texels on whole pixels, so that the glyphs
+    // keep their own anti-aliasing instead of being filtered once more.
+    Point p = m.apply({b.xMin, b.yMin});
+    at = Affine{1, 0, 0, 1, std::round(p.x) - p.x, std::round(p.y) - p.y} * m;
+  }
+  quad(slot.tex.tex, at, b, 0, 0, 1, 1, tint(o.fill, alpha));
+  if (o.brightness > 0) brighten(slot.tex.tex, at, b, 0, 0, 1, 1, o.brightness, alpha * o.fill.a);
 }
 
 void Painter::roundedBox(const Affine& m, const Bounds& b, double radius, SDL_Color c,
@@ -441,9 +460,11 @@ void Painter::drawSnapshot(const SnapshotObject& o, const Affine& m, double alph
     cache_.store(slot, o, s, t);
   }
   double k = alpha * o.fill.a;
-  SDL_SetTextureBlendMode(slot.tex.tex, premultiplied_);
+  // The picture is premultiplied, so is its tint where the renderer composites premultiplied.
+  double c = masks_ ? k : 1;
+  SDL_SetTextureBlendMode(slot.tex.tex, composite_);
   quad(slot.tex.tex, m, o.localBounds(), 0, 0, 1, 1,
-       SDL_Color{byte(o.fill.r * k), byte(o.fill.g * k), byte(o.fill.b * k), byte(k)});
+       SDL_Color{byte(o.fill.r * c), byte(o.fill.g * c), byte(o.fill.b * c), byte(k)});
 }
 
 void Painter::drawEmitter(const DisplayObject& obj, const Affine& m, double alpha) {

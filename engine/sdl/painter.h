@@ -68,9 +68,18 @@ class Painter {
   SDL_Renderer* r_;
   TextureCache& cache_;
   bool masks_;
-  SDL_BlendMode premultiplied_, multiply_;
+  // composite_: how a picture drawn over transparency (a layer, a snapshot) goes back; the
+  // premultiplied mode where the renderer has it, plain blending (slightly dark edges) where not.
+  SDL_BlendMode premultiplied_, multiply_, composite_;
   std::vector<Target> targets_;
-  std::map<std::pair<int, int>, std::vector<SDL_Texture*>> layers_;
+  // Layers by size; a size not used for a while (a one-off capture's) is let go.
+  struct Layers {
+    std::vector<SDL_Texture*> list;
+    uint64_t lastUse = 0;
+  };
+  static constexpr uint64_t kLayerKeepDraws = 300;
+  std::map<std::pair<int, int>, Layers> layers_;
+  uint64_t draws_ = 0;
   std::vector<SDL_Vertex> verts_;
   std::vector<int> idx_;
 };

@@ -1,5 +1,6 @@
 #include "engine/sdl/sdl_input.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace velkoro::engine::sdl {
@@ -50,6 +51,15 @@ void InputTranslator::touch(std::vector<RawEvent>& out, TouchPhase phase, int id
   out.push_back(r);
 }
 
+void InputTranslator::quit(std::vector<RawEvent>& out) {
+  // Closing the last window sends both a window close and a quit: the game hears one.
+  if (quitSent_) return;
+  quitSent_ = true;
+  RawEvent r;
+  r.type = RawEvent::Type::Quit;
+  out.push_back(r);
+}
+
 void InputTranslator::pinch(std::vector<RawEvent>& out, TouchPhase phase, double cx, double cy,
                             double dx, double dy) {
   touch(out, phase, kPinchA, cx - dx, cy - dy);
@@ -70,7 +80,7 @@ void InputTranslator::translate(const SDL_Event& e, std::vector<RawEvent>& out) 
       if (e.type == SDL_MOUSEBUTTONDOWN) {
         if (mouseDown_) return;
         mouseDown_ = true;
-        ctrlPinch_ = (SDL_GetModState() & KMOD_CTRL) != 0;
+        ctrlPinch_ = ctrlDown_ || (SDL_GetModState() & KMOD_CTRL) != 0;
         if (ctrlPinch_) {
           anchorX_ = x;
           anchorY_ = y;
@@ -79,13 +89,17 @@ void InputTranslator::translate(const SDL_Event& e, std::vector<RawEvent>& out) 
           touch(out, TouchPhase::Began, 1, x, y);
         }
       } else if (mouseDown_) {
-        auto phase = motion ? TouchPhase::Moved : TouchPhase::Ended;
-        if (ctrlPinch_)
-          // Dragging away from where the button went down spreads the fingers.
-          pinch(out, phase, anchorX_, anchorY_, kPinchSpread + (x - anchorX_), y - anchorY_);
-        else
-          touch(out, phase, 1, x, y);
-        if (!motion) mouseDown_ = false;
+        bool end = !motion;
+        if (ctrlPinch_) {
+          // Dragging right of where the button went down spreads the fingers, left closes them
+          // (never past each other); up and down turn them.
+          double spread = std::max(kPinchSpread / 10, kPinchSpread + (x - anchorX_));
+          pinch(out, end ? TouchPhase::Cancelled : TouchPhase::Moved, anchorX_, anchorY_, spread,
+                y - anchorY_);
+        } else {
+          touch(out, end ? TouchPhase::Ended : TouchPhase::Moved, 1, x, y);
+        }
+        if (end) mouseDown_ = false;
       }
       return;
     }
@@ -99,7 +113,7 @@ void InputTranslator::translate(const SDL_Event& e, std::vector<RawEvent>& out) 
       double spread = kPinchSpread * std::pow(kWheelStep, notches);
       pinch(out, TouchPhase::Began, x, y, kPinchSpread, 0);
       pinch(out, TouchPhase::Moved, x, y, spread, 0);
-      pinch(out, TouchPhase::Ended, x, y, spread, 0);
+      pinch(out, TouchPhase::Cancelled, x, y, spread, 0);
       return;
     }
     case SDL_FINGERDOWN:
@@ -128,6 +142,8 @@ void InputTranslator::translate(const SDL_Event& e, std::vector<RawEvent>& out) 
     }
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
+      if (e.key.keysym.sym == SDLK_LCTRL || e.key.keysym.sym == SDLK_RCTRL)
+        ctrlDown_ = e.type == SDL_KEYDOWN;
       if (e.key.repeat) return;
       std::string name = keyName(e.key.keysym.sym);
       if (name.empty()) return;
@@ -147,6 +163,8 @@ void InputTranslator::translate(const SDL_Event& e, std::vector<RawEvent>& out) 
         case SDL_WINDOWEVENT_FOCUS_GAINED: {
           bool suspend = e.window.event == SDL_WINDOWEVENT_MINIMIZED ||
                          e.window.event == SDL_WINDOWEVENT_FOCUS_LOST;
+          // A key let go in another window never comes back as a key up.
+          if (suspend) ctrlDown_ = false;
           // Minimising also loses focus: one Suspend for both.
           if (suspend == suspended_) return;
           suspended_ = suspend;
@@ -156,8 +174,7 @@ void InputTranslator::translate(const SDL_Event& e, std::vector<RawEvent>& out) 
           return;
         }
         case SDL_WINDOWEVENT_CLOSE:
-          r.type = RawEvent::Type::Quit;
-          out.push_back(r);
+          quit(out);
           return;
         default:
           return;
@@ -174,12 +191,9 @@ void InputTranslator::translate(const SDL_Event& e, std::vector<RawEvent>& out) 
       out.push_back(r);
       return;
     }
-    case SDL_QUIT: {
-      RawEvent r;
-      r.type = RawEvent::Type::Quit;
-      out.push_back(r);
+    case SDL_QUIT:
+      quit(out);
       return;
-    }
     default:
       return;
   }

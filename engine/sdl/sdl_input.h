@@ -2,7 +2,8 @@
 // SDL events to the engine's raw events. The mouse is finger 1; real fingers get ids from 2 up,
 // stable while they are down. A desktop has no second finger, so the wheel and a ctrl+drag play
 // a pinch with two made-up fingers (ids 101 and 102) mirrored about the pointer: the game's zoom
-// view sees the same touches a phone would send.
+// view sees the same touches a phone would send. Made-up fingers end as cancelled, never as a
+// lift, so a wheel notch or a ctrl+click is never also a tap.
 #include <SDL.h>
 
 #include <map>
@@ -27,6 +28,7 @@ class InputTranslator {
 
  private:
   void touch(std::vector<RawEvent>& out, TouchPhase phase, int id, double x, double y);
+  void quit(std::vector<RawEvent>& out);
   void pinch(std::vector<RawEvent>& out, TouchPhase phase, double cx, double cy, double dx,
              double dy);
   double sx_ = 1, sy_ = 1;
@@ -36,6 +38,8 @@ class InputTranslator {
   double anchorX_ = 0, anchorY_ = 0;
   std::map<SDL_FingerID, int> fingers_;
   bool suspended_ = false;
+  bool quitSent_ = false;
+  bool ctrlDown_ = false;  // from the key events seen, besides SDL's own modifier state
 };
 
 // The engine's name for a key, empty for keys the game does not use.

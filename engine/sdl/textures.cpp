@@ -1,6 +1,7 @@
 #include "engine/sdl/textures.h"
 
 #include <SDL_image.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cmath>
@@ -10,8 +11,8 @@
 namespace velkoro::engine::sdl {
 
 TextureCache::~TextureCache() {
-  for (auto& [k, t] : files_)
-    if (t.tex) SDL_DestroyTexture(t.tex);
+  for (auto& [k, f] : files_)
+    if (f.tex.tex) SDL_DestroyTexture(f.tex.tex);
   for (auto& [k, t] : discs_) SDL_DestroyTexture(t.tex);
   for (auto& [k, s] : objects_)
     if (s.tex.tex) SDL_DestroyTexture(s.tex.tex);
@@ -30,45 +31,71 @@ Tex TextureCache::upload(const uint8_t* rgba, int w, int h) {
   return {t, w, h};
 }
 
+TextureCache::Stamp TextureCache::stampOf(const std::string& path) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) return {};
+  return {static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
+          static_cast<int64_t>(st.st_size), static_cast<int64_t>(st.st_ino)};
+}
+
 Tex TextureCache::load(const std::string& path, Variant v) {
   auto key = std::make_pair(static_cast<int>(v), path);
   auto it = files_.find(key);
-  if (it != files_.end()) return it->second;
+  if (it != files_.end()) {
+    FileTex& f = it->second;
+    if (frame - f.checked < kRecheckFrames) return f.tex;
+    f.checked = frame;
+    Stamp now = stampOf(path);
+    if (now == f.stamp) return f.tex;
+    if (f.tex.tex) SDL_DestroyTexture(f.tex.tex);
+    f.stamp = now;
+    f.tex = now.size >= 0 ? decode(path, v, !f.reported) : Tex{};
+    f.reported |= !f.tex && v == Variant::Plain;
+    return f.tex;
+  }
+  FileTex f;
+  f.checked = frame;
+  f.stamp = stampOf(path);
+  f.tex = decode(path, v, true);
+  f.reported = !f.tex && v == Variant::Plain;
+  files_[key] = f;
+  return f.tex;
+}
+
+Tex TextureCache::decode(const std::string& path, Variant v, bool report) {
   Tex out;
   SDL_Surface* raw = IMG_Load(path.c_str());
   if (!raw) {
-    if (v == Variant::Plain)
+    if (report && v == Variant::Plain)
       std::fprintf(stderr, "velkoro: cannot load %s: %s\n", path.c_str(), IMG_GetError());
-  } else {
-    SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(raw);
-    if (s) {
-      SDL_LockSurface(s);
-      std::vector<uint8_t> px(static_cast<size_t>(s->w) * s->h * 4);
-      for (int y = 0; y < s->h; ++y) {
-        const uint8_t* row = static_cast<const uint8_t*>(s->pixels) + y * s->pitch;
-        uint8_t* dst = px.data() + static_cast<size_t>(y) * s->w * 4;
-        for (int x = 0; x < s->w * 4; x += 4) {
-          uint8_t r = row[x], g = row[x + 1], b = row[x + 2], a = row[x + 3];
-          if (v == Variant::Silhouette) {
-            r = g = b = 255;
-          } else if (v == Variant::Mask) {
-            int lum = (r * 54 + g * 183 + b * 19) >> 8;  // Rec. 709 weights in 1/256
-            a = static_cast<uint8_t>((lum * a + 127) / 255);
-            r = g = b = 255;
-          }
-          dst[x] = r;
-          dst[x + 1] = g;
-          dst[x + 2] = b;
-          dst[x + 3] = a;
-        }
+    return out;
+  }
+  SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(raw);
+  if (!s) return out;
+  SDL_LockSurface(s);
+  std::vector<uint8_t> px(static_cast<size_t>(s->w) * s->h * 4);
+  for (int y = 0; y < s->h; ++y) {
+    const uint8_t* row = static_cast<const uint8_t*>(s->pixels) + y * s->pitch;
+    uint8_t* dst = px.data() + static_cast<size_t>(y) * s->w * 4;
+    for (int x = 0; x < s->w * 4; x += 4) {
+      uint8_t r = row[x], g = row[x + 1], b = row[x + 2], a = row[x + 3];
+      if (v == Variant::Silhouette) {
+        r = g = b = 255;
+      } else if (v == Variant::Mask) {
+        int lum = (r * 54 + g * 183 + b * 19) >> 8;  // Rec. 709 weights in 1/256
+        a = static_cast<uint8_t>((lum * a + 127) / 255);
+        r = g = b = 255;
       }
-      SDL_UnlockSurface(s);
-      out = upload(px.data(), s->w, s->h);
-      SDL_FreeSurface(s);
+      dst[x] = r;
+      dst[x + 1] = g;
+      dst[x + 2] = b;
+      dst[x + 3] = a;
     }
   }
-  files_[key] = out;
+  SDL_UnlockSurface(s);
+  out = upload(px.data(), s->w, s->h);
+  SDL_FreeSurface(s);
   return out;
 }
 
@@ -83,10 +110,10 @@ Tex TextureCache::mask(const std::string& path) {
 }
 
 Tex TextureCache::disc(double pixelRadius) {
-  // Sizes a factor of four apart keep the sampling within 4:1 of the drawn size, where linear
+  // Sizes a factor of two apart keep the sampling within 2:1 of the drawn size, where linear
   // filtering still gives a smooth edge.
   int size = 16;
-  while (size < 1024 && size / 2 < pixelRadius) size *= 4;
+  while (size < 1024 && size / 2 < pixelRadius) size *= 2;
   auto it = discs_.find(size);
   if (it != discs_.end()) return it->second;
   std::vector<uint8_t> px(static_cast<size_t>(size) * size * 4, 255);

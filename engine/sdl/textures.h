@@ -1,8 +1,11 @@
 #pragma once
-// Every texture the renderer uploads, kept for the whole run: images by full path (loaded once,
-// failures remembered so a missing file costs one console line), their white silhouettes for the
+// Every texture the renderer uploads: images by full path, their white silhouettes for the
 // brightness pass, masks as coverage, anti-aliased discs for round shapes, and textures owned by
 // one display object (a text's image, a snapshot's picture) that go away with the object.
+//
+// Files are loaded once and looked at again about once a second: a file replaced on disk (the
+// day's downloaded picture keeps its name) is reloaded, and one that was missing is tried again,
+// with one console line per failing file, not one per frame.
 #include <SDL.h>
 
 #include <cstdint>
@@ -57,14 +60,30 @@ class TextureCache {
   size_t objectTextures() const { return objects_.size(); }
   uint64_t frame = 0;
 
+  // Frames between two looks at a loaded file.
+  static constexpr uint64_t kRecheckFrames = 30;
+
   // RGBA32 straight pixels to a static texture; an empty image gives no texture.
   Tex upload(const uint8_t* rgba, int w, int h);
 
  private:
   enum class Variant { Plain, Silhouette, Mask };
+  // What identifies a file's contents without reading it.
+  struct Stamp {
+    int64_t mtimeNs = -1, size = -1, inode = -1;
+    bool operator==(const Stamp&) const = default;
+  };
+  struct FileTex {
+    Tex tex;
+    Stamp stamp;
+    uint64_t checked = 0;  // frame of the last look at the file
+    bool reported = false;
+  };
+  static Stamp stampOf(const std::string& path);
   Tex load(const std::string& path, Variant v);
+  Tex decode(const std::string& path, Variant v, bool report);
   SDL_Renderer* r_;
-  std::map<std::pair<int, std::string>, Tex> files_;
+  std::map<std::pair<int, std::string>, FileTex> files_;
   std::map<int, Tex> discs_;
   std::unordered_map<const DisplayObject*, ObjectTex> objects_;
 };

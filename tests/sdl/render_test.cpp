@@ -1,0 +1,352 @@
+// The SDL backend draws a known scene headless; pixels at known places are checked against what
+// each object must look like there (no stored image).
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/core/particles.h"
+#include "engine/sdl/sdl_backend.h"
+#include "tests/sdl/scene_util.h"
+
+namespace velkoro::engine::sdl {
+namespace {
+
+using namespace testing;
+
+constexpr Rgba kBg{230, 230, 230, 255};
+constexpr Rgba kRed{255, 0, 0, 255};
+constexpr Rgba kBlue{0, 0, 255, 255};
+constexpr Rgba kGreen{0, 200, 0, 255};
+constexpr Rgba kBlack{0, 0, 0, 255};
+
+Color color(Rgba c) {
+  return {c.r / 255.f, c.g / 255.f, c.b / 255.f, c.a / 255.f};
+}
+
+BackendOptions headless(int w, int h, std::string renderer = "opengles2") {
+  BackendOptions o;
+  o.headless = true;
+  o.pixelWidth = w;
+  o.pixelHeight = h;
+  o.renderer = std::move(renderer);
+  return o;
+}
+
+template <class T>
+std::shared_ptr<T> add(Group& g, std::shared_ptr<T> o, double x, double y) {
+  o->x = x;
+  o->y = y;
+  g.insert(o);
+  return o;
+}
+
+std::shared_ptr<RectObject> rect(Group& g, double x, double y, double w, double h, Rgba c) {
+  auto r = add(g, std::make_shared<RectObject>(w, h), x, y);
+  r->fill = color(c);
+  return r;
+}
+
+// A content area of 150 × 100 units letterboxed into 300 × 300 pixels: scale 2, bars of 50 pixels
+// above and below.
+class RenderTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    backend = std::make_unique<SdlBackend>(headless(300, 300));
+    ASSERT_TRUE(backend->ok());
+    ASSERT_EQ(backend->rendererName(), "opengles2");
+    area = ContentArea::fit(150, 100, 300, 300);
+    stage = std::make_shared<Group>();
+    rect(*stage, 75, 50, 150, 100, kBg);
+    white16 = solidPng(scratch, "white16.png", 16, 16, {255, 255, 255, 255});
+    green32 = solidPng(scratch, "green32.png", 32, 32, {0, 200, 0, 255});
+    // White on the left half, black on the right: the left half shows.
+    halfMask = makePng(scratch, "half.png", 32, 32, [](int x, int) {
+      return x < 16 ? Px{255, 255, 255, 255} : Px{0, 0, 0, 255};
+    });
+  }
+
+  void render() {
+    backend->render(*stage, area);
+    frame = backend->readFrame();
+    ASSERT_EQ(frame.size(), 300u * 300u * 4u);
+  }
+  // The frame's pixel at a content point.
+  Rgba px(double x, double y) const {
+    return at(frame, 300, static_cast<int>(x * area.scale + area.offsetX),
+              static_cast<int>(y * area.scale + area.offsetY));
+  }
+  std::shared_ptr<ImageObject> image(Group& g, const std::string& path, int w, int h, double x,
+                                     double y) {
+    return add(g, std::make_shared<ImageObject>(path, w, h), x, y);
+  }
+  Mask mask(const std::string& path, int w, int h) {
+    Mask m;
+    m.path = path;
+    m.width = w;
+    m.height = h;
+    return m;
+  }
+
+  Scratch scratch{"render"};
+  std::unique_ptr<SdlBackend> backend;
+  ContentArea area;
+  std::shared_ptr<Group> stage;
+  std::vector<uint8_t> frame;
+  std::string white16, green32, halfMask;
+};
+
+TEST_F(RenderTest, ShapesTintsAndTransformsLandWhereTheyBelong) {
+  rect(*stage, 15, 15, 16, 16, kRed);
+  auto tinted = image(*stage, white16, 16, 16, 40, 15);
+  tinted->fill = color(kBlue);
+  auto faded = rect(*stage, 65, 15, 16, 16, kRed);
+  faded->alpha = 0.5;
+  auto bright = rect(*stage, 90, 15, 16, 16, {51, 51, 51, 255});
+  bright->brightness = 0.5;
+  // Top-left anchor: the box hangs below and right of its position.
+  auto corner = rect(*stage, 110, 30, 10, 10, kBlue);
+  corner->anchorX = corner->anchorY = 0;
+
+  // A group turned a quarter clockwise: its child 10 units along x lands 10 units below.
+  auto turned = add(*stage, std::make_shared<Group>(), 15, 60);
+  turned->rotation = 90;
+  rect(*turned, 10, 0, 6, 6, kBlue);
+  // A group scaled and faded: alpha multiplies down the tree.
+  auto half = add(*stage, std::make_shared<Group>(), 40, 80);
+  half->alpha = 0.5;
+  half->xScale = half->yScale = 2;
+  rect(*half, 0, 0, 6, 6, kRed);
+
+  auto disc = add(*stage, std::make_shared<CircleObject>(8), 65, 80);
+  disc->fill = color(kGreen);
+  auto round = add(*stage, std::make_shared<RoundedRectObject>(24, 16, 6), 95, 80);
+  round->fill = color(kGreen);
+  auto framed = rect(*stage, 130, 80, 16, 16, kBg);
+  framed->strokeColor = color(kRed);
+  framed->strokeWidth = 2;
+  auto hidden = rect(*stage, 130, 50, 10, 10, kRed);
+  hidden->isVisible = false;
+  render();
+
+  struct Case {
+    const char* what;
+    double x, y;
+    Rgba want;
+  };
+  const Case cases[] = {
+      {"letterbox bar", 75, -10, kBlack},
+      {"background", 140, 10, kBg},
+      {"rect centre", 15, 15, kRed},
+      {"rect edge, inside", 22.5, 8, kRed},
+      {"just outside the rect", 24, 15, kBg},
+      {"tinted white image", 40, 15, kBlue},
+      {"half-transparent rect", 65, 15, {243, 115, 115, 255}},
+      {"brightness adds white", 90, 15, {179, 179, 179, 255}},
+      {"top-left anchored box", 119, 39, kBlue},
+      {"left of the anchored box", 109, 35, kBg},
+      {"child of the turned group", 15, 70, kBlue},
+      {"where it would be unturned", 25, 60, kBg},
+      {"faded scaled group", 45, 85, {243, 115, 115, 255}},
+      {"outside the scaled rect", 47, 87, kBg},
+      {"circle centre", 65, 80, kGreen},
+      {"circle's box corner", 71.5, 86.5, kBg},
+      {"rounded rect middle", 95, 80, kGreen},
+      {"rounded rect's cut corner", 83.5, 72.5, kBg},
+      {"rounded rect's straight edge", 95, 72.5, kGreen},
+      {"stroke", 122.5, 80, kRed},
+      {"inside the stroke", 130, 80, kBg},
+      {"invisible rect", 130, 50, kBg},
+  };
+  for (const Case& c : cases)
+    EXPECT_TRUE(near(px(c.x, c.y), c.want)) << c.what << ": " << px(c.x, c.y);
+}
+
+TEST_F(RenderTest, MasksCutTheirObjectAndFollowTheirOwnTransform) {
+  auto plain = image(*stage, green32, 32, 32, 20, 30);
+  plain->mask = mask(halfMask, 32, 32);
+  auto turned = image(*stage, green32, 32, 32, 60, 30);
+  turned->mask = mask(halfMask, 32, 32);
+  turned->mask->rotation = 90;  // the white half comes to the top
+  auto small = image(*stage, green32, 32, 32, 100, 30);
+  small->mask = mask(halfMask, 32, 32);
+  small->mask->xScale = small->mask->yScale = 0.5;  // outside the mask nothing shows
+  // A masked group: the mask is in the group's coordinates, moved by its own offset.
+  auto group = add(*stage, std::make_shared<Group>(), 130, 30);
+  rect(*group, 0, 0, 30, 30, kBlue);
+  group->mask = mask(halfMask, 32, 32);
+  group->mask->x = 6;
+  render();
+
+  EXPECT_TRUE(near(px(12, 30), kGreen)) << px(12, 30);
+  EXPECT_TRUE(near(px(28, 30), kBg)) << px(28, 30);
+  EXPECT_TRUE(near(px(60, 22), kGreen)) << px(60, 22);
+  EXPECT_TRUE(near(px(60, 38), kBg)) << px(60, 38);
+  EXPECT_TRUE(near(px(97, 30), kGreen)) << px(97, 30);
+  EXPECT_TRUE(near(px(88, 30), kBg)) << "outside the scaled mask: " << px(88, 30);
+  EXPECT_TRUE(near(px(103, 30), kBg)) << px(103, 30);
+  EXPECT_TRUE(near(px(128, 30), kBlue)) << px(128, 30);
+  EXPECT_TRUE(near(px(138, 30), kBg)) << px(138, 30);
+
+  // A mask animated between frames (as a tween drives it) is taken as it is at each frame.
+  plain->mask->rotation = 180;
+  plain->mask->y = 0;
+  render();
+  EXPECT_TRUE(near(px(12, 30), kBg)) << px(12, 30);
+  EXPECT_TRUE(near(px(28, 30), kGreen)) << px(28, 30);
+}
+
+TEST_F(RenderTest, SpritesSnapshotsAndParticles) {
+  // A sheet of two 4 × 4 frames: red, then green.
+  auto sheet = std::make_shared<ImageSheet>();
+  sheet->path = makePng(scratch, "sheet.png", 8, 4, [](int x, int) {
+    return x < 4 ? Px{255, 0, 0, 255} : Px{0, 200, 0, 255};
+  });
+  sheet->width = 8;
+  sheet->height = 4;
+  sheet->frames = {{0, 0, 4, 4}, {4, 0, 4, 4}};
+  auto sprite = add(*stage, std::make_shared<ImageObject>(sheet, 2), 20, 20);
+  sprite->xScale = sprite->yScale = 4;
+
+  auto snap = add(*stage, std::make_shared<SnapshotObject>(20, 20), 60, 20);
+  auto inside = rect(snap->group(), 0, 0, 20, 20, kBlue);
+
+  EmitterParams p;
+  p.burst = 1;
+  p.emissionRate = 0;
+  p.speed = 0;
+  p.lifetime = 100000;
+  p.startAlpha = p.endAlpha = 1;
+  p.startColor = p.endColor = Color{1, 1, 0, 1};
+  auto emitter = add(*stage, std::make_shared<EmitterObject>(p, std::vector{white16}, 7), 100, 20);
+  emitter->advance(EmitterObject::kStepMs);
+  ASSERT_EQ(emitter->particles().size(), 1u);
+  render();
+
+  EXPECT_TRUE(near(px(20, 20), kGreen)) << "sprite frame 2: " << px(20, 20);
+  EXPECT_TRUE(near(px(60, 20), kBlue)) << px(60, 20);
+  EXPECT_TRUE(near(px(100, 20), {255, 255, 0, 255})) << "particle: " << px(100, 20);
+  EXPECT_TRUE(near(px(100, 30), kBg)) << "beyond the particle: " << px(100, 30);
+
+  // A snapshot keeps what it drew until it is invalidated.
+  inside->fill = color(kRed);
+  render();
+  EXPECT_TRUE(near(px(60, 20), kBlue)) << px(60, 20);
+  snap->invalidate();
+  render();
+  EXPECT_TRUE(near(px(60, 20), kRed)) << px(60, 20);
+
+  sprite->setFrame(1);
+  render();
+  EXPECT_TRUE(near(px(20, 20), kRed)) << "sprite frame 1: " << px(20, 20);
+}
+
+TEST_F(RenderTest, TextIsTheRasterisedLayoutTinted) {
+  text::TextEngine engine;
+  text::TextStyle style;
+  style.family = "DroidArabicKufi-Bold";
+  style.size = 14;
+  auto t = add(*stage, std::make_shared<TextObject>(&engine, "مرحلة 12", style), 75, 50);
+  t->fill = color(kBlue);
+  render();
+
+  text::Bitmap bmp = engine.rasterize(t->layout(), area.scale);
+  ASSERT_GT(bmp.width, 20);
+  int x0 = static_cast<int>(std::lround((75 - t->width() / 2) * area.scale + area.offsetX));
+  int y0 = static_cast<int>(std::lround((50 - t->height() / 2) * area.scale + area.offsetY));
+  int inked = 0, bad = 0;
+  for (int y = 0; y < bmp.height; ++y)
+    for (int x = 0; x < bmp.width; ++x) {
+      uint8_t a = bmp.rgba[(static_cast<size_t>(y) * bmp.width + x) * 4 + 3];
+      if (a != 0 && a != 255) continue;
+      Rgba want = a ? kBlue : kBg;
+      inked += a == 255;
+      if (!near(at(frame, 300, x0 + x, y0 + y), want)) ++bad;
+    }
+  EXPECT_GT(inked, 50);
+  EXPECT_EQ(bad, 0) << "pixels that differ from the text's own image";
+}
+
+TEST_F(RenderTest, SameSceneGivesTheSameBytesInAFreshBackend) {
+  auto build = [&](Group& g) {
+    rect(g, 30, 30, 20, 20, kRed)->rotation = 17;
+    auto m = image(g, green32, 32, 32, 80, 40);
+    m->mask = mask(halfMask, 32, 32);
+    m->mask->rotation = 33;
+    auto c = add(g, std::make_shared<CircleObject>(11.3), 120, 60);
+    c->fill = color(kBlue);
+    c->alpha = 0.7;
+  };
+  build(*stage);
+  render();
+  std::vector<uint8_t> first = frame;
+  std::string shot = scratch.file("shot.png");
+  ASSERT_TRUE(backend->saveScreenshot(shot));
+
+  backend.reset();
+  backend = std::make_unique<SdlBackend>(headless(300, 300));
+  ASSERT_TRUE(backend->ok());
+  render();
+  EXPECT_TRUE(first == frame);
+
+  // The screenshot is the frame itself.
+  int w = 0, h = 0;
+  std::vector<uint8_t> png = loadPng(shot, w, h);
+  EXPECT_EQ(w, 300);
+  EXPECT_EQ(h, 300);
+  EXPECT_TRUE(png == first);
+}
+
+TEST_F(RenderTest, CaptureIncludesWhatLiesOffScreen) {
+  // A group reaching 40 units past the right edge: red on screen, blue beyond it.
+  auto g = add(*stage, std::make_shared<Group>(), 150, 50);
+  rect(*g, -20, 0, 40, 20, kRed);
+  rect(*g, 20, 0, 40, 20, kBlue);
+  std::string out = scratch.file("capture.png");
+  ASSERT_TRUE(backend->capture(*g, area, out));
+  int w = 0, h = 0;
+  std::vector<uint8_t> png = loadPng(out, w, h);
+  ASSERT_FALSE(png.empty());
+  // 80 × 20 units at the content scale.
+  EXPECT_EQ(w, 160);
+  EXPECT_EQ(h, 40);
+  EXPECT_TRUE(near(at(png, w, 20, 20), kRed)) << at(png, w, 20, 20);
+  EXPECT_TRUE(near(at(png, w, 140, 20), kBlue)) << at(png, w, 140, 20);
+
+  // Half-transparent content comes out with straight colour and its own alpha.
+  g->alpha = 0.5;
+  ASSERT_TRUE(backend->capture(*g, area, out));
+  png = loadPng(out, w, h);
+  EXPECT_TRUE(near(at(png, w, 140, 20), {0, 0, 255, 128})) << at(png, w, 140, 20);
+}
+
+TEST(RenderFallback, SoftwareRendererDrawsWithoutMasks) {
+  Scratch scratch{"software"};
+  SdlBackend backend(headless(100, 100, "software"));
+  ASSERT_TRUE(backend.ok());
+  EXPECT_EQ(backend.rendererName(), "software");
+  EXPECT_FALSE(backend.masksSupported());
+  auto stage = std::make_shared<Group>();
+  rect(*stage, 50, 50, 100, 100, kBg);
+  auto img = add(
+      *stage,
+      std::make_shared<ImageObject>(solidPng(scratch, "g.png", 32, 32, {0, 200, 0, 255}), 32, 32),
+      50, 50);
+  Mask m;
+  m.path = makePng(scratch, "m.png", 32, 32, [](int x, int) {
+    return x < 16 ? Px{255, 255, 255, 255} : Px{0, 0, 0, 255};
+  });
+  m.width = m.height = 32;
+  img->mask = m;
+  auto snap = add(*stage, std::make_shared<SnapshotObject>(10, 10), 10, 10);
+  rect(snap->group(), 0, 0, 10, 10, kBlue);
+  backend.render(*stage, ContentArea::fit(100, 100, 100, 100));
+  std::vector<uint8_t> px = backend.readFrame();
+  ASSERT_EQ(px.size(), 100u * 100u * 4u);
+  // The whole image shows, the masked-off half included.
+  EXPECT_TRUE(near(at(px, 100, 42, 50), kGreen)) << at(px, 100, 42, 50);
+  EXPECT_TRUE(near(at(px, 100, 58, 50), kGreen)) << at(px, 100, 58, 50);
+  EXPECT_TRUE(near(at(px, 100, 10, 10), kBlue)) << at(px, 100, 10, 10);
+}
+
+}  // namespace
+}  // namespace velkoro::engine::sdl
