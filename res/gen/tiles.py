@@ -1,0 +1,116 @@
+"""Letter tile outlines, their masks, and the other masks of the game.
+
+A block is drawn one tile per cell, and each tile's outline depends on which of its four
+neighbours belong to the same block: open sides run to the cell's edge so that neighbouring
+tiles join into one piece, closed sides stand a small margin inside the cell with rounded
+corners. Each outline is drawn as its rotation-0 configuration; the view rotates it clockwise
+for the other neighbour codes:
+
+    piece_alone-2          closed on all four sides
+    piece_end-2            open on the left
+    piece_corner-2         open on the left and at the bottom
+    piece_sides-2          open on the left and on the right
+    piece_sides_and_top-2  open above, on the left and on the right
+    piece_cross-2          open on all four sides
+
+Masks of picture tiles are the same outlines in white on transparent. The view scales a mask by
+MASK_SCALE about its centre, so the outline is drawn shrunk by that factor: once scaled it lies
+exactly on the tile's outline, and its open sides reach past the cell's edge so neighbouring
+picture pieces meet without a seam.
+"""
+
+from svgkit import SHADE, doc, f, path, circle, rect
+
+CELL = 72  # pixels of a tile image, one board cell
+MARGIN = 3  # a closed side stands this far inside the cell
+RADIUS = 14  # corner radius where two closed sides meet
+RIM = 2.5  # width of the light grey rim along closed sides
+MASK_SCALE = (72 + 4) / 69.5
+
+# Open sides, in the order top, right, bottom, left.
+SHAPES = {
+    "piece_alone-2": (False, False, False, False),
+    "piece_end-2": (False, False, False, True),
+    "piece_corner-2": (False, False, True, True),
+    "piece_sides-2": (False, True, False, True),
+    "piece_sides_and_top-2": (True, True, False, True),
+    "piece_cross-2": (True, True, True, True),
+}
+
+
+def _rotate(p, k):
+    """Turns a point of the cell by k quarter turns clockwise about the cell's centre."""
+    x, y = p
+    for _ in range(k % 4):
+        x, y = CELL - y, x
+    return x, y
+
+
+def outline(open_sides, inset, radius, edge=0.0):
+    """The outline path of a tile.
+
+    open_sides: top, right, bottom, left. inset: where closed sides stand. radius: of corners
+    between two closed sides. edge: where open sides end (0 is the cell's edge; negative values
+    reach past it, the same distance on every side).
+    """
+    a = inset
+    parts = []
+    # Corner k lies between side k-1 (coming in) and side k (going out), clockwise from the
+    # top-left; each is worked out in the top-left frame and turned into place.
+    for k in range(4):
+        came_open = open_sides[(k - 1) % 4]
+        goes_open = open_sides[k]
+        if not came_open and not goes_open:
+            p0 = _rotate((a, a + radius), k)
+            p1 = _rotate((a + radius, a), k)
+            parts.append(("L", p0))
+            parts.append(("A", p1))
+        elif goes_open and not came_open:
+            parts.append(("L", _rotate((a, edge), k)))
+        elif came_open and not goes_open:
+            parts.append(("L", _rotate((edge, a), k)))
+        else:
+            parts.append(("L", _rotate((edge, a), k)))
+            parts.append(("L", _rotate((a, a), k)))
+            parts.append(("L", _rotate((a, edge), k)))
+    d = []
+    for i, (op, p) in enumerate(parts):
+        if i == 0:
+            d.append("M%s,%s" % (f(p[0]), f(p[1])))
+        elif op == "L":
+            d.append("L%s,%s" % (f(p[0]), f(p[1])))
+        else:
+            d.append("A%s,%s 0 0,1 %s,%s" % (f(radius), f(radius), f(p[0]), f(p[1])))
+    d.append("Z")
+    return "".join(d)
+
+
+def tile_svg(open_sides):
+    """The white tile: a light grey rim along its closed sides around a white face."""
+    body = path(outline(open_sides, MARGIN, RADIUS), fill=SHADE)
+    body += path(outline(open_sides, MARGIN + RIM, RADIUS - RIM))
+    return doc(CELL, CELL, body)
+
+
+def mask_svg(open_sides):
+    c = CELL / 2.0
+    # Open sides run out to the mask image's own edge once shrunk.
+    edge = c - c * MASK_SCALE
+    body = path(outline(open_sides, MARGIN, RADIUS, edge))
+    t = "translate(%s,%s) scale(%s) translate(%s,%s)" % (
+        f(c), f(c), "%.6f" % (1 / MASK_SCALE), f(-c), f(-c))
+    return doc(CELL, CELL, '<g transform="%s">%s</g>' % (t, body))
+
+
+def images():
+    out = {}
+    for name, sides in SHAPES.items():
+        out["res/ui/%s.png" % name] = tile_svg(sides)
+        out["res/mask/%s.png" % name] = mask_svg(sides)
+    # The completion's round window onto the board, scaled by the code to the circle's size.
+    out["res/mask/circle_600.png"] = doc(600, 600, circle(300, 300, 298))
+    # The round window of a pack's picture (the code scales it to the picture: 111 is its width).
+    out["res/mask/pack_picture_mask_111.png"] = doc(111, 111, circle(55.5, 55.5, 54.5))
+    # The hint drawer's window above the footer.
+    out["res/mask/rect_200_600.png"] = doc(200, 600, rect(0, 0, 200, 600))
+    return out
