@@ -122,7 +122,9 @@ Configuration::Configuration(const Settings& settings, const Device& device, Con
 }
 
 void Configuration::updateConfSrc() {
-  const std::string name = settings_.getString(settings::configSrc);
+  // Compared as stored: a value that is not one of the two names (a number, say) selects the
+  // static file, like any other unknown name.
+  const Json name = settings_.get(settings::configSrc);
   if (name == "firebase") {
     source_ = &sources_.firebase;
     sourceName_ = "firebase";

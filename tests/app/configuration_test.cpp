@@ -155,7 +155,7 @@ TEST_F(ConfigurationTest, UpdateConfSrcFollowsTheSetting) {
 
   const std::vector<std::tuple<std::string, std::string, int>> cases = {
       {"parse", "parse", 2}, {"farse", "farse", 3},       {"static", "farse", 3},
-      {"", "farse", 3},      {"firebase", "firebase", 1},
+      {"", "farse", 3},      {"firebase", "firebase", 1}, {"Firebase", "farse", 3},
   };
   int before = 1;
   for (auto& [setting, source, value] : cases) {
@@ -166,6 +166,9 @@ TEST_F(ConfigurationTest, UpdateConfSrcFollowsTheSetting) {
     EXPECT_EQ(c.get(conf::videoAward), value) << setting;
     before = value;
   }
+  settings_.set(settings::configSrc, 5);
+  c.updateConfSrc();
+  EXPECT_EQ(c.sourceName(), "farse");
 }
 
 TEST_F(ConfigurationTest, SourceChangesOnlyWhenTold) {
