@@ -12,6 +12,10 @@ namespace {
 
 using platform::Json;
 
+// Steps of 1000/60 ms do not add up exactly: a particle of 1000 ms must die after 60 of them,
+// and 10 births a second must give 10 births in 60 steps, not 9.
+constexpr double kTimeEpsilon = 1e-6;
+
 double num(const Json& j, std::string_view key, double fallback) {
   auto v = platform::getNumber(j, key);
   return v && std::isfinite(*v) ? *v : fallback;
@@ -172,7 +176,7 @@ void EmitterObject::step(double dt) {
     Particle& q = live_[i];
     State& s = state_[i];
     s.age += dt;
-    if (s.age >= s.life) continue;
+    if (s.age >= s.life - kTimeEpsilon) continue;
     s.vx += p.gravityX * sec;
     s.vy += p.gravityY * sec;
     double drag = std::max(0.0, 1 - p.damping * sec);
@@ -204,14 +208,14 @@ void EmitterObject::step(double dt) {
     for (int i = 0; i < p.burst; ++i) spawn();
   }
   birthDebt_ += p.emissionRate * sec;
-  while (birthDebt_ >= 1) {
+  while (birthDebt_ >= 1 - 1e-9) {
     birthDebt_ -= 1;
     spawn();
   }
   // A full emitter does not save births up for later.
   if (static_cast<int>(live_.size()) >= p.maxParticles) birthDebt_ = std::min(birthDebt_, 1.0);
   emitted_ms_ += dt;
-  if (p.duration >= 0 && emitted_ms_ >= p.duration) emitting_ = false;
+  if (p.duration >= 0 && emitted_ms_ >= p.duration - kTimeEpsilon) emitting_ = false;
 }
 
 Bounds EmitterObject::localBounds() const {
@@ -222,10 +226,8 @@ Bounds EmitterObject::localBounds() const {
   return b;
 }
 
-std::shared_ptr<EmitterObject> newEmitter(Engine& engine, Group* parent, const Json& desc, double x,
-                                          double y, std::optional<uint32_t> seed) {
-  if (!desc.is_object()) return nullptr;
-  EmitterParams params = EmitterParams::fromJson(desc);
+std::shared_ptr<EmitterObject> newEmitter(Engine& engine, Group* parent, EmitterParams params,
+                                          double x, double y, std::optional<uint32_t> seed) {
   std::vector<std::string> paths;
   for (const std::string& name : params.textures)
     paths.push_back(engine.files().path(name, platform::Folder::Resource).value_or(""));
@@ -258,7 +260,7 @@ std::shared_ptr<EmitterObject> newEmitter(Engine& engine, Group* parent, std::st
                  static_cast<int>(name.size()), name.data());
     return nullptr;
   }
-  return newEmitter(engine, parent, *desc, x, y, seed);
+  return newEmitter(engine, parent, EmitterParams::fromJson(*desc), x, y, seed);
 }
 
 }  // namespace velkoro::engine

@@ -151,7 +151,7 @@ std::shared_ptr<EmitterObject> newEmitter(Engine& engine, Group* parent, std::st
                                           std::optional<uint32_t> seed = std::nullopt);
 
 // The same from a description already read.
-std::shared_ptr<EmitterObject> newEmitter(Engine& engine, Group* parent, const platform::Json& desc,
+std::shared_ptr<EmitterObject> newEmitter(Engine& engine, Group* parent, EmitterParams params,
                                           double x = 0, double y = 0,
                                           std::optional<uint32_t> seed = std::nullopt);
 

@@ -13,6 +13,7 @@ SdlSound::SdlSound() {
   Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
   if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
     std::fprintf(stderr, "velkoro: no audio device (%s); playing silent\n", Mix_GetError());
+    Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return;
   }
