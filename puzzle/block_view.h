@@ -1,0 +1,163 @@
+#pragma once
+// How a block is drawn and animated: one tile per cell whose outline follows the block's shape, a
+// soft shadow under it, the letter or the picture frame on each tile, and the effects that the
+// controller and the level screen call (lift, flash, found-word marks, hint shimmer, picture
+// edges). The drawing is a group in its parent's coordinates with its origin at the top-left
+// corner of the block's grid; each cell is a square of TILE_WIDTH.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/colors.h"
+#include "engine/core/display.h"
+#include "engine/core/tweens.h"
+
+namespace velkoro::engine {
+class Engine;
+}
+
+namespace velkoro::puzzle {
+
+inline constexpr double kTile = 72;
+// Picture pieces are masked a little larger than their cell so that neighbours overlap.
+inline constexpr double kMaskScale = (72.0 + 4) / 69.5;
+inline constexpr std::string_view kDefaultFoundColor = "#FFE158";
+
+// Neighbour bits of a cell: above 2, left 8, right 16, below 64.
+inline constexpr int kAbove = 2, kLeft = 8, kRight = 16, kBelow = 64;
+
+struct Shape {
+  std::string_view name;  // tile picture: "res/ui/" + name + ".png", mask "res/mask/" + ...
+  double rotation = 0;    // degrees, clockwise
+};
+
+// The picture and rotation for a neighbour code (every combination of the four bits has one).
+Shape shapeFor(int code);
+// The neighbour code of cell (r, c) (1-based) given which cells are filled; cells outside the
+// grid are empty.
+int neighbourCode(const std::function<bool(int r, int c)>& filled, int r, int c);
+// How far above the cell's centre a letter is drawn: letters with tall bodies or deep tails sit
+// higher.
+double letterLift(std::string_view letter);
+std::string tilePicture(const Shape& s);
+std::string maskPicture(const Shape& s);
+
+// What every block of a level shares: the engine, the colour converter, the letters' font and
+// the colour of found words.
+class BlockViewStyle {
+ public:
+  BlockViewStyle(engine::Engine& eng, app::Colors& colors) : eng(eng), colors(colors) {}
+  // The level's background picture decides the colour of found words.
+  void setFoundColor(std::string_view backgroundName);
+  const std::string& targetColor() const { return targetColor_; }
+
+  engine::Engine& eng;
+  app::Colors& colors;
+  std::string letterFont = "Frutiger LT Arabic";  // the game's `bold` family
+
+ private:
+  std::string targetColor_{kDefaultFoundColor};
+};
+
+// One non-empty cell of a block, 1-based in the block's grid. Word puzzles give the letter,
+// picture puzzles the frame number (1-based, left to right, top to bottom in the picture).
+struct ViewCell {
+  int row = 1, col = 1;
+  std::string letter;
+  int frame = 0;
+};
+
+class LetterBlockView {
+ public:
+  struct Tile {
+    int row = 0, col = 0;
+    int shape = 0;  // neighbour code
+    Shape shapeInfo;
+    std::shared_ptr<engine::Group> group;  // centred on its cell in the tiles layer
+    engine::ObjectPtr bg;                  // the shape picture, or the picture's frame
+    std::shared_ptr<engine::TextObject> letter;
+    std::string letterText;
+    int frame = 0;
+    std::shared_ptr<engine::Group> edge;  // picture edge bars, when drawn
+    std::string color;                    // the found colour it took, "" while none
+  };
+  struct ShadowPiece {
+    int row = 0, col = 0;
+    engine::ObjectPtr piece;
+  };
+
+  // sheet: the picture's frames for picture blocks, null for letter blocks.
+  LetterBlockView(BlockViewStyle& style, engine::Group* parent, int rows, int cols,
+                  std::vector<ViewCell> cells, std::shared_ptr<const engine::ImageSheet> sheet);
+  ~LetterBlockView();
+  LetterBlockView(const LetterBlockView&) = delete;
+  LetterBlockView& operator=(const LetterBlockView&) = delete;
+
+  const std::shared_ptr<engine::Group>& group() const { return group_; }
+  engine::Group& shadowLayer() { return *shadowLayer_; }
+  engine::Group& tilesLayer() { return *tilesLayer_; }
+  bool isPicture() const { return sheet_ != nullptr; }
+  bool destroyed() const { return destroyed_; }
+  int rows() const { return rows_; }
+  int cols() const { return cols_; }
+
+  // Tiles in creation order: rows from the top, each from right to left.
+  const std::vector<Tile>& tiles() const { return tiles_; }
+  const std::vector<ShadowPiece>& shadows() const { return shadows_; }
+  Tile* tileAt(int row, int col);
+  void forEach(const std::function<void(Tile&)>& fn);
+
+  // Moves the drawing to (x, y) in its parent, by an 80 ms out-sine tween when animated.
+  void moveTo(double x, double y, bool animate);
+  // The colours of a tile's background and letter.
+  void setFillColor(Tile& t, const engine::Color& c);
+  void setTextColor(Tile& t, const engine::Color& c);
+
+  void showUp(int64_t delay);
+  void selected();
+  void unselected();
+  void enlightShadow(bool quick);
+  // Positions are {row, col} in the block's grid, 1-based.
+  void markPositions(const std::vector<std::pair<int, int>>& positions, int64_t delay);
+  void markTile(int row, int col, int64_t delay = 0, std::string_view color = app::colors::yellow);
+  void markTiles(int64_t delay, std::function<void()> done);
+  bool markImageHint(int64_t delay = 0);
+  bool shimmering() const { return shimmering_; }
+  void markFoundWord(const std::vector<std::pair<int, int>>& positions);
+  void markCorrect(const std::vector<std::pair<int, int>>& positions, int64_t delay = 0,
+                   bool colourIt = false);
+  void drawEdge(int stage, int imgRows, int imgCols);
+  void removeEdge();
+  // Stops the effects and removes the drawing.
+  void destroy();
+
+ private:
+  void buildLetterTile(Tile& t);
+  void buildPictureTile(Tile& t);
+  engine::ObjectPtr shapeImage(engine::Group* parent, const Shape& s, std::string_view folder);
+  std::optional<engine::Mask> shapeMask(const Shape& s);
+  void stopScaleTween();
+  void stopShadowTweens();
+  void restoreShadows(int64_t fadeMs);
+  void shimmer(int64_t delay);
+  engine::Tweens& tweens();
+  const std::string& tag() const { return tag_; }
+
+  BlockViewStyle& style_;
+  std::shared_ptr<const engine::ImageSheet> sheet_;
+  int rows_, cols_;
+  std::shared_ptr<engine::Group> group_, shadowLayer_, tilesLayer_;
+  std::vector<Tile> tiles_;
+  std::vector<ShadowPiece> shadows_;
+  bool destroyed_ = false;
+  bool shimmering_ = false;
+  engine::TweenId moveTween_ = 0;
+  engine::TweenId scaleTween_ = 0;             // the tiles layer's selection scale
+  std::vector<engine::TweenId> shadowTweens_;  // the shadow layer's offset, flash and return
+  std::string tag_;  // tags every tween of this block, so destroy() can stop them all
+};
+
+}  // namespace velkoro::puzzle

@@ -1,0 +1,63 @@
+#pragma once
+// An engine on the null backend whose resource folder holds the tile outlines, their masks and a
+// 6 by 6 picture, as image headers only (sizes are all the display tree reads), and the style
+// shared by the blocks drawn in it.
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "app/colors.h"
+#include "puzzle/block_view.h"
+#include "tests/core/engine_fixture.h"
+
+namespace velkoro::testing {
+
+// A PNG signature and IHDR chunk: enough for the size reader.
+inline void writePngHeader(const std::filesystem::path& file, int w, int h) {
+  std::filesystem::create_directories(file.parent_path());
+  std::ofstream out(file, std::ios::binary);
+  const unsigned char sig[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+  out.write(reinterpret_cast<const char*>(sig), 8);
+  auto be32 = [&out](uint32_t v) {
+    const char b[4] = {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+    out.write(b, 4);
+  };
+  be32(13);
+  out.write("IHDR", 4);
+  be32(static_cast<uint32_t>(w));
+  be32(static_cast<uint32_t>(h));
+  const char rest[5] = {8, 6, 0, 0, 0};
+  out.write(rest, 5);
+  be32(0);
+}
+
+class BlockViewTest : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    for (const char* n : {"piece_alone-2", "piece_end-2", "piece_corner-2", "piece_sides-2",
+                          "piece_sides_and_top-2", "piece_cross-2"}) {
+      writePngHeader(dir_ / "res" / "res" / "ui" / (std::string(n) + ".png"), 72, 72);
+      writePngHeader(dir_ / "res" / "res" / "mask" / (std::string(n) + ".png"), 72, 72);
+    }
+    writePngHeader(dir_ / "res" / "x" / "test.png", 6 * 100, 6 * 100);
+    style = std::make_unique<puzzle::BlockViewStyle>(eng(), colors);
+    board = display().newGroup();
+  }
+  void TearDown() override {
+    style.reset();
+    EngineTest::TearDown();
+  }
+  // The 6 by 6 picture, frames numbered 1 to 36 row by row.
+  std::shared_ptr<const engine::ImageSheet> sheet() {
+    return display().newImageSheet("x/test.png", 100, 100, 36);
+  }
+  engine::Color rgb(std::string_view hex) { return colors.toRGB(hex); }
+
+  app::Colors colors;
+  std::unique_ptr<puzzle::BlockViewStyle> style;
+  std::shared_ptr<engine::Group> board;
+};
+
+}  // namespace velkoro::testing
