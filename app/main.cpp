@@ -7,27 +7,48 @@
 
 #include "app/backend_choice.h"
 #include "app/demo_scene.h"
+#include "app/device.h"
 #include "app/launch_options.h"
+#include "app/startup.h"
 #include "engine/core/engine.h"
 #include "engine/core/input_script.h"
+#include "engine/platform/wall_clock.h"
+#include "engine/sdl/sdl_native.h"
 
 using namespace velkoro;
 
 namespace {
-// The logical screen: 1422 units high where the screen is tall enough (tablets, the simulator,
-// most phones), else 800 units wide; the other side follows the screen's shape.
-engine::EngineOptions contentFor(const app::LaunchOptions& o) {
-  engine::EngineOptions e;
-  double r = static_cast<double>(o.screenH) / o.screenW;
-  if (o.platform == app::Platform::Ios) {
-    e.contentWidth = 800;
-    e.contentHeight = std::round(800 * r);
-  } else {
-    e.contentHeight = 1422;
-    e.contentWidth = std::round(1422 / r);
-  }
-  return e;
+
+engine::SystemFacts systemFacts(const app::DeviceFacts& d, const app::LaunchOptions& o) {
+  engine::SystemFacts f;
+  f.model = d.model;
+  f.environment = d.environment;
+  f.platform = o.platform == app::Platform::Ios ? "ios" : "android";
+  f.appVersion = d.version;
+  f.pixelWidth = d.pixelWidth;
+  f.pixelHeight = d.pixelHeight;
+  f.displayWidthInches = d.displayWidthInches;
+  f.displayHeightInches = d.displayHeightInches;
+  return f;
 }
+
+bool readScript(const std::string& path, std::vector<engine::ScriptAction>& out) {
+  std::ifstream in(path);
+  if (!in) {
+    std::fprintf(stderr, "velkoro: cannot read input script %s\n", path.c_str());
+    return false;
+  }
+  std::stringstream ss;
+  ss << in.rdbuf();
+  engine::ScriptParse p = engine::parseInputScript(ss.str());
+  if (!p.ok()) {
+    std::fprintf(stderr, "velkoro: %s:%d: %s\n", path.c_str(), p.errorLine, p.error.c_str());
+    return false;
+  }
+  out = std::move(p.actions);
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -44,36 +65,40 @@ int main(int argc, char** argv) {
   }
 
   std::vector<engine::ScriptAction> script;
-  if (!opts.input.empty()) {
-    std::ifstream in(opts.input);
-    if (!in) {
-      std::fprintf(stderr, "velkoro: cannot read input script %s\n", opts.input.c_str());
-      return 2;
-    }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    engine::ScriptParse p = engine::parseInputScript(ss.str());
-    if (!p.ok()) {
-      std::fprintf(stderr, "velkoro: %s:%d: %s\n", opts.input.c_str(), p.errorLine,
-                   p.error.c_str());
-      return 2;
-    }
-    script = std::move(p.actions);
-  }
+  if (!opts.input.empty() && !readScript(opts.input, script)) return 2;
 
+  app::DeviceFacts facts = app::deviceFacts(opts);
+  app::ContentSize content = app::Device(facts).contentSize();
+  engine::EngineOptions eopts;
+  eopts.contentWidth = content.width;
+  eopts.contentHeight = content.height;
+  eopts.seed = opts.seed.value_or(1);
   platform::Files files = platform::Files::desktop(opts.resDir, opts.dataDir, opts.tmpDir);
-  engine::EngineOptions eopts = contentFor(opts);
-  eopts.seed = opts.seed.value_or(static_cast<uint64_t>(std::time(nullptr)));
   engine::Engine eng(app::makeBackend(opts), std::move(files), eopts);
+  engine::sdl::SdlNative native(systemFacts(facts, opts), opts.headless);
+  platform::SystemWallClock wallClock;
 
+  app::StartupOptions so;
+  so.device = facts;
+  so.seed = opts.seed;
+  if (!opts.start.empty()) so.firstScene = opts.start;
+  if (opts.level > 0) so.firstSceneParams["level"] = opts.level;
+  app::Startup startup(eng, native, wallClock, so);
+  app::Context& ctx = startup.context();
+  (void)ctx;
+
+  // The screens. Each gets the context; the services in it are loaded by startup.run().
   eng.scenes().registerScene("demo", [] { return std::make_unique<app::DemoScene>(); });
   eng.scenes().registerScene("demo_dialog", [] { return std::make_unique<app::DemoDialog>(); });
 
+  // Until the main menu is in, the game opens on the demo screen.
+  if (opts.start.empty() && !eng.scenes().registered(so.firstScene)) {
+    startup.setFirstScene("demo");
+  }
+
   engine::ScriptPlayer player(eng, std::move(script));
   player.attach();
-
-  std::string start = opts.start.empty() ? "demo" : opts.start;
-  if (!eng.scenes().gotoScene(start)) return 2;
+  if (!startup.run()) return 2;
 
   eng.run(opts.runMs);
   if (!opts.screenshot.empty() && !eng.backend().saveScreenshot(opts.screenshot)) {

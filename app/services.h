@@ -119,8 +119,8 @@ class PushService {
  public:
   virtual ~PushService() = default;
   // handler gets each message: its text and its additional data (null when none).
-  virtual void init(std::function<void(const std::string& text, const nlohmann::json& data)>
-                        handler) = 0;
+  virtual void init(
+      std::function<void(const std::string& text, const nlohmann::json& data)> handler) = 0;
 };
 
 }  // namespace velkoro::app

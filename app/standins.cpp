@@ -12,9 +12,13 @@ void NoFillAds::show(const std::string& placementOrPosition) {
   log.add("show " + placementOrPosition);
 }
 
-void NoFillAds::init(std::function<void(const std::string&)>) { log.add("fullscreen init"); }
+void NoFillAds::init(std::function<void(const std::string&)>) {
+  log.add("fullscreen init");
+}
 
-void NoFillAds::start(std::function<void()>) { log.add("video start"); }
+void NoFillAds::start(std::function<void()>) {
+  log.add("video start");
+}
 
 void MemoryWallet::update(long change, const std::optional<std::string>& reason, bool silent) {
   coins_ += change;

@@ -64,6 +64,8 @@ class Startup {
   bool run();
 
   Context& context() { return ctx_; }
+  // Before run(): open another first screen.
+  void setFirstScene(std::string name) { options_.firstScene = std::move(name); }
 
   // Handlers, public so that tests can drive them directly.
   void onAppEvent(engine::AppEventType type);

@@ -1,0 +1,415 @@
+#include "app/startup.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "app/configuration.h"
+#include "app/event_recorder.h"
+#include "app/io_utils.h"
+#include "app/settings.h"
+#include "app/sounds.h"
+#include "app/standins.h"
+#include "comm/analytics.h"
+#include "comm/crash_report.h"
+#include "comm/notifications_handler.h"
+#include "engine/core/engine.h"
+#include "engine/core/native.h"
+#include "engine/platform/datetime.h"
+
+namespace velkoro::app {
+
+namespace {
+
+// Deployment values of the analytics and offer-wall accounts.
+constexpr const char* kAnalyticsIdAndroid = "velkoro-android";
+constexpr const char* kAnalyticsIdIos = "velkoro-ios";
+constexpr const char* kOfferWallAppId = "velkoro-and";
+constexpr const char* kOfferWallToken = "velkoro-offers";
+constexpr const char* kPushAlertTitle = "برنقوز";
+
+template <class T, class Default>
+std::unique_ptr<T> make(const ServiceFactories::Make<T>& f, Context& ctx, Default fallback) {
+  if (f) {
+    if (auto made = f(ctx)) return made;
+  }
+  return fallback();
+}
+
+}  // namespace
+
+// Everything start-up loads, in the order it loads it.
+struct Startup::Owned {
+  std::unique_ptr<IoUtils> io;
+  std::unique_ptr<Settings> settings;
+  std::unique_ptr<ConfigSource> firebase, parse, farse;
+  std::unique_ptr<RemoteConfSetup> confSetup;
+  std::unique_ptr<Device> device;
+  std::unique_ptr<Configuration> config;
+  std::unique_ptr<comm::CrashReport> crash;
+  std::unique_ptr<comm::Analytics> analytics;
+  std::unique_ptr<EventRecorder> recorder;
+  std::unique_ptr<Sounds> sounds;
+  std::unique_ptr<BannerMediator> banner;
+  std::unique_ptr<FullscreenMediator> fullscreen;
+  std::unique_ptr<OfferWall> offerWall;
+  std::unique_ptr<CoinWallet> wallet;
+  std::unique_ptr<NetworkClock> clock;
+  std::unique_ptr<VideoMediator> video;
+  std::unique_ptr<comm::NotificationsHandler> notifications;
+  std::unique_ptr<GameService> gameService;
+  std::unique_ptr<DailyPuzzle> daily;
+  std::unique_ptr<DailyTag> dailyTag;
+  std::unique_ptr<Achievements> aches;
+  std::unique_ptr<Milestones> milestones;
+  std::unique_ptr<PushService> push;
+};
+
+Startup::Startup(engine::Engine& engine, engine::Native& native,
+                 const platform::WallClock& wallClock, StartupOptions options,
+                 ServiceFactories factories)
+    : engine_(engine),
+      options_(std::move(options)),
+      factories_(std::move(factories)),
+      owned_(std::make_unique<Owned>()) {
+  ctx_.engine = &engine;
+  ctx_.native = &native;
+  ctx_.wallClock = &wallClock;
+}
+
+Startup::~Startup() = default;
+
+void Startup::loadServices() {
+  Owned& o = *owned_;
+  engine::Engine& eng = engine_;
+  Context& c = ctx_;
+
+  // The stores are opened first: the configuration setup reads and writes the settings.
+  o.io = std::make_unique<IoUtils>(eng.files());
+  c.io = o.io.get();
+  o.settings = std::make_unique<Settings>(*o.io);
+  c.settings = o.settings.get();
+  o.recorder = std::make_unique<EventRecorder>(*o.io, *c.wallClock);
+  auto memory = [] { return std::make_unique<MemoryConfigSource>(); };
+  o.firebase = make(factories_.firebaseSource, c, memory);
+  o.parse = make(factories_.parseSource, c, memory);
+  o.farse = make(factories_.farseSource, c, memory);
+
+  // 1. The configuration setup chooses the source at once.
+  o.device = std::make_unique<Device>(options_.device);
+  c.device = o.device.get();
+  o.confSetup = make(factories_.confSetup, c, [] { return std::make_unique<KeepSourceSetup>(); });
+  o.confSetup->run();
+
+  // 2. Device facts, settings and configuration.
+  o.config = std::make_unique<Configuration>(*o.settings, *o.device,
+                                             ConfigSources{*o.firebase, *o.parse, *o.farse},
+                                             comm::randomFrom(eng.random()));
+  c.config = o.config.get();
+
+  // 3. The crash log. 4. Analytics.
+  o.crash = std::make_unique<comm::CrashReport>(
+      eng.files(), comm::CrashReport::enabledFor(o.device->isiOS, o.device->isSimulator,
+                                                 o.config->getBool(conf::useCrashLog, true)));
+  c.crash = o.crash.get();
+  o.crash->configure();
+  o.analytics = std::make_unique<comm::Analytics>(eng.files(), *o.recorder, *c.wallClock,
+                                                  o.device->isAndroid);
+  c.analytics = o.analytics.get();
+  o.analytics->init(o.device->isiOS ? kAnalyticsIdIos : kAnalyticsIdAndroid);
+
+  // 5. The event recorder, the banner and fullscreen mediators.
+  c.recorder = o.recorder.get();
+  o.sounds = std::make_unique<Sounds>(*o.settings, eng.backend().sound(),
+                                      eng.files().root(platform::Folder::Resource));
+  c.sounds = o.sounds.get();
+  auto noFill = [] { return std::make_unique<NoFillAds>(); };
+  o.banner = make(factories_.banner, c, noFill);
+  c.banner = o.banner.get();
+  o.fullscreen = make(factories_.fullscreen, c, noFill);
+  c.fullscreen = o.fullscreen.get();
+
+  // 6. The offer wall, on Android only.
+  if (o.device->isAndroid) {
+    o.offerWall = make(factories_.offerWall, c, [] { return std::make_unique<NoOfferWall>(); });
+    c.offerWall = o.offerWall.get();
+  }
+
+  // 7. The coin wallet and the network clock, which starts its first sync.
+  o.wallet = make(factories_.wallet, c, [&] { return std::make_unique<MemoryWallet>(eng.bus()); });
+  c.wallet = o.wallet.get();
+  o.clock = make(factories_.clock, c, [] { return std::make_unique<OfflineClock>(); });
+  c.clock = o.clock.get();
+  o.clock->sync();
+
+  // 8. The utilities, the rewarded-video mediator and the notifications.
+  o.video = make(factories_.video, c, noFill);
+  c.video = o.video.get();
+  o.notifications = std::make_unique<comm::NotificationsHandler>(
+      *o.io, *c.wallClock, *c.native, *o.config,
+      comm::NotificationsHandler::installedReleaseFor(*o.device,
+                                                      c.native->systemFacts().versionCode));
+  c.notifications = o.notifications.get();
+
+  // 9. The status bar goes; the random generator is seeded from the time.
+  c.native->setStatusBarHidden(true);
+  eng.seed(options_.seed.value_or(static_cast<uint64_t>(c.wallClock->nowSeconds())));
+
+  // 10. The scene manager is the engine's; the game-service client.
+  resumeFullscreenAdTimer_.reset();
+  o.gameService =
+      make(factories_.gameService, c, [] { return std::make_unique<SignedOutGameService>(); });
+  c.gameService = o.gameService.get();
+
+  // The screens' services that later modules own.
+  o.daily = make(factories_.daily, c, [] { return std::make_unique<NoDailyPuzzle>(); });
+  c.daily = o.daily.get();
+  o.dailyTag = make(factories_.dailyTag, c, [] { return std::make_unique<SilentDailyTag>(); });
+  c.dailyTag = o.dailyTag.get();
+  o.aches = make(factories_.aches, c, [] { return std::make_unique<LoggedAchievements>(); });
+  c.aches = o.aches.get();
+  o.milestones =
+      make(factories_.milestones, c, [] { return std::make_unique<LoggedAchievements>(); });
+  c.milestones = o.milestones.get();
+}
+
+bool Startup::run() {
+  if (ran_) return true;
+  ran_ = true;
+  loadServices();
+  Owned& o = *owned_;
+
+  // 11. The fullscreen and rewarded-video mediators.
+  o.fullscreen->init(
+      [this](const std::string&) { ctx_.recorder->record("fullscreenAdRequested"); });
+  o.video->start([this] { videoReward(); });
+
+  // 12. The game-service sign-in on iOS.
+  iosSignIn();
+
+  // 13. Application events and keys.
+  engine_.addAppListener([this](engine::AppEventType t) { onAppEvent(t); });
+  engine_.input().addKeyListener([this](const engine::KeyEvent& e) {
+    return onKey(e.keyName, e.phase == engine::KeyPhase::Down);
+  });
+
+  // 14. The first screen, without a transition.
+  bool opened = engine_.scenes().gotoScene(
+      options_.firstScene, {.effect = engine::Effect::None, .params = options_.firstSceneParams});
+
+  // 15. Push, except in the simulator.
+  if (!o.device->isSimulator && factories_.push) {
+    o.push = factories_.push(ctx_);
+    ctx_.push = o.push.get();
+    if (o.push) {
+      o.push->init(
+          [this](const std::string& text, const nlohmann::json& data) { handlePush(text, data); });
+    }
+  }
+
+  // 16. A launch from a notification.
+  const nlohmann::json& n = options_.launchNotification;
+  if (n.is_object()) {
+    auto type = n.find("type");
+    auto custom = n.find("custom");
+    if (type != n.end() && type->is_string() && (*type == "remote" || *type == "local") &&
+        custom != n.end() && custom->is_object()) {
+      o.notifications->handleMsg(*custom);
+    }
+  }
+  return opened;
+}
+
+void Startup::whenSynced(std::function<void()> fn) {
+  if (ctx_.clock->isSynced()) {
+    fn();
+    return;
+  }
+  auto id = std::make_shared<uint64_t>(0);
+  *id = engine_.bus().add("OnClockSynced", [this, id, fn](const engine::BusEvent&) {
+    engine_.bus().remove(*id);
+    fn();
+  });
+}
+
+void Startup::iosSignIn() {
+  const Device& d = *ctx_.device;
+  int64_t maxSolved = ctx_.settings->getInt(settings::maxSolvedLevelKey);
+  bool holds =
+      (d.isiOS && false) || (maxSolved >= ctx_.config->getInt(conf::gcAutoLoginLevel) - 1 &&
+                             ctx_.recorder->timesOccured("gcWasRefused") < 3);
+  if (!holds) return;
+  whenSynced([this] {
+    if (!ctx_.device->isiOS) return;
+    GameService& gs = *ctx_.gameService;
+    gs.setLoginListener([this] { signedIn(); });
+    gs.setRefreshOnResume(true);
+    gs.login(false);
+  });
+}
+
+void Startup::signedIn() {
+  ctx_.milestones->solvedLevels(
+      static_cast<int>(ctx_.settings->getInt(settings::maxSolvedLevelKey)), false);
+  ctx_.milestones->solvedLevels(ctx_.daily->numOfSolved(), true);
+  ctx_.aches->submit();
+}
+
+void Startup::videoReward() {
+  if (ctx_.settings->getString(settings::VidwatchedFor) == "skip") {
+    ctx_.wallet->update(0, "video");
+  } else {
+    ctx_.wallet->update(ctx_.config->getInt(conf::videoAward, 10), "video");
+  }
+  ctx_.sounds->play(sounds::pickAward);
+}
+
+void Startup::entranceAdCheck() {
+  Configuration& conf = *ctx_.config;
+  EventRecorder& rec = *ctx_.recorder;
+  if (conf.getInt(conf::adsFsLevel) > ctx_.settings->getInt(settings::maxSolvedLevelKey)) return;
+  if (rec.hasOccurredRecently("fullscreenAdRequested", conf.getNumber(conf::adsFsSpanSec))) return;
+  if (rec.hasOccurredRecently("appSuspended", conf.getNumber(conf::adsFsResumeSpanSec))) return;
+  ctx_.fullscreen->show("enterance");
+}
+
+void Startup::consecutiveDays() {
+  std::optional<std::time_t> now = ctx_.clock->localTime();
+  if (!now) {
+    whenSynced([this] {
+      if (ctx_.clock->localTime()) consecutiveDays();
+    });
+    return;
+  }
+  Settings& s = *ctx_.settings;
+  int today = platform::dayOfYear(platform::toLocal(*now));
+  int64_t last = s.getInt(settings::lastOpenedDay);
+  int64_t run = s.getInt(settings::aggregateOpens);
+  if (last == today) return;
+  if (last == 0) {
+    run = 0;
+  } else if ((today + 365 - last) % 365 == 1) {
+    run += 1;
+  } else {
+    run = 1;
+  }
+  if (run >= 7) {
+    int r = static_cast<int>(run);
+    engine_.timers().performWithDelay(
+        3000, [this, r](const engine::TimerEvent&) { ctx_.aches->aggregateOpens(r); });
+  }
+  s.store().set(std::string(settings::lastOpenedDay), today, true);
+  s.set(settings::aggregateOpens, run);
+}
+
+void Startup::dailyAnnouncement() {
+  engine_.timers().performWithDelay(1000, [this](const engine::TimerEvent&) {
+    if (ctx_.recorder->hasOccurredRecently("dailyPopped", 1000)) return;
+    ctx_.dailyTag->update(true);
+  });
+}
+
+void Startup::onAppEvent(engine::AppEventType type) {
+  using engine::AppEventType;
+  if (type != AppEventType::Exit) {
+    ctx_.crash->log(std::string("app event ") + engine::toString(type));
+  }
+  Context& c = ctx_;
+  switch (type) {
+    case AppEventType::Start: {
+      if (c.device->isAndroid) {
+        int64_t maxSolved = c.settings->getInt(settings::maxSolvedLevelKey);
+        c.gameService->setLoginListener([this] { signedIn(); });
+        if (maxSolved > c.config->getInt(conf::gcAutoLoginLevel) - 1 &&
+            !c.recorder->hasOccurredRecently("gcWasRefused",
+                                             c.config->getNumber(conf::gcRefuseMemorySec))) {
+          c.gameService->login(false);
+        }
+      }
+      c.video->resume();
+      c.banner->resume();
+      c.fullscreen->resume();
+      if (c.offerWall) c.offerWall->configure(kOfferWallAppId, kOfferWallToken);
+      entranceAdCheck();
+      consecutiveDays();
+      dailyAnnouncement();
+      break;
+    }
+    case AppEventType::Resume: {
+      c.config->refresh();
+      c.clock->sync();
+      c.fullscreen->resume();
+      c.video->resume();
+      c.banner->resume();
+      if (resumeFullscreenAdTimer_) engine_.timers().cancel(*resumeFullscreenAdTimer_);
+      resumeFullscreenAdTimer_ =
+          engine_.timers().performWithDelay(600, [this](const engine::TimerEvent&) {
+            resumeFullscreenAdTimer_.reset();
+            entranceAdCheck();
+          });
+      dailyAnnouncement();
+      break;
+    }
+    case AppEventType::Suspend: {
+      if (resumeFullscreenAdTimer_) {
+        engine_.timers().cancel(*resumeFullscreenAdTimer_);
+        resumeFullscreenAdTimer_.reset();
+      }
+      c.recorder->record("appSuspended");
+      c.banner->pause();
+      c.fullscreen->pause();
+      c.video->pause();
+      break;
+    }
+    case AppEventType::Exit:
+      break;
+  }
+}
+
+bool Startup::backAdRule() {
+  if (!ctx_.device->isAndroid) return false;
+  EventRecorder& rec = *ctx_.recorder;
+  int64_t n = rec.timesOccured("backExitApp");
+  rec.record("backExitApp");
+  int64_t f = ctx_.config->getInt(conf::crossBackFreq);
+  if (f != 0 && n % f == 0 && !rec.hasOccurredRecently("fullscreenAdRequested", 20)) {
+    ctx_.fullscreen->show("BACK");
+    return true;
+  }
+  return false;
+}
+
+bool Startup::onKey(const std::string& keyName, bool down) {
+  if (keyName != "back" && keyName != "escape") return false;
+  if (!down) return false;
+  engine::SceneManager& sm = engine_.scenes();
+  if (ctx_.fullscreen->onBackPressed()) return true;
+  if (sm.overlayOnBack && sm.overlayOnBack()) return true;
+  if (sm.onBack) {
+    // The handler may replace itself; only the one that declined is cleared.
+    auto handler = sm.onBack;
+    if (handler()) return true;
+    sm.onBack = nullptr;
+  }
+  if (sm.returnTo.empty()) {
+    if (exitCounter_ >= 1) {
+      ctx_.native->requestExit();
+      engine_.quit();
+    } else {
+      exitCounter_ += 1;
+    }
+    return true;
+  }
+  if (sm.returnTo == "scene_main_menu" && backAdRule()) exitCounter_ = 0;
+  sm.gotoScene(sm.returnTo, {.effect = engine::Effect::SlideRight, .time = 150});
+  return true;
+}
+
+void Startup::handlePush(const std::string& text, const nlohmann::json& data) {
+  if (!data.is_null() && !(data.is_object() && data.empty())) {
+    ctx_.notifications->handleMsg(data);
+    return;
+  }
+  ctx_.native->showAlert(kPushAlertTitle, text, {"حسناً"}, nullptr);
+}
+
+}  // namespace velkoro::app
