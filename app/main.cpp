@@ -80,7 +80,10 @@ int main(int argc, char** argv) {
 
   app::StartupOptions so;
   so.device = facts;
+  // A window seeds its random numbers from the time; a headless run repeats exactly unless told
+  // otherwise with --seed.
   so.seed = opts.seed;
+  if (opts.headless && !so.seed) so.seed = 1;
   if (!opts.start.empty()) so.firstScene = opts.start;
   if (opts.level > 0) so.firstSceneParams["level"] = opts.level;
   app::Startup startup(eng, native, wallClock, so);
