@@ -10,6 +10,8 @@ class Engine;
 class Native;
 }  // namespace velkoro::engine
 namespace velkoro::comm {
+class Utils;
+class ImageUtil;
 class CrashReport;
 class Analytics;
 class NotificationsHandler;
@@ -26,6 +28,8 @@ class EventRecorder;
 class Configuration;
 class Device;
 class Sounds;
+class Colors;
+class Consts;
 class BannerMediator;
 class FullscreenMediator;
 class VideoMediator;
@@ -50,6 +54,10 @@ struct Context {
   Configuration* config = nullptr;
   const Device* device = nullptr;
   Sounds* sounds = nullptr;
+  Colors* colors = nullptr;
+  const Consts* consts = nullptr;
+  comm::Utils* utils = nullptr;
+  comm::ImageUtil* imageUtil = nullptr;
 
   comm::CrashReport* crash = nullptr;
   comm::Analytics* analytics = nullptr;

@@ -3,7 +3,9 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/colors.h"
 #include "app/configuration.h"
+#include "app/consts.h"
 #include "app/event_recorder.h"
 #include "app/io_utils.h"
 #include "app/settings.h"
@@ -11,7 +13,10 @@
 #include "app/standins.h"
 #include "comm/analytics.h"
 #include "comm/crash_report.h"
+#include "comm/image_util.h"
 #include "comm/notifications_handler.h"
+#include "comm/utils.h"
+#include "economy/systemshare.h"
 #include "engine/core/engine.h"
 #include "engine/core/native.h"
 #include "engine/platform/datetime.h"
@@ -56,6 +61,11 @@ struct Startup::Owned {
   std::unique_ptr<NetworkClock> clock;
   std::unique_ptr<VideoMediator> video;
   std::unique_ptr<comm::NotificationsHandler> notifications;
+  std::unique_ptr<Colors> colors;
+  std::unique_ptr<Consts> consts;
+  std::unique_ptr<economy::SystemShare> share;
+  std::unique_ptr<comm::Utils> utils;
+  std::unique_ptr<comm::ImageUtil> imageUtil;
   std::unique_ptr<GameService> gameService;
   std::unique_ptr<DailyPuzzle> daily;
   std::unique_ptr<DailyTag> dailyTag;
@@ -97,6 +107,8 @@ void Startup::loadServices() {
   // 1. The configuration setup chooses the source at once.
   o.device = std::make_unique<Device>(options_.device);
   c.device = o.device.get();
+  o.consts = std::make_unique<Consts>(*o.device);
+  c.consts = o.consts.get();
   o.confSetup = make(factories_.confSetup, c, [] { return std::make_unique<KeepSourceSetup>(); });
   o.confSetup->run();
 
@@ -122,6 +134,8 @@ void Startup::loadServices() {
   o.sounds = std::make_unique<Sounds>(*o.settings, eng.backend().sound(),
                                       eng.files().root(platform::Folder::Resource));
   c.sounds = o.sounds.get();
+  o.colors = std::make_unique<Colors>();
+  c.colors = o.colors.get();
   auto noFill = [] { return std::make_unique<NoFillAds>(); };
   o.banner = make(factories_.banner, c, noFill);
   c.banner = o.banner.get();
@@ -141,7 +155,13 @@ void Startup::loadServices() {
   c.clock = o.clock.get();
   o.clock->sync();
 
-  // 8. The utilities, the rewarded-video mediator and the notifications.
+  // 8. The utilities (with the share bridge they use), the rewarded-video mediator and the
+  // notifications.
+  o.share = std::make_unique<economy::SystemShare>(eng.files(), *c.native, *o.device);
+  c.share = o.share.get();
+  o.utils = std::make_unique<comm::Utils>(eng, *o.sounds, *o.colors, *o.config, *o.device,
+                                          *c.wallClock, *o.share);
+  c.utils = o.utils.get();
   o.video = make(factories_.video, c, noFill);
   c.video = o.video.get();
   o.notifications = std::make_unique<comm::NotificationsHandler>(
@@ -153,6 +173,10 @@ void Startup::loadServices() {
   // 9. The status bar goes; the random generator is seeded from the time.
   c.native->setStatusBarHidden(true);
   eng.seed(options_.seed.value_or(static_cast<uint64_t>(c.wallClock->nowSeconds())));
+
+  // The image functions come with the utilities; the first screen uses them.
+  o.imageUtil = std::make_unique<comm::ImageUtil>(eng.display());
+  c.imageUtil = o.imageUtil.get();
 
   // 10. The scene manager is the engine's; the game-service client.
   resumeFullscreenAdTimer_.reset();
@@ -234,9 +258,9 @@ void Startup::whenSynced(std::function<void()> fn) {
 void Startup::iosSignIn() {
   const Device& d = *ctx_.device;
   int64_t maxSolved = ctx_.settings->getInt(settings::maxSolvedLevelKey);
-  bool holds =
-      (d.isiOS && false) || (maxSolved >= ctx_.config->getInt(conf::gcAutoLoginLevel) - 1 &&
-                             ctx_.recorder->timesOccured("gcWasRefused") < 3);
+  bool holds = (d.isiOS && ctx_.utils->withReviewGuy(2)) ||
+               (maxSolved >= ctx_.config->getInt(conf::gcAutoLoginLevel) - 1 &&
+                ctx_.recorder->timesOccured("gcWasRefused") < 3);
   if (!holds) return;
   whenSynced([this] {
     if (!ctx_.device->isiOS) return;

@@ -363,6 +363,49 @@ TEST_F(StartupTest, DailyAnnouncementWaitsForItsSpan) {
   EXPECT_EQ(dailyTag().log.lines(), std::vector<std::string>{"update auto"});
 }
 
+TEST_F(StartupTest, GameServiceSignInAtStart) {
+  struct Case {
+    const char* what;
+    const char* model;
+    int maxSolved, refusals;
+    bool online;
+    bool login;
+  };
+  const Case cases[] = {
+      {"ios signs in once the clock syncs", "iPhone14,2", 0, 0, true, true},
+      {"ios without a clock waits", "iPhone14,2", 0, 0, false, false},
+      {"ios after three refusals", "iPhone14,2", 0, 3, true, false},
+      {"android once level 6 is solved", "Pixel 7", 6, 0, false, true},
+      {"android below it", "Pixel 7", 5, 0, false, false},
+      {"android refused a moment ago", "Pixel 7", 6, 1, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(dir_ / "docs");
+    std::filesystem::create_directories(dir_ / "docs");
+    start(c.model, "device");
+    ctx().settings->set(settings::maxSolvedLevelKey, c.maxSolved);
+    for (int i = 0; i < c.refusals; ++i) ctx().recorder->record("gcWasRefused");
+    online_ = c.online;
+    now_ = dayOfYear(2027, 10);
+    start(c.model, "device");
+    eng().advance(100);
+    auto& gs = dynamic_cast<SignedOutGameService&>(*ctx().gameService);
+    EXPECT_EQ(gs.log.has("login"), c.login);
+    online_ = false;
+  }
+}
+
+TEST_F(StartupTest, SignedInReportsMilestonesAndSubmitsAchievements) {
+  start();
+  ctx().settings->set(settings::maxSolvedLevelKey, 12);
+  startup_->signedIn();
+  auto& milestones = dynamic_cast<LoggedAchievements&>(*ctx().milestones);
+  EXPECT_EQ(milestones.log.lines(),
+            (std::vector<std::string>{"solvedLevels 12", "solvedLevels 0 daily"}));
+  EXPECT_EQ(aches().log.lines(), std::vector<std::string>{"submit"});
+}
+
 TEST_F(StartupTest, PushMessagesAndLaunchNotifications) {
   start("Pixel 7", "device");
   startup_->handlePush("مرحبا", nullptr);
