@@ -8,6 +8,7 @@
 #include "app/backend_choice.h"
 #include "app/demo_scene.h"
 #include "app/device.h"
+#include "app/gallery_scene.h"
 #include "app/launch_options.h"
 #include "app/startup.h"
 #include "engine/core/engine.h"
@@ -93,6 +94,7 @@ int main(int argc, char** argv) {
   // The screens. Each gets the context; the services in it are loaded by startup.run().
   eng.scenes().registerScene("demo", [] { return std::make_unique<app::DemoScene>(); });
   eng.scenes().registerScene("demo_dialog", [] { return std::make_unique<app::DemoDialog>(); });
+  eng.scenes().registerScene("gallery", [] { return std::make_unique<app::GalleryScene>(); });
 
   // Until the main menu is in, the game opens on the demo screen.
   if (opts.start.empty() && !eng.scenes().registered(so.firstScene)) {

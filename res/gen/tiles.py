@@ -22,7 +22,7 @@ picture pieces meet without a seam.
 from svgkit import SHADE, doc, f, path, circle, rect
 
 CELL = 72  # pixels of a tile image, one board cell
-MARGIN = 3  # a closed side stands this far inside the cell
+MARGIN = 4  # a closed side stands this far inside the cell (where picture edge bars begin)
 RADIUS = 14  # corner radius where two closed sides meet
 RIM = 2.5  # width of the light grey rim along closed sides
 MASK_SCALE = (72 + 4) / 69.5
