@@ -29,6 +29,18 @@ engine::Point centreIn(const DisplayObject& obj, const Group& into) {
   return into.contentToLocal(obj.localToContent(local));
 }
 
+// Puts the properties at their start values now and tweens them back to the values they had, so
+// that nothing shows in its final state during a delay before the tween begins.
+void growFrom(engine::Tweens& tweens, const ObjectPtr& obj,
+              const std::vector<std::pair<Prop, double>>& start, TweenSpec spec) {
+  spec.props.clear();
+  for (const auto& [prop, value] : start) {
+    spec.props.emplace_back(prop, obj->get(prop));
+    obj->set(prop, value);
+  }
+  tweens.to(obj, std::move(spec));
+}
+
 double dialogWidth(std::string_view letter) {
   if (letter == "a") return 500;
   if (letter == "b") return 550;
@@ -80,9 +92,9 @@ std::shared_ptr<engine::RectObject> Utils::createBgOverlay(Group* parent, double
   rect->fill = engine::Color{0, 0, 0, static_cast<float>(opacity)};
   rect->addTouchListener([](TouchEvent&) { return true; });
   rect->addTapListener([](engine::TapEvent&) { return true; });
-  TweenSpec spec{.props = {{Prop::Alpha, 0}}, .delay = delay};
+  TweenSpec spec{.delay = delay};
   if (time) spec.time = *time;
-  engine_.tweens().from(rect, std::move(spec));
+  growFrom(engine_.tweens(), rect, {{Prop::Alpha, 0}}, std::move(spec));
   return rect;
 }
 
@@ -232,15 +244,13 @@ DialogFrame Utils::buildDialogBg(Group* parent, double width, double height, boo
 // ---- show, dismiss, rock, beat, count ----
 
 void Utils::addShowupTransition(const ObjectPtr& object, ShowupOptions o) {
-  TweenSpec spec{.props = {{Prop::Rotation, o.rotation},
-                           {Prop::XScale, 0.2},
-                           {Prop::YScale, 0.2},
-                           {Prop::Alpha, 0}},
-                 .delay = o.delay,
-                 .easing = inOutCubicOvershoot2};
+  TweenSpec spec{.delay = o.delay, .easing = inOutCubicOvershoot2};
   if (o.time) spec.time = *o.time;
   if (o.onComplete) spec.onComplete = [f = std::move(o.onComplete)](DisplayObject*) { f(); };
-  engine_.tweens().from(object, std::move(spec));
+  growFrom(
+      engine_.tweens(), object,
+      {{Prop::Rotation, o.rotation}, {Prop::XScale, 0.2}, {Prop::YScale, 0.2}, {Prop::Alpha, 0}},
+      std::move(spec));
 }
 
 void Utils::addDismissTransition(const ObjectPtr& object, DismissOptions o) {
@@ -374,8 +384,8 @@ ShareRow Utils::getShareIcons(Group& parent, double y, double rowWidth, int64_t 
           if (auto p = weakParent.lock(); p && onSelect) onSelect(static_cast<Group&>(*p), name);
           return true;
         });
-    engine_.tweens().from(button, {.props = {{Prop::XScale, 0.1}, {Prop::Alpha, 0}},
-                                   .delay = delay + 150 * static_cast<int64_t>(i + 1)});
+    growFrom(engine_.tweens(), button, {{Prop::XScale, 0.1}, {Prop::Alpha, 0}},
+             {.delay = delay + 150 * static_cast<int64_t>(i + 1)});
   }
   return row;
 }
