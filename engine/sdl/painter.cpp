@@ -318,7 +318,13 @@ void Painter::drawImage(const ImageObject& o, const Affine& m, double alpha) {
   double u0 = src.x / nw, v0 = src.y / nh;
   double u1 = (src.x + src.width) / nw, v1 = (src.y + src.height) / nh;
   Bounds b = o.localBounds();
-  quad(t.tex, m, b, u0, v0, u1, v1, tint(o.fill, alpha));
+  SDL_Color c = tint(o.fill, alpha);
+  // An opaque picture at full alpha replaces what is under it: the same pixels without reading
+  // the target (a full-screen background is a third of a frame's fill).
+  bool replace = t.opaque && c.a == 255;
+  if (replace) SDL_SetTextureBlendMode(t.tex, SDL_BLENDMODE_NONE);
+  quad(t.tex, m, b, u0, v0, u1, v1, c);
+  if (replace) SDL_SetTextureBlendMode(t.tex, SDL_BLENDMODE_BLEND);
   if (o.brightness > 0)
     brighten(cache_.silhouette(o.path()).tex, m, b, u0, v0, u1, v1, o.brightness, alpha * o.fill.a);
 }

@@ -95,6 +95,8 @@ Tex TextureCache::decode(const std::string& path, Variant v, bool report) {
   }
   SDL_UnlockSurface(s);
   out = upload(px.data(), s->w, s->h);
+  out.opaque = v == Variant::Plain;
+  for (size_t i = 3; out.opaque && i < px.size(); i += 4) out.opaque = px[i] == 255;
   SDL_FreeSurface(s);
   return out;
 }

@@ -21,6 +21,7 @@ namespace velkoro::engine::sdl {
 struct Tex {
   SDL_Texture* tex = nullptr;
   int w = 0, h = 0;
+  bool opaque = false;  // every texel has full alpha: drawn without blending when untinted alpha
   explicit operator bool() const { return tex != nullptr; }
 };
 

@@ -1,0 +1,39 @@
+#pragma once
+// Crossword layouts of a puzzle's answer words in the game's reading direction: along a row from
+// right to left, down a column from top to bottom; words cross where they share a letter.
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tools/rng.h"
+#include "tools/rules/sim_block.h"
+
+namespace velkoro::tool {
+
+struct LayoutCell {
+  std::string letter;
+  std::vector<int> words;  // 1-based indices in the puzzle's word list
+};
+
+struct Layout {
+  std::map<rules::Pos, LayoutCell> cells;
+  int crossings = 0;
+  rules::Border bounds() const;
+  int width() const { return bounds().right - bounds().left + 1; }
+  int height() const { return bounds().bottom - bounds().top + 1; }
+};
+
+struct LayoutLimits {
+  int maxCols = 10;
+  int maxRows = 12;
+  int attempts = 40;  // word orders tried; the best layout found wins
+};
+
+// All words placed, each crossing at least one other, with no two words side by side and no
+// letters touching except where words cross. nullopt when the words do not fit together (too few
+// shared letters, or beyond the limits).
+std::optional<Layout> makeLayout(const std::vector<std::string>& words, Rng& rng,
+                                 const LayoutLimits& limits = {});
+
+}  // namespace velkoro::tool

@@ -1,0 +1,302 @@
+// velkoro-tool: makes, solves and checks the game's puzzle records.
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/platform/files.h"
+#include "tools/catalogue_builder.h"
+#include "tools/checker.h"
+#include "tools/generator.h"
+#include "tools/interleave.h"
+#include "tools/record.h"
+#include "tools/script_writer.h"
+#include "tools/solver.h"
+
+using namespace velkoro::tool;
+
+namespace {
+
+const char* kUsage = R"(usage: velkoro-tool COMMAND [options]
+
+  catalogue --words FILE --clues FILE --scenes FILE --out FILE [--threads N]
+      build the catalogue (data/puzzles.json) from the authoring files
+  generate --clue TEXT --words "W1 W2 ..." [--blocks N] [--seed N] [--id N]
+      make one word puzzle record and print it
+  solve FILE | --level N [--catalogue FILE] [--authored-order] [--script]
+      find the solved arrangement and the drags that reach it; with --script print an input
+      script for the headless runner instead (start it with --start scene_level --level N)
+  check [FILE] [--res DIR] [--no-res]
+      check every record of a catalogue, or one record (a daily puzzle file); exit 1 on a fault
+  list [--catalogue FILE] [--authored-order]
+      print every level with its clue and words
+
+Levels are numbered as a new player sees them (the 3rd and 4th word puzzles swapped), unless
+--authored-order is given. The catalogue defaults to the one the build made.
+)";
+
+struct Args {
+  std::vector<std::string> positional;
+  std::map<std::string, std::string> options;
+  bool has(const std::string& k) const { return options.count(k) != 0; }
+  std::string get(const std::string& k, const std::string& def = "") const {
+    auto it = options.find(k);
+    return it == options.end() ? def : it->second;
+  }
+};
+
+Args parseArgs(int argc, char** argv) {
+  static const char* flags[] = {"--script", "--authored-order", "--no-res"};
+  Args a;
+  for (int i = 2; i < argc; ++i) {
+    std::string s = argv[i];
+    if (s.rfind("--", 0) != 0) {
+      a.positional.push_back(s);
+      continue;
+    }
+    bool flag = false;
+    for (const char* f : flags) flag = flag || s == f;
+    if (flag || i + 1 >= argc) {
+      a.options[s] = "1";
+    } else {
+      a.options[s] = argv[++i];
+    }
+  }
+  return a;
+}
+
+std::optional<std::string> readText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+std::optional<Json> readJson(const std::string& path) {
+  auto text = readText(path);
+  if (!text) {
+    std::cerr << "velkoro-tool: cannot read " << path << "\n";
+    return std::nullopt;
+  }
+  auto json = velkoro::platform::parse(*text);
+  if (!json) std::cerr << "velkoro-tool: " << path << " is not JSON\n";
+  return json;
+}
+
+bool isCatalogue(const Json& j) {
+  return j.is_object() && j.contains("words") && !j.contains("blocks");
+}
+
+std::optional<Catalogue> loadCatalogue(const std::string& path) {
+  auto json = readJson(path);
+  if (!json) return std::nullopt;
+  std::vector<std::string> faults;
+  auto cat = readCatalogue(*json, faults);
+  for (const auto& f : faults) std::cerr << path << ": " << f << "\n";
+  if (!faults.empty()) return std::nullopt;
+  return cat;
+}
+
+int cmdCatalogue(const Args& a) {
+  for (const char* k : {"--words", "--clues", "--scenes", "--out"}) {
+    if (!a.has(k)) {
+      std::cerr << kUsage;
+      return 2;
+    }
+  }
+  CatalogueSources src;
+  const std::pair<const char*, std::string*> files[] = {{"--words", &src.wordPuzzles},
+                                                        {"--clues", &src.pictureCluePuzzles},
+                                                        {"--scenes", &src.pictureScenes}};
+  for (const auto& [key, text] : files) {
+    auto t = readText(a.get(key));
+    if (!t) {
+      std::cerr << "velkoro-tool: cannot read " << a.get(key) << "\n";
+      return 1;
+    }
+    *text = std::move(*t);
+  }
+  const auto built = buildCatalogue(src, std::atoi(a.get("--threads", "4").c_str()));
+  for (const auto& e : built.errors) std::cerr << e << "\n";
+  if (!built.errors.empty()) return 1;
+  if (!velkoro::platform::writeFileAtomic(a.get("--out"), toJson(built.catalogue).dump() + "\n")) {
+    std::cerr << "velkoro-tool: cannot write " << a.get("--out") << "\n";
+    return 1;
+  }
+  return 0;
+}
+
+int cmdGenerate(const Args& a) {
+  if (!a.has("--clue") || !a.has("--words")) {
+    std::cerr << kUsage;
+    return 2;
+  }
+  WordPuzzleSpec spec{.id = std::atoi(a.get("--id", "1").c_str()), .clue = a.get("--clue")};
+  std::istringstream words(a.get("--words"));
+  for (std::string w; words >> w;) spec.words.push_back(w);
+  int cells = 1;
+  for (const auto& w : spec.words) cells += static_cast<int>(w.size() / 2) - 1;
+  spec.blocks =
+      a.has("--blocks") ? std::atoi(a.get("--blocks").c_str()) : wordPuzzleBlocks(8, cells);
+  spec.seed = std::strtoull(a.get("--seed", "1").c_str(), nullptr, 10);
+  std::string why;
+  auto p = generateWordPuzzle(spec, &why);
+  if (!p) {
+    std::cerr << "velkoro-tool: " << why << "\n";
+    return 1;
+  }
+  std::cout << toJson(*p).dump() << "\n";
+  return 0;
+}
+
+std::optional<PuzzleRecord> pickRecord(const Args& a, int* levelOut) {
+  if (a.has("--level")) {
+    auto cat = loadCatalogue(a.get("--catalogue", VELKORO_TOOL_CATALOGUE));
+    if (!cat) return std::nullopt;
+    const auto levels = interleave(*cat, {.swapThirdAndFourth = !a.has("--authored-order")});
+    const int n = std::atoi(a.get("--level").c_str());
+    if (n < 1 || n > static_cast<int>(levels.size())) {
+      std::cerr << "velkoro-tool: levels run from 1 to " << levels.size() << "\n";
+      return std::nullopt;
+    }
+    *levelOut = n;
+    return recordOf(*cat, levels[n - 1]);
+  }
+  if (a.positional.empty()) {
+    std::cerr << kUsage;
+    return std::nullopt;
+  }
+  auto json = readJson(a.positional[0]);
+  if (!json) return std::nullopt;
+  std::vector<std::string> faults;
+  auto p = readPuzzle(*json, faults);
+  for (const auto& f : faults) std::cerr << a.positional[0] << ": " << f << "\n";
+  if (!faults.empty()) return std::nullopt;
+  return p;
+}
+
+int cmdSolve(const Args& a) {
+  int level = 0;
+  auto p = pickRecord(a, &level);
+  if (!p) return 1;
+  std::string why;
+  auto solution = solveLayout(*p, &why);
+  if (!solution) {
+    std::cerr << "velkoro-tool: puzzle " << p->id << " has no solved arrangement: " << why << "\n";
+    return 1;
+  }
+  const Playthrough play = playToSolution(*p, *solution);
+  if (a.has("--script")) {
+    if (!play.solved) {
+      std::cerr << "velkoro-tool: the game's rules do not solve puzzle " << p->id << ": "
+                << play.failure << "\n";
+      return 1;
+    }
+    const Script script = writeSolveScript(*p, play);
+    for (const auto& w : script.warnings) std::cerr << "velkoro-tool: warning: " << w << "\n";
+    std::cout << script.text;
+    return 0;
+  }
+  std::cout << "puzzle " << p->id;
+  if (level) std::cout << " (level " << level << ")";
+  std::cout << ": " << p->clue << "\n";
+  for (const auto& line : drawSolution(*p, *solution)) std::cout << "  " << line << "\n";
+  std::cout << "solved places (row, col of each block's top-left cell):\n";
+  for (size_t b = 0; b < solution->places.size(); ++b) {
+    std::cout << "  block " << b + 1 << ": " << solution->places[b].r << ", "
+              << solution->places[b].c << "\n";
+  }
+  std::cout << "drags:\n";
+  for (const auto& m : play.moves) {
+    std::cout << "  block " << m.block << " to " << m.row << ", " << m.col
+              << (m.parking ? " (out of the way)" : "");
+    if (!m.joined.empty()) {
+      std::cout << " joins";
+      for (int id : m.joined) std::cout << " " << id;
+    }
+    std::cout << "\n";
+  }
+  if (!play.solved) {
+    std::cout << "NOT SOLVED: " << play.failure << "\n";
+    return 1;
+  }
+  std::cout << "one block left after " << play.moves.size() << " drags\n";
+  return 0;
+}
+
+int cmdCheck(const Args& a) {
+  const std::string path =
+      a.positional.empty() ? std::string(VELKORO_TOOL_CATALOGUE) : a.positional[0];
+  auto json = readJson(path);
+  if (!json) return 1;
+  CheckOptions options;
+  if (!a.has("--no-res"))
+    options.resDir = a.get("--res", a.positional.empty() ? VELKORO_TOOL_RES_DIR : "");
+  std::vector<std::string> faults;
+  if (isCatalogue(*json)) {
+    auto cat = readCatalogue(*json, faults);
+    CatalogueSummary s;
+    if (cat) {
+      for (auto& f : checkCatalogue(*cat, options, &s)) faults.push_back(std::move(f));
+    }
+    for (const auto& f : faults) std::cout << path << ": " << f << "\n";
+    std::cout << s.words << " word puzzles, " << s.imageClues << " picture-clue puzzles, "
+              << s.images << " picture puzzles: " << s.levels << " levels in " << s.packs
+              << " packs (" << s.fullPacks << " full, " << s.twoPicturePacks
+              << " with two pictures)\n";
+  } else {
+    options.daily = true;
+    auto p = readPuzzle(*json, faults);
+    if (p && faults.empty()) faults = checkRecord(*p, options);
+    for (const auto& f : faults) std::cout << path << ": " << f << "\n";
+    if (p) {
+      std::cout << "1 "
+                << (p->isPicture()       ? "picture"
+                    : p->isPictureClue() ? "picture-clue"
+                                         : "word")
+                << " puzzle\n";
+    }
+  }
+  std::cout << (faults.empty() ? "ok" : std::to_string(faults.size()) + " faults") << "\n";
+  return faults.empty() ? 0 : 1;
+}
+
+int cmdList(const Args& a) {
+  auto cat = loadCatalogue(a.get("--catalogue", VELKORO_TOOL_CATALOGUE));
+  if (!cat) return 1;
+  const auto levels = interleave(*cat, {.swapThirdAndFourth = !a.has("--authored-order")});
+  for (size_t l = 0; l < levels.size(); ++l) {
+    const PuzzleRecord& p = recordOf(*cat, levels[l]);
+    if (l % 12 == 0) std::cout << "-- pack " << l / 12 + 1 << "\n";
+    std::cout << l + 1 << "\t" << p.id << "\t" << p.clue << "\t";
+    if (p.isPicture()) {
+      std::cout << p.imgRes << " " << p.imgRows << "x" << p.imgCols;
+    } else {
+      for (size_t i = 0; i < p.words.size(); ++i) std::cout << (i ? " " : "") << p.words[i];
+    }
+    std::cout << "\t" << p.blocks.size() << " blocks\n";
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::cerr << kUsage;
+    return 2;
+  }
+  const std::string cmd = argv[1];
+  const Args a = parseArgs(argc, argv);
+  if (cmd == "catalogue") return cmdCatalogue(a);
+  if (cmd == "generate") return cmdGenerate(a);
+  if (cmd == "solve") return cmdSolve(a);
+  if (cmd == "check") return cmdCheck(a);
+  if (cmd == "list") return cmdList(a);
+  std::cerr << kUsage;
+  return 2;
+}

@@ -1,0 +1,68 @@
+#pragma once
+// The puzzle and block records of the catalogue, as the game reads them from data/puzzles.json
+// (and from a daily puzzle file), with readers that report every fault instead of throwing.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/platform/json.h"
+
+namespace velkoro::tool {
+
+using Json = platform::Json;
+
+// One cell of a block: a letter with the (1-based) indices of the answer words through it, or a
+// picture frame number (from 1).
+struct Cell {
+  std::string letter;
+  std::vector<int> words;
+  int frame = 0;
+
+  bool carries(int word) const;
+  bool operator==(const Cell&) const = default;
+};
+
+// [row][col], 0-based here; the record's rows and columns count from 1.
+using Grid = std::vector<std::vector<std::optional<Cell>>>;
+
+struct BlockRecord {
+  int row = 1, col = 1;  // board cell of the top-left corner at the start
+  int rows = 0, cols = 0;
+  Grid letters;  // rows x cols
+
+  const std::optional<Cell>& at(int r, int c) const { return letters[r][c]; }
+  int cellCount() const;
+};
+
+struct PuzzleRecord {
+  int id = 0;
+  std::string clue;
+  std::vector<std::string> words;
+  std::vector<BlockRecord> blocks;
+  // Picture puzzles only (imgRes not empty).
+  std::string imgRes;
+  int imgW = 0, imgH = 0, imgRows = 0, imgCols = 0;
+
+  bool isPicture() const { return !imgRes.empty(); }
+  bool isPictureClue() const;
+};
+
+// The three source lists of the catalogue file.
+struct Catalogue {
+  std::vector<PuzzleRecord> words, imageClues, images;
+};
+
+// Empty grid of the given size.
+Grid emptyGrid(int rows, int cols);
+
+// Readers: nullopt when the value cannot be a record at all; `faults` collects every problem
+// found on the way (a record with faults may still be returned, partly filled, so the checker can
+// report more than the first one).
+std::optional<PuzzleRecord> readPuzzle(const Json& value, std::vector<std::string>& faults);
+std::optional<Catalogue> readCatalogue(const Json& value, std::vector<std::string>& faults);
+
+Json toJson(const BlockRecord& block, bool picture);
+Json toJson(const PuzzleRecord& puzzle);
+Json toJson(const Catalogue& catalogue);
+
+}  // namespace velkoro::tool

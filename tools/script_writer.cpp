@@ -1,0 +1,107 @@
+#include "tools/script_writer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "tools/rules/level_sim.h"
+
+namespace velkoro::tool {
+
+using rules::Pos;
+
+namespace {
+
+constexpr double kTile = 72;
+
+struct View {
+  double scale = 1, cx = 0, cy = 0;  // zoom, and the enclosing rectangle's centre in board units
+};
+
+double plainFit(const rules::Border& r, const ScriptOptions& o) {
+  const double w = (r.right - r.left + 1) * kTile, h = (r.bottom - r.top + 1) * kTile;
+  return std::min(0.75 * o.width / w, 0.5 * o.height / h);
+}
+
+void centreOn(View& v, const rules::Border& r) {
+  v.cx = (r.right + r.left) * 36.0 - 36;
+  v.cy = (r.bottom + r.top) * 36.0 - 36;
+}
+
+std::string number(double v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.1f", v);
+  return buf;
+}
+
+}  // namespace
+
+Pos dropCell(int row, int col, double x1, double y1, double x2, double y2, double scale) {
+  const double x = (col - 1) * kTile - 20 + (x2 - x1) / scale;
+  const double y = (row - 1) * kTile - 20 + (y2 - y1) / scale;
+  auto mod = [](double a) { return a - kTile * std::floor(a / kTile); };
+  Pos cell{static_cast<int>(std::floor(y / kTile)) + 1,
+           static_cast<int>(std::floor(x / kTile)) + 1};
+  const bool leftHalf = mod(x) < 36, upperPart = mod(y) < 0.6 * kTile;
+  // The first offset tried by the snap; it is taken when those cells are free.
+  if (!leftHalf) cell.c += 1;
+  if (!upperPart) cell.r += 1;
+  return cell;
+}
+
+Script writeSolveScript(const PuzzleRecord& puzzle, const Playthrough& play,
+                        const ScriptOptions& o) {
+  Script out;
+  rules::LevelSim sim(puzzle);
+  View view;
+  const auto start = *sim.board().inRect();
+  view.scale = std::clamp(plainFit(start, o), 0.7, 1.5);
+  centreOn(view, start);
+  const double ox = o.width / 2, oy = o.height / 2 - o.bannerHeight;
+  auto screen = [&](double bx, double by) {
+    return std::pair{ox + view.scale * (bx - view.cx), oy + view.scale * (by - view.cy)};
+  };
+  const int blocks = static_cast<int>(puzzle.blocks.size());
+  const int step = blocks <= 6 ? 250 : blocks <= 8 ? 200 : 100;
+  int t = o.introTapAt;
+  out.text += "# solves puzzle " + std::to_string(puzzle.id) + " in " +
+              std::to_string(play.moves.size()) + " drags\n";
+  out.text += std::to_string(t) + " tap " + number(ox) + " " + number(o.height * 0.75) +
+              "   # dismiss the intro\n";
+  t += 700 + blocks * step + o.settleMs;
+  auto checkPoint = [&](double x, double y, size_t move) {
+    if (x < 70 || x > o.width - 60 || y < 150 || y > o.height - 170) {
+      out.warnings.push_back("drag " + std::to_string(move + 1) + " touches (" + number(x) + ", " +
+                             number(y) + "), near the screen's edge or bars");
+    }
+  };
+  for (size_t i = 0; i < play.moves.size(); ++i) {
+    const PlannedMove& m = play.moves[i];
+    const rules::SimBlock* b = sim.block(m.block);
+    // Grab the block by its first cell, in its middle.
+    const Pos cell = b->getPositions().front();
+    const auto [x1, y1] = screen((cell.c - 0.5) * kTile, (cell.r - 0.5) * kTile);
+    // Land the block 10 units right of and 20 below its target cell's corner (after the lift),
+    // well inside the part of the cell that snaps to it.
+    const double x2 = x1 + view.scale * ((m.col - b->col()) * kTile + 30);
+    const double y2 = y1 + view.scale * ((m.row - b->row()) * kTile + 40);
+    checkPoint(x1, y1, i);
+    checkPoint(x2, y2, i);
+    out.text += std::to_string(t) + " drag 1 " + number(x1) + " " + number(y1) + " " + number(x2) +
+                " " + number(y2) + " " + std::to_string(o.dragMs) + "   # block " +
+                std::to_string(m.block) + (m.parking ? " out of the way" : " to its place") + "\n";
+    t += o.dragMs;
+    out.endsAt = t;
+    const rules::MoveResult r = sim.move(m.block, m.row, m.col);
+    t += o.gapMs;
+    if (!r.joined.empty() && !sim.solved()) {
+      const auto area = *sim.board().inRect();
+      view.scale = std::clamp((view.scale + plainFit(area, o)) / 2, 0.7, 1.5);
+      centreOn(view, area);
+      t += o.joinMs;
+    }
+  }
+  return out;
+}
+
+}  // namespace velkoro::tool

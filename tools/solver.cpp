@@ -1,0 +1,484 @@
+#include "tools/solver.h"
+
+#include <algorithm>
+#include <climits>
+#include <functional>
+#include <map>
+#include <set>
+
+#include "tools/letters.h"
+
+namespace velkoro::tool {
+
+using rules::Pos;
+
+namespace {
+
+// The cells of one answer word inside one block, in reading order.
+struct BlockPart {
+  int block = 0;  // index in the record's block list
+  std::vector<Pos> cells;
+  bool oneRow = true, oneCol = true;
+};
+
+struct WordParts {
+  std::vector<std::string> letters;
+  std::vector<BlockPart> parts;
+  int cellCount = 0;
+};
+
+// One way a word can lie: its direction and, per part, the index in the word of the part's
+// first cell.
+struct Option {
+  int orientation = 1;  // 1 along a row, 2 down a column
+  std::vector<int> base;
+};
+
+int indexOf(const BlockPart& part, size_t k, int orientation, int base) {
+  const Pos first = part.cells[0], p = part.cells[k];
+  return orientation == 1 ? base + (first.c - p.c) : base + (p.r - first.r);
+}
+
+std::vector<Option> optionsFor(const WordParts& w, const PuzzleRecord& puzzle) {
+  std::vector<Option> out;
+  const int n = static_cast<int>(w.letters.size());
+  if (w.cellCount != n) return out;
+  for (int orientation : {1, 2}) {
+    bool aligned = true;
+    for (const auto& part : w.parts) {
+      aligned = aligned && (orientation == 1 ? part.oneRow : part.oneCol);
+    }
+    if (!aligned) continue;
+    std::vector<bool> used(n, false);
+    Option option{orientation, std::vector<int>(w.parts.size(), 0)};
+    std::function<void(size_t)> search = [&](size_t at) {
+      if (at == w.parts.size()) {
+        out.push_back(option);
+        return;
+      }
+      const BlockPart& part = w.parts[at];
+      const auto& grid = puzzle.blocks[part.block].letters;
+      for (int base = 0; base < n; ++base) {
+        std::vector<int> taken;
+        bool fits = true;
+        for (size_t k = 0; k < part.cells.size() && fits; ++k) {
+          const int idx = indexOf(part, k, orientation, base);
+          const Pos p = part.cells[k];
+          fits =
+              idx >= 0 && idx < n && !used[idx] && grid[p.r - 1][p.c - 1]->letter == w.letters[idx];
+          if (fits) {
+            used[idx] = true;
+            taken.push_back(idx);
+          }
+        }
+        if (fits) {
+          option.base[at] = base;
+          search(at + 1);
+        }
+        for (int idx : taken) used[idx] = false;
+      }
+    };
+    search(0);
+  }
+  return out;
+}
+
+std::optional<Solution> solveWords(const PuzzleRecord& puzzle, std::string* why) {
+  auto fail = [&](std::string reason) -> std::optional<Solution> {
+    if (why) *why = std::move(reason);
+    return std::nullopt;
+  };
+  const int nWords = static_cast<int>(puzzle.words.size());
+  const int nBlocks = static_cast<int>(puzzle.blocks.size());
+  std::vector<WordParts> words(nWords);
+  for (int k = 0; k < nWords; ++k) words[k].letters = splitLetters(puzzle.words[k]);
+  for (int b = 0; b < nBlocks; ++b) {
+    const auto& rec = puzzle.blocks[b];
+    std::vector<BlockPart> parts(nWords);
+    for (int r = 1; r <= rec.rows; ++r) {
+      for (int c = rec.cols; c >= 1; --c) {
+        const auto& cell = rec.letters[r - 1][c - 1];
+        if (!cell) continue;
+        for (int index : cell->words) {
+          if (index < 1 || index > nWords) return fail("a cell carries an unknown word index");
+          auto& part = parts[index - 1];
+          if (!part.cells.empty()) {
+            part.oneRow = part.oneRow && part.cells[0].r == r;
+            part.oneCol = part.oneCol && part.cells[0].c == c;
+          }
+          part.cells.push_back({r, c});
+        }
+      }
+    }
+    for (int k = 0; k < nWords; ++k) {
+      if (parts[k].cells.empty()) continue;
+      if (!parts[k].oneRow && !parts[k].oneCol) {
+        return fail("the cells of \"" + puzzle.words[k] + "\" in block " + std::to_string(b + 1) +
+                    " are not in one line");
+      }
+      parts[k].block = b;
+      words[k].cellCount += static_cast<int>(parts[k].cells.size());
+      words[k].parts.push_back(std::move(parts[k]));
+    }
+  }
+  std::vector<std::vector<Option>> options(nWords);
+  for (int k = 0; k < nWords; ++k) {
+    if (words[k].cellCount != static_cast<int>(words[k].letters.size())) {
+      return fail("\"" + puzzle.words[k] + "\" has " + std::to_string(words[k].letters.size()) +
+                  " letters but " + std::to_string(words[k].cellCount) + " cells");
+    }
+    options[k] = optionsFor(words[k], puzzle);
+    if (options[k].empty()) {
+      return fail("the cells of \"" + puzzle.words[k] + "\" cannot spell it along one line");
+    }
+  }
+  // Words in an order where each one after the first shares a block with an earlier one.
+  std::vector<int> order;
+  std::vector<bool> blockSeen(nBlocks, false), wordSeen(nWords, false);
+  if (nBlocks == 0) return fail("no blocks");
+  blockSeen[0] = true;
+  for (bool grew = true; grew;) {
+    grew = false;
+    for (int k = 0; k < nWords; ++k) {
+      if (wordSeen[k]) continue;
+      bool touches = std::any_of(words[k].parts.begin(), words[k].parts.end(),
+                                 [&](const BlockPart& p) { return blockSeen[p.block]; });
+      if (!touches) continue;
+      wordSeen[k] = grew = true;
+      order.push_back(k);
+      for (const auto& p : words[k].parts) blockSeen[p.block] = true;
+    }
+  }
+  for (int b = 0; b < nBlocks; ++b) {
+    if (!blockSeen[b]) {
+      return fail("block " + std::to_string(b + 1) + " is not joined to block 1 by any word");
+    }
+  }
+  for (int k = 0; k < nWords; ++k) {
+    if (!wordSeen[k]) return fail("\"" + puzzle.words[k] + "\" has no cells");
+  }
+
+  std::vector<std::optional<Pos>> place(nBlocks);
+  std::map<Pos, int> occupied;
+  auto cellsAt = [&](int b, Pos tl) {
+    std::vector<Pos> out;
+    const auto& rec = puzzle.blocks[b];
+    for (int r = 1; r <= rec.rows; ++r) {
+      for (int c = 1; c <= rec.cols; ++c) {
+        if (rec.letters[r - 1][c - 1]) out.push_back({tl.r + r - 1, tl.c + c - 1});
+      }
+    }
+    return out;
+  };
+  std::function<bool(size_t)> assign = [&](size_t at) {
+    if (at == order.size()) return true;
+    const WordParts& w = words[order[at]];
+    for (const Option& opt : options[order[at]]) {
+      // The word's first letter's board cell, taken from a part already placed.
+      std::optional<Pos> start;
+      for (size_t i = 0; i < w.parts.size() && !start; ++i) {
+        const BlockPart& part = w.parts[i];
+        if (!place[part.block]) continue;
+        const Pos tl = *place[part.block], p = part.cells[0];
+        const int idx = opt.base[i];
+        start = opt.orientation == 1 ? Pos{tl.r + p.r - 1, tl.c + p.c - 1 + idx}
+                                     : Pos{tl.r + p.r - 1 - idx, tl.c + p.c - 1};
+      }
+      if (!start) start = Pos{0, 0};
+      std::vector<int> placedHere;
+      bool ok = true;
+      for (size_t i = 0; i < w.parts.size() && ok; ++i) {
+        const BlockPart& part = w.parts[i];
+        const Pos p = part.cells[0];
+        const int idx = opt.base[i];
+        const Pos tl = opt.orientation == 1 ? Pos{start->r - p.r + 1, start->c - idx - p.c + 1}
+                                            : Pos{start->r + idx - p.r + 1, start->c - p.c + 1};
+        if (place[part.block]) {
+          ok = *place[part.block] == tl;
+          continue;
+        }
+        const auto cells = cellsAt(part.block, tl);
+        ok = std::none_of(cells.begin(), cells.end(),
+                          [&](const Pos& q) { return occupied.count(q) != 0; });
+        if (!ok) break;
+        place[part.block] = tl;
+        for (const Pos& q : cells) occupied[q] = part.block;
+        placedHere.push_back(part.block);
+      }
+      if (ok && assign(at + 1)) return true;
+      for (int b : placedHere) {
+        for (const Pos& q : cellsAt(b, *place[b])) occupied.erase(q);
+        place[b].reset();
+      }
+    }
+    return false;
+  };
+  if (!assign(0)) return fail("the words cannot all lie in their lines at once");
+
+  Solution s;
+  int top = INT_MAX, left = INT_MAX, bottom = INT_MIN, right = INT_MIN;
+  for (const auto& [p, b] : occupied) {
+    top = std::min(top, p.r);
+    left = std::min(left, p.c);
+    bottom = std::max(bottom, p.r);
+    right = std::max(right, p.c);
+  }
+  for (int b = 0; b < nBlocks; ++b) {
+    s.places.push_back({place[b]->r - top + 1, place[b]->c - left + 1});
+  }
+  s.rows = bottom - top + 1;
+  s.cols = right - left + 1;
+  return s;
+}
+
+std::optional<Solution> solvePicture(const PuzzleRecord& puzzle, std::string* why) {
+  auto fail = [&](std::string reason) -> std::optional<Solution> {
+    if (why) *why = std::move(reason);
+    return std::nullopt;
+  };
+  if (puzzle.imgCols < 1 || puzzle.imgRows < 1) return fail("no picture grid");
+  Solution s{.rows = puzzle.imgRows, .cols = puzzle.imgCols};
+  std::set<int> seen;
+  for (size_t b = 0; b < puzzle.blocks.size(); ++b) {
+    const auto& rec = puzzle.blocks[b];
+    std::optional<Pos> tl;
+    for (int r = 1; r <= rec.rows; ++r) {
+      for (int c = 1; c <= rec.cols; ++c) {
+        const auto& cell = rec.letters[r - 1][c - 1];
+        if (!cell) continue;
+        const int f = cell->frame;
+        if (f < 1 || f > puzzle.imgRows * puzzle.imgCols) {
+          return fail("frame " + std::to_string(f) + " lies outside the picture");
+        }
+        if (!seen.insert(f).second) return fail("frame " + std::to_string(f) + " occurs twice");
+        const Pos here{(f - 1) / puzzle.imgCols + 1 - r + 1, (f - 1) % puzzle.imgCols + 1 - c + 1};
+        if (tl && *tl != here) {
+          return fail("the frames of block " + std::to_string(b + 1) +
+                      " do not keep their places from the picture");
+        }
+        tl = here;
+      }
+    }
+    if (!tl) return fail("block " + std::to_string(b + 1) + " is empty");
+    s.places.push_back(*tl);
+  }
+  if (static_cast<int>(seen.size()) != puzzle.imgRows * puzzle.imgCols) {
+    return fail("the blocks hold " + std::to_string(seen.size()) + " of the picture's " +
+                std::to_string(puzzle.imgRows * puzzle.imgCols) + " frames");
+  }
+  return s;
+}
+
+}  // namespace
+
+std::optional<Solution> solveLayout(const PuzzleRecord& puzzle, std::string* why) {
+  return puzzle.isPicture() ? solvePicture(puzzle, why) : solveWords(puzzle, why);
+}
+
+std::vector<std::string> drawSolution(const PuzzleRecord& puzzle, const Solution& s) {
+  std::vector<std::vector<std::string>> grid(s.rows, std::vector<std::string>(s.cols, "."));
+  for (size_t b = 0; b < puzzle.blocks.size(); ++b) {
+    const auto& rec = puzzle.blocks[b];
+    for (int r = 1; r <= rec.rows; ++r) {
+      for (int c = 1; c <= rec.cols; ++c) {
+        const auto& cell = rec.letters[r - 1][c - 1];
+        if (!cell) continue;
+        grid[s.places[b].r + r - 2][s.places[b].c + c - 2] =
+            puzzle.isPicture() ? std::to_string(cell->frame) : cell->letter;
+      }
+    }
+  }
+  std::vector<std::string> out;
+  for (const auto& row : grid) {
+    std::string line;
+    for (const auto& cell : row) {
+      if (!line.empty()) line += ' ';
+      if (puzzle.isPicture() && cell.size() < 2) line += ' ';
+      line += cell;
+    }
+    out.push_back(line);
+  }
+  return out;
+}
+
+// ---- playing the record ----
+
+namespace {
+
+struct Tracker {
+  std::vector<int> owner;    // current block id of every block of the record
+  std::vector<Pos> topLeft;  // board cell of every record block's top-left corner now
+};
+
+bool solvedNeighbours(const Cell& a, const Cell& b, int actCols, bool picture, int dr, int dc) {
+  if (!picture) {
+    return std::any_of(a.words.begin(), a.words.end(), [&](int w) { return b.carries(w); });
+  }
+  // a is the upper or left cell of the pair.
+  if (dr == 0 && dc == 1) {
+    return b.frame == a.frame + 1 && (a.frame - 1) / actCols == (b.frame - 1) / actCols;
+  }
+  return dr == 1 && dc == 0 && b.frame == a.frame + actCols;
+}
+
+}  // namespace
+
+Playthrough playToSolution(const PuzzleRecord& puzzle, const Solution& solution) {
+  Playthrough out;
+  const int n = static_cast<int>(puzzle.blocks.size());
+  rules::LevelSim sim(puzzle);
+  Tracker t;
+  for (int i = 0; i < n; ++i) {
+    t.owner.push_back(i + 1);
+    t.topLeft.push_back({puzzle.blocks[i].row, puzzle.blocks[i].col});
+  }
+  // Which record blocks touch in the solved layout across a word (or across the picture).
+  std::map<Pos, std::pair<int, Cell>> solvedCells;
+  for (int i = 0; i < n; ++i) {
+    const auto& rec = puzzle.blocks[i];
+    for (int r = 1; r <= rec.rows; ++r) {
+      for (int c = 1; c <= rec.cols; ++c) {
+        if (rec.letters[r - 1][c - 1]) {
+          solvedCells[{solution.places[i].r + r - 1, solution.places[i].c + c - 1}] = {
+              i, *rec.letters[r - 1][c - 1]};
+        }
+      }
+    }
+  }
+  std::set<std::pair<int, int>> touching;
+  for (const auto& [p, e] : solvedCells) {
+    for (auto [dr, dc] : {std::pair{0, 1}, std::pair{1, 0}}) {
+      auto it = solvedCells.find({p.r + dr, p.c + dc});
+      if (it == solvedCells.end() || it->second.first == e.first) continue;
+      if (solvedNeighbours(e.second, it->second.second, puzzle.imgCols, puzzle.isPicture(), dr,
+                           dc)) {
+        touching.insert({e.first, it->second.first});
+        touching.insert({it->second.first, e.first});
+      }
+    }
+  }
+
+  auto cellsOf = [&](int id) {
+    int count = 0;
+    for (int i = 0; i < n; ++i) count += t.owner[i] == id ? puzzle.blocks[i].cellCount() : 0;
+    return count;
+  };
+  // Offset from the solved layout to where a current block stands.
+  auto shiftOf = [&](int id) {
+    for (int i = 0; i < n; ++i) {
+      if (t.owner[i] == id) {
+        return Pos{t.topLeft[i].r - solution.places[i].r, t.topLeft[i].c - solution.places[i].c};
+      }
+    }
+    return Pos{};
+  };
+  auto apply = [&](rules::LevelSim& s, Tracker& tr, int id, Pos to, bool parking,
+                   std::vector<PlannedMove>* log) {
+    const rules::SimBlock* b = s.block(id);
+    const Pos delta{to.r - b->row(), to.c - b->col()};
+    rules::MoveResult r = s.move(id, to.r, to.c);
+    if (!r.placed) return false;
+    for (int i = 0; i < n; ++i) {
+      if (tr.owner[i] == id) tr.topLeft[i] = {tr.topLeft[i].r + delta.r, tr.topLeft[i].c + delta.c};
+    }
+    for (int i = 0; i < n; ++i) {
+      if (std::find(r.joined.begin(), r.joined.end(), tr.owner[i]) != r.joined.end()) {
+        tr.owner[i] = r.joinedInto;
+      }
+    }
+    if (log) log->push_back({id, to.r, to.c, parking, r.joined, r.joinedInto});
+    return true;
+  };
+
+  int anchor = 1;
+  for (const auto& b : sim.blocks()) {
+    if (cellsOf(b.id()) > cellsOf(anchor)) anchor = b.id();
+  }
+  for (int step = 0; step < 4 * n + 8 && !sim.solved(); ++step) {
+    // Blocks that touch the anchor's part in the solved layout.
+    std::vector<int> candidates;
+    for (const auto& b : sim.blocks()) {
+      if (b.id() == anchor) continue;
+      bool near = false;
+      for (int i = 0; i < n && !near; ++i) {
+        for (int j = 0; j < n && !near; ++j) {
+          near = t.owner[i] == anchor && t.owner[j] == b.id() && touching.count({i, j});
+        }
+      }
+      if (near) candidates.push_back(b.id());
+    }
+    bool progressed = false;
+    for (int id : candidates) {
+      rules::LevelSim trial = sim;
+      Tracker tr = t;
+      std::vector<PlannedMove> log;
+      const Pos a = shiftOf(anchor), m = shiftOf(id);
+      const rules::SimBlock* b = trial.block(id);
+      const Pos target{b->row() + a.r - m.r, b->col() + a.c - m.c};
+      // Where the solved layout will stand, with a margin: parked blocks keep clear of it.
+      std::set<Pos> keepClear;
+      for (const auto& [p, e] : solvedCells) {
+        for (int dr = -1; dr <= 1; ++dr) {
+          for (int dc = -1; dc <= 1; ++dc) keepClear.insert({p.r + a.r + dr, p.c + a.c + dc});
+        }
+      }
+      // Blocks standing on the target cells go out of the way first.
+      bool ok = true;
+      for (const Pos& p : b->getPositions(target.r, target.c)) {
+        const auto* e = trial.board().at(p);
+        if (!e || e->block == id) continue;
+        if (e->block == anchor) {
+          ok = false;
+          break;
+        }
+        const rules::SimBlock* z = trial.block(e->block);
+        const auto area = *trial.board().inRect();
+        bool parked = false;
+        for (int radius = 0; radius < 12 && !parked; ++radius) {
+          for (int r = area.top - radius - z->rows(); r <= area.bottom + radius && !parked; ++r) {
+            for (int c = area.left - radius - z->cols(); c <= area.right + radius && !parked; ++c) {
+              bool free = true;
+              for (const Pos& q : z->getPositions(r, c)) {
+                if (keepClear.count(q)) free = false;
+                for (int dr = -1; dr <= 1 && free; ++dr) {
+                  for (int dc = -1; dc <= 1 && free; ++dc) {
+                    const auto* o = trial.board().at({q.r + dr, q.c + dc});
+                    free = !o || o->block == z->id();
+                  }
+                }
+                if (!free) break;
+              }
+              if (free) parked = apply(trial, tr, z->id(), {r, c}, true, &log);
+            }
+          }
+        }
+        if (!parked) {
+          ok = false;
+          break;
+        }
+      }
+      if (!ok || !apply(trial, tr, id, target, false, &log)) continue;
+      const PlannedMove& last = log.back();
+      const bool joinedAnchor =
+          std::find(last.joined.begin(), last.joined.end(), anchor) != last.joined.end() &&
+          std::find(last.joined.begin(), last.joined.end(), id) != last.joined.end();
+      if (!joinedAnchor) continue;
+      sim = std::move(trial);
+      t = std::move(tr);
+      anchor = last.joinedInto;
+      out.moves.insert(out.moves.end(), log.begin(), log.end());
+      progressed = true;
+      break;
+    }
+    if (!progressed) {
+      out.failure = "no block joins the main piece when put at its place (" +
+                    std::to_string(sim.blocks().size()) + " blocks left)";
+      return out;
+    }
+  }
+  out.solved = sim.solved();
+  if (!out.solved && out.failure.empty()) out.failure = "too many moves";
+  return out;
+}
+
+}  // namespace velkoro::tool
