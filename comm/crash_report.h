@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "app/configuration.h"
+#include "app/device.h"
 #include "engine/platform/files.h"
 
 namespace velkoro::comm {
@@ -24,6 +26,10 @@ class CrashReport {
   // only with the configuration value useCrashLog and on a real device.
   static bool enabledFor(bool isiOS, bool isSimulator, bool useCrashLog) {
     return !isiOS || (useCrashLog && !isSimulator);
+  }
+  static bool enabledFor(const app::Device& device, const app::Configuration& config) {
+    return enabledFor(device.isiOS, device.isSimulator,
+                      config.getBool(app::conf::useCrashLog, true));
   }
 
   // Reads the breadcrumbs an earlier run left. With catchSignals, a fatal signal (SIGSEGV,

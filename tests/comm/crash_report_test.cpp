@@ -6,7 +6,11 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <random>
 #include <string>
+
+#include "app/io_utils.h"
+#include "app/settings.h"
 
 #include "tests/core/engine_fixture.h"
 
@@ -95,6 +99,29 @@ TEST_F(CrashReportTest, WhenNotInUseNothingIsWrittenAndCrashDoesNothing) {
   EXPECT_TRUE(off.breadcrumbs().empty());
   EXPECT_FALSE(files.exists(CrashReport::kLogFile, Folder::Documents));
   EXPECT_FALSE(files.exists(CrashReport::kReportFile, Folder::Documents));
+}
+
+TEST_F(CrashReportTest, TheIosRuleReadsTheDeviceAndUseCrashLog) {
+  using namespace velkoro::app;
+  IoUtils io(files);
+  Settings settings(io);
+  MemoryConfigSource a, b, c;
+  std::mt19937_64 rng(1);
+  auto device = [](const char* model, const char* env) {
+    DeviceFacts f;
+    f.model = model;
+    f.environment = env;
+    return Device(f);
+  };
+  const Device iphone = device("iPhone14,2", "device"), pixel = device("Pixel 7", "device"),
+               simulatedIphone = device("iPhone14,2", "simulator");
+  Configuration iosConf(settings, iphone, {a, b, c}, velkoro::comm::randomFrom(rng));
+  EXPECT_TRUE(CrashReport::enabledFor(iphone, iosConf));  // the default is true
+  EXPECT_FALSE(CrashReport::enabledFor(simulatedIphone, iosConf));
+  for (auto* s : {&a, &b, &c}) s->set(conf::useCrashLog, false);
+  EXPECT_FALSE(CrashReport::enabledFor(iphone, iosConf));
+  Configuration androidConf(settings, pixel, {a, b, c}, velkoro::comm::randomFrom(rng));
+  EXPECT_TRUE(CrashReport::enabledFor(pixel, androidConf));
 }
 
 TEST_F(CrashReportTest, AFatalSignalLeavesAReportWithTheLastBreadcrumbs) {
