@@ -18,7 +18,7 @@ char32_t decodeAt(std::string_view text, std::size_t i);
 // combining hamza forms, general combining diacritics, joiners).
 bool isCombining(char32_t cp);
 // The text split into characters: each is one code point with the combining marks that follow
-// it. A mark at the very start stands alone.
+// it. A text that starts with a mark gives that mark (with the marks after it) first.
 std::vector<std::string_view> characters(std::string_view text);
 // Number of characters in the sense of characters().
 std::size_t characterCount(std::string_view text);

@@ -1,0 +1,232 @@
+#include "puzzle/puzzles.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <utility>
+
+namespace velkoro::puzzle {
+
+namespace {
+
+using platform::Json;
+
+// Positions are small whole numbers; anything else is no position.
+std::optional<int> positionFrom(double v) {
+  if (!std::isfinite(v) || std::trunc(v) != v || v < 1 || v > 1e9) return std::nullopt;
+  return static_cast<int>(v);
+}
+
+std::optional<int> positionFromText(std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  if (text.empty()) return std::nullopt;
+  double v = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+  if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+  return positionFrom(v);
+}
+
+std::optional<int> positionFromJson(const Json& v) {
+  if (v.is_number()) return positionFrom(v.get<double>());
+  if (v.is_string()) return positionFromText(v.get_ref<const std::string&>());
+  return std::nullopt;
+}
+
+// "xxx" and null are how the configuration says that a value is not set.
+bool isUnset(const Json& v) {
+  return v.is_null() || (v.is_string() && v.get<std::string>() == "xxx");
+}
+
+Json configValue(const CatalogueInputs& in, std::string_view key) {
+  return in.config ? in.config(key) : Json();
+}
+
+double configNumber(const CatalogueInputs& in, std::string_view key, double fallback) {
+  const Json v = configValue(in, key);
+  if (v.is_number()) return v.get<double>();
+  return fallback;
+}
+
+std::optional<double> lookUp(const TimerMap& map, int position) {
+  for (const auto& [p, value] : map) {
+    if (p == position) return value;
+  }
+  return std::nullopt;
+}
+
+// The seconds a map value stands for: 1 means the configured default timer. Values that are no
+// time at all (zero, negative) leave the puzzle untimed.
+std::optional<double> seconds(const TimerMap& map, int position, double defTimer) {
+  auto value = lookUp(map, position);
+  if (!value || !std::isfinite(*value) || *value <= 0) return std::nullopt;
+  if (*value == 1) return defTimer;
+  return *value;
+}
+
+void setTimer(Json& record, std::optional<double> timer) {
+  if (!timer) return;
+  if (std::trunc(*timer) == *timer && std::abs(*timer) < 1e15) {
+    record["timer"] = static_cast<std::int64_t>(*timer);
+  } else {
+    record["timer"] = *timer;
+  }
+}
+
+TimerMap configuredMap(const CatalogueInputs& in, std::string_view key, const TimerMap& builtIn) {
+  const Json v = configValue(in, key);
+  if (isUnset(v)) return builtIn;
+  if (auto map = readTimerMap(v)) return *std::move(map);
+  return builtIn;
+}
+
+std::vector<Json> objectsOf(const Json& value, std::string_view key) {
+  std::vector<Json> out;
+  if (const Json* list = platform::getArray(value, key)) {
+    for (const Json& entry : *list) {
+      if (entry.is_object()) out.push_back(entry);
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+const std::vector<int>& builtInMysPositions() {
+  static const std::vector<int> positions{31,  45,  65,  73,  84,  108, 125,
+                                          144, 166, 188, 198, 220, 224};
+  return positions;
+}
+
+const TimerMap& builtInTextTimers() {
+  static const TimerMap map{{14, 100}, {21, 1},  {57, 1},  {116, 1}, {140, 1},
+                            {168, 1},  {186, 1}, {205, 1}, {231, 1}};
+  return map;
+}
+
+const TimerMap& builtInJigsawTimers() {
+  static const TimerMap map{{6, 200}, {15, 200}, {26, 200}};
+  return map;
+}
+
+const TimerMap& builtInImgClueTimers() {
+  static const TimerMap map{{5, 1}};
+  return map;
+}
+
+std::optional<TimerMap> readTimerMap(const Json& value) {
+  TimerMap map;
+  if (value.is_object()) {
+    for (auto it = value.begin(); it != value.end(); ++it) {
+      const auto position = positionFromText(it.key());
+      if (position && it.value().is_number()) map.emplace_back(*position, it.value().get<double>());
+    }
+    return map;
+  }
+  if (value.is_array()) {
+    int position = 0;
+    for (const Json& v : value) {
+      ++position;
+      if (v.is_number()) map.emplace_back(position, v.get<double>());
+    }
+    return map;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::vector<int>> readPositions(const Json& value) {
+  if (!value.is_array()) return std::nullopt;
+  std::vector<int> out;
+  for (const Json& v : value) {
+    if (auto p = positionFromJson(v)) out.push_back(*p);
+  }
+  return out;
+}
+
+PackPattern packPattern(int pack, double imagesInPack) {
+  if (imagesInPack == 2 || (pack % 2 == 0 && imagesInPack == 1.5)) return {{4, 0}, 8};
+  return {{0}, 6};
+}
+
+Catalogue::Catalogue(SourceLists sources, const CatalogueInputs& in) {
+  auto objectsOnly = [](std::vector<Json> list) {
+    std::erase_if(list, [](const Json& v) { return !v.is_object(); });
+    return list;
+  };
+  std::vector<Json> words = objectsOnly(std::move(sources.words));
+  std::vector<Json> clues = objectsOnly(std::move(sources.imageClues));
+  std::vector<Json> images = objectsOnly(std::move(sources.images));
+
+  // A player who has not got past level 2 (and every iOS player) sees the 3rd and 4th word
+  // puzzles the other way round.
+  if ((in.isiOS || in.lastPlayedLevel < 3) && words.size() >= 4) std::swap(words[2], words[3]);
+
+  std::vector<int> mys = builtInMysPositions();
+  {
+    const Json v = configValue(in, "Pz_textMys");
+    if (!isUnset(v)) {
+      if (auto list = readPositions(v)) mys = *std::move(list);
+    }
+  }
+  const TimerMap textTimers = configuredMap(in, "Pz_textTimed", builtInTextTimers());
+  const TimerMap jigsawTimers = configuredMap(in, "Pz_jigsawTimed", builtInJigsawTimers());
+  const TimerMap clueTimers = configuredMap(in, "Pz_imgClueTimed", builtInImgClueTimers());
+  const double defTimer = configNumber(in, "defTimer", kDefaultTimer);
+  const double imagesInPack = configNumber(in, "imagesInPack", kDefaultImagesInPack);
+
+  std::size_t wi = 0, ci = 0, pi = 0;
+  const std::size_t total = words.size() + clues.size() + images.size();
+  levels_.reserve(total);
+  PackPattern pattern;
+  for (std::size_t level = 1; level <= total; ++level) {
+    const int p = static_cast<int>(level % 12);
+    if (p == 1) {
+      const int pack = static_cast<int>((level + 11) / 12);
+      std::optional<double> n = in.packImages ? in.packImages(pack) : std::nullopt;
+      pattern = packPattern(pack, n ? *n : imagesInPack);
+    }
+    const bool picturePlace =
+        std::find(pattern.picturePositions.begin(), pattern.picturePositions.end(), p) !=
+        pattern.picturePositions.end();
+    if (picturePlace && pi < images.size()) {
+      Json& record = images[pi++];
+      setTimer(record, seconds(jigsawTimers, static_cast<int>(pi), defTimer));
+      levels_.push_back(std::make_shared<Json>(std::move(record)));
+    } else if (p == pattern.imageCluePosition && ci < clues.size()) {
+      Json& record = clues[ci++];
+      setTimer(record, seconds(clueTimers, static_cast<int>(ci), defTimer));
+      levels_.push_back(std::make_shared<Json>(std::move(record)));
+    } else if (wi < words.size()) {
+      Json& record = words[wi++];
+      const int position = static_cast<int>(wi);
+      if (std::find(mys.begin(), mys.end(), position) != mys.end()) record["mys"] = true;
+      setTimer(record, seconds(textTimers, position, defTimer));
+      levels_.push_back(std::make_shared<Json>(std::move(record)));
+    } else {
+      break;
+    }
+  }
+}
+
+PuzzleRecord Catalogue::at(int level) const {
+  if (level < 1 || static_cast<std::size_t>(level) > levels_.size()) return nullptr;
+  return levels_[level - 1];
+}
+
+SourceLists sourceListsFromJson(const Json& value) {
+  return {objectsOf(value, "words"), objectsOf(value, "imageClues"), objectsOf(value, "images")};
+}
+
+std::optional<SourceLists> loadSourceLists(const std::string& resourceDir) {
+  std::ifstream in(resourceDir + "/data/puzzles.json", std::ios::binary);
+  if (!in) return std::nullopt;
+  std::ostringstream text;
+  text << in.rdbuf();
+  auto value = platform::parse(text.str());
+  if (!value) return std::nullopt;
+  return sourceListsFromJson(*value);
+}
+
+}  // namespace velkoro::puzzle
