@@ -42,6 +42,7 @@ class SdlBackend : public Backend {
   // The last frame's pixels, RGBA, top row first; empty before the first frame.
   std::vector<uint8_t> readFrame();
   SDL_Renderer* renderer() const { return renderer_; }
+  SDL_Window* window() const { return window_; }
   TextureCache& textures() { return *cache_; }
 
  private:

@@ -319,6 +319,51 @@ TEST_F(RenderTest, CaptureIncludesWhatLiesOffScreen) {
   EXPECT_TRUE(near(at(png, w, 140, 20), {0, 0, 255, 128})) << at(png, w, 140, 20);
 }
 
+// A window (here on the offscreen driver) tells the engine its size, follows resizes, and
+// letterboxes the content area into whatever shape it has.
+TEST(RenderWindow, LetterboxesAndFollowsResizes) {
+  BackendOptions o;
+  o.headless = false;
+  o.pixelWidth = 450;
+  o.pixelHeight = 800;
+  SdlBackend backend(o);
+  ASSERT_TRUE(backend.ok());
+  EXPECT_TRUE(backend.realtime()) << "a window paces frames on the wall clock";
+  EXPECT_TRUE(SDL_GetWindowFlags(backend.window()) & SDL_WINDOW_RESIZABLE);
+
+  auto resizes = [&] {
+    std::vector<RawEvent> events;
+    SDL_PumpEvents();
+    backend.poll(events);
+    std::vector<std::pair<int, int>> out;
+    for (const RawEvent& e : events)
+      if (e.type == RawEvent::Type::Resize) out.push_back({e.width, e.height});
+    return out;
+  };
+  // The first poll says how large the window came out (it may be made smaller to fit the desktop).
+  auto first = resizes();
+  ASSERT_EQ(first.size(), 1u);
+  EXPECT_EQ(first[0], std::make_pair(backend.pixelWidth(), backend.pixelHeight()));
+
+  SDL_SetWindowSize(backend.window(), 600, 500);
+  EXPECT_EQ(resizes(), (std::vector<std::pair<int, int>>{{600, 500}}));
+  ASSERT_EQ(backend.pixelWidth(), 600);
+  ASSERT_EQ(backend.pixelHeight(), 500);
+
+  auto stage = std::make_shared<Group>();
+  rect(*stage, 400, 711, 800, 1422, kRed);
+  ContentArea a = ContentArea::fit(800, 1422, 600, 500);
+  backend.render(*stage, a);
+  std::vector<uint8_t> px = backend.readFrame();
+  ASSERT_EQ(px.size(), 600u * 500u * 4u);
+  // A tall content area in a wide window: bars left and right.
+  int bar = static_cast<int>(a.offsetX);
+  ASSERT_GT(bar, 100);
+  EXPECT_TRUE(near(at(px, 600, bar / 2, 250), kBlack)) << at(px, 600, bar / 2, 250);
+  EXPECT_TRUE(near(at(px, 600, 300, 250), kRed)) << at(px, 600, 300, 250);
+  EXPECT_TRUE(near(at(px, 600, 600 - bar / 2, 250), kBlack)) << at(px, 600, 600 - bar / 2, 250);
+}
+
 TEST(RenderFallback, SoftwareRendererDrawsWithoutMasks) {
   Scratch scratch{"software"};
   SdlBackend backend(headless(100, 100, "software"));
