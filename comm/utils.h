@@ -70,6 +70,7 @@ struct ShareRow {
   std::shared_ptr<bool> handlingClick = std::make_shared<bool>(false);
 };
 
+// The listeners and tweens made here call back into this object: it lives as long as the screens.
 class Utils {
  public:
   static constexpr const char* kCornerImage = "res/ui/dialog_bg_corner.png";

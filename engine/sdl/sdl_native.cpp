@@ -44,6 +44,9 @@ int SdlNative::filterEvent(void* self, SDL_Event* e) {
 }
 
 bool SdlNative::takeTyping(const SDL_Event& e) {
+  // The filter also sees events other threads push; only typing, which the game thread's event
+  // pump delivers, touches the field.
+  if (e.type != SDL_TEXTINPUT && e.type != SDL_KEYDOWN && e.type != SDL_KEYUP) return false;
   TextField* field = keyboardFocus();
   if (!field) return false;
   switch (e.type) {
