@@ -2,6 +2,7 @@
 // each object must look like there (no stored image).
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 
 #include "engine/core/particles.h"
@@ -362,6 +363,26 @@ TEST(RenderWindow, LetterboxesAndFollowsResizes) {
   EXPECT_TRUE(near(at(px, 600, bar / 2, 250), kBlack)) << at(px, 600, bar / 2, 250);
   EXPECT_TRUE(near(at(px, 600, 300, 250), kRed)) << at(px, 600, 300, 250);
   EXPECT_TRUE(near(at(px, 600, 600 - bar / 2, 250), kBlack)) << at(px, 600, 600 - bar / 2, 250);
+}
+
+// Without any video the backend says so (the program then runs on the null backend) and every
+// call stays harmless.
+TEST(RenderFallback, NoVideoAtAll) {
+  EnvVar driver("SDL_VIDEODRIVER", "no-such-video-driver");
+  {
+    SdlBackend backend(headless(100, 100));
+    EXPECT_FALSE(backend.ok());
+    std::vector<RawEvent> events;
+    backend.poll(events);
+    auto stage = std::make_shared<Group>();
+    rect(*stage, 50, 50, 10, 10, kRed);
+    backend.render(*stage, ContentArea::fit(100, 100, 100, 100));
+    EXPECT_TRUE(backend.readFrame().empty());
+    EXPECT_FALSE(backend.saveScreenshot("/nonexistent/never.png"));
+    EXPECT_FALSE(
+        backend.capture(*stage, ContentArea::fit(100, 100, 100, 100), "/nonexistent/x.png"));
+    backend.sound().play("/nonexistent/sound.mp3");
+  }
 }
 
 TEST(RenderFallback, SoftwareRendererDrawsWithoutMasks) {

@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
-#include <optional>
 #include <string>
 #include <thread>
 
@@ -37,25 +36,6 @@ std::string writeTone(const std::string& path, double seconds) {
   return path;
 }
 
-// Sets an environment variable for one test and puts the old value back.
-class EnvVar {
- public:
-  EnvVar(const char* name, const std::string& value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    setenv(name, value.c_str(), 1);
-  }
-  ~EnvVar() {
-    if (old_)
-      setenv(name_, old_->c_str(), 1);
-    else
-      unsetenv(name_);
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
-
 class SoundTest : public ::testing::Test {
  protected:
   testing::Scratch dir{"sound"};
@@ -64,7 +44,7 @@ class SoundTest : public ::testing::Test {
 };
 
 TEST_F(SoundTest, WithoutAnAudioDeviceTheGamePlaysOnSilent) {
-  EnvVar driver("SDL_AUDIODRIVER", "no-such-audio-driver");
+  testing::EnvVar driver("SDL_AUDIODRIVER", "no-such-audio-driver");
   SdlSound sound;
   EXPECT_FALSE(sound.open());
   // Loading still tells a present file from a missing one, so the game's checks behave the same.
@@ -104,8 +84,8 @@ TEST_F(SoundTest, EffectsLoadOnceAndMayOverlap) {
 TEST_F(SoundTest, WhatIsPlayedReachesTheDevice) {
   // The disk driver writes the mixed output to a file as a device would play it.
   std::string capture = dir.file("out.raw");
-  EnvVar driver("SDL_AUDIODRIVER", "disk");
-  EnvVar file("SDL_DISKAUDIOFILE", capture);
+  testing::EnvVar driver("SDL_AUDIODRIVER", "disk");
+  testing::EnvVar file("SDL_DISKAUDIOFILE", capture);
   {
     SdlSound sound;
     ASSERT_TRUE(sound.open());
