@@ -272,13 +272,20 @@ std::shared_ptr<TextLayout> TextEngine::Impl::build(std::string_view utf8, const
   out->size = size;
   const std::vector<FontId>& chain = chainFor(style.family);
 
-  // Line metrics come from the primary face alone, so a line is as tall whether or not one of its
-  // characters had to come from a fallback, and every text of a family lines up the same way.
+  // Line metrics span every face of the family, so a line is as tall whether or not one of its
+  // characters had to come from a fallback, every text of a family lines up the same way, and a
+  // fallback's deeper letters (the dots under a final yeh drawn by an Arabic face behind a Latin
+  // one) are not cut off at the bottom of the line.
   double ascender = 0.8 * size, lineHeight = 1.2 * size;
   if (!chain.empty()) {
-    const Face& primary = faces[std::size_t(chain.front())];
-    ascender = primary.ascender * size / primary.upem;
-    lineHeight = (primary.ascender - primary.descender) * size / primary.upem;
+    double asc = 0, desc = 0;
+    for (FontId id : chain) {
+      const Face& f = faces[std::size_t(id)];
+      asc = std::max(asc, f.ascender * size / f.upem);
+      desc = std::min(desc, f.descender * size / f.upem);
+    }
+    ascender = asc;
+    lineHeight = asc - desc;
   }
 
   // Code points with the byte offset of each; HarfBuzz's decoder turns bad UTF-8 into U+FFFD.

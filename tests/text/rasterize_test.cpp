@@ -123,6 +123,21 @@ TEST_F(RasterizeTest, WrappedTextIsDrawnOnEveryLine) {
   }
 }
 
+TEST_F(RasterizeTest, ArabicFromAFallbackFaceKeepsItsDotsBelowTheLine) {
+  // "Fredoka One" draws digits with a Latin face and takes Arabic letters from Noto Sans Arabic
+  // Bold, the first face of "native.systemFontBold". The dots under a final yeh reach deeper
+  // than the Latin face's line, and must be drawn all the same.
+  for (const char* text : {"يومي", "ي", "بي"}) {
+    SCOPED_TRACE(text);
+    Ink latinFirst = inkOf(engine->rasterize(*engine->layout(text, {"Fredoka One", 40}), 2));
+    Ink arabicFirst =
+        inkOf(engine->rasterize(*engine->layout(text, {"native.systemFontBold", 40}), 2));
+    ASSERT_GT(arabicFirst.total, 0);
+    EXPECT_NEAR(double(latinFirst.total) / double(arabicFirst.total), 1.0, 0.02);
+    EXPECT_EQ(latinFirst.bottom - latinFirst.top, arabicFirst.bottom - arabicFirst.top);
+  }
+}
+
 TEST_F(RasterizeTest, NothingToDrawGivesAnEmptyImage) {
   auto empty = engine->layout("", {"sans", 20});
   EXPECT_EQ(engine->rasterize(*empty, 2).rgba.size(), 0u);
