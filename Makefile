@@ -26,8 +26,9 @@ test: deps
 	cmake --build $(TEST_BUILD) -j $(JOBS)
 	cd $(TEST_BUILD) && ctest --output-on-failure -j $(JOBS)
 
+# Every benchmark binary in turn; each prints its own figures.
 bench: build
-	./$(BUILD)/bench/velkoro_bench
+	@for b in $(BUILD)/bench/velkoro_*_bench; do echo "== $$b"; "$$b" || exit 1; done
 
 format:
 	find engine app comm puzzle level economy daily achievements screens ads tools tests bench \
