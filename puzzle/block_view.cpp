@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdio>
 
+#include "comm/utils.h"
 #include "engine/core/engine.h"
 #include "puzzle/transition_color.h"
 
@@ -46,15 +47,6 @@ constexpr double kTouchSquare = 108;  // 1.5 cells: a touch near a tile takes it
 constexpr double kLetterSize = 44;
 constexpr int kBarThickness = 10;
 constexpr double kBarInset = 9;
-
-// A cubic that dips below its start and overshoots its end before settling (s = 2.8).
-double inOutCubicOvershoot(double t, double d, double b, double c) {
-  constexpr double s = 2.8;
-  auto g = [](double x) { return (s + 1) * x * x * x - s * x * x; };
-  double p = d > 0 ? std::clamp(t / d, 0.0, 1.0) : 1.0;
-  double f = p < 0.5 ? g(2 * p) / 2 : 0.5 + (1 - g(2 - 2 * p)) / 2;
-  return b + c * f;
-}
 
 int64_t notBefore0(int64_t t) {
   return std::max<int64_t>(0, t);
@@ -104,7 +96,13 @@ void BlockViewStyle::setFoundColor(std::string_view backgroundName) {
 LetterBlockView::LetterBlockView(BlockViewStyle& style, Group* parent, int rows, int cols,
                                  std::vector<ViewCell> cells,
                                  std::shared_ptr<const ImageSheet> sheet)
-    : style_(style), sheet_(std::move(sheet)), rows_(rows), cols_(cols), tag_(tagFor(this)) {
+    : style_(style),
+      sheet_(std::move(sheet)),
+      picture_(sheet_ != nullptr ||
+               (!cells.empty() && cells.front().letter.empty() && cells.front().frame > 0)),
+      rows_(rows),
+      cols_(cols),
+      tag_(tagFor(this)) {
   Display& d = style_.eng.display();
   group_ = d.newGroup(parent);
   group_->name = "block";
@@ -213,6 +211,11 @@ LetterBlockView::Tile* LetterBlockView::tileAt(int row, int col) {
   return nullptr;
 }
 
+DisplayObject* LetterBlockView::tileAt(Pos p) {
+  Tile* t = tileAt(p.r, p.c);
+  return t ? t->group.get() : nullptr;
+}
+
 void LetterBlockView::forEach(const std::function<void(Tile&)>& fn) {
   for (auto& t : tiles_) fn(t);
 }
@@ -237,6 +240,15 @@ void LetterBlockView::moveTo(double x, double y, bool animate) {
   moveTween_ = tweens().to(
       group_,
       {.props = {{Prop::X, x}, {Prop::Y, y}}, .time = 80, .easing = easing::outSine, .tag = tag_});
+}
+
+void LetterBlockView::setPlace(int row, int col, bool animate) {
+  moveTo((col - 1) * kTile, (row - 1) * kTile, animate);
+}
+
+void LetterBlockView::stopMoving() {
+  if (moveTween_) tweens().cancel(moveTween_);
+  moveTween_ = 0;
 }
 
 void LetterBlockView::showUp(int64_t delay) {
@@ -374,8 +386,7 @@ void LetterBlockView::enlightShadow(bool quick) {
   }
 }
 
-void LetterBlockView::markPositions(const std::vector<std::pair<int, int>>& positions,
-                                    int64_t delay) {
+void LetterBlockView::markPositions(const std::vector<Pos>& positions, int64_t delay) {
   if (destroyed_) return;
   Color yellow = style_.colors.toRGB(app::colors::yellow);
   int i = 0;
@@ -466,7 +477,7 @@ bool LetterBlockView::markImageHint(int64_t delay) {
   return true;
 }
 
-void LetterBlockView::markFoundWord(const std::vector<std::pair<int, int>>& positions) {
+void LetterBlockView::markFoundWord(const std::vector<Pos>& positions) {
   if (destroyed_ || isPicture()) return;
   const std::string& target = style_.targetColor();
   for (auto [r, c] : positions) {
@@ -477,8 +488,7 @@ void LetterBlockView::markFoundWord(const std::vector<std::pair<int, int>>& posi
   }
 }
 
-void LetterBlockView::markCorrect(const std::vector<std::pair<int, int>>& positions, int64_t delay,
-                                  bool colourIt) {
+void LetterBlockView::markCorrect(const std::vector<Pos>& positions, int64_t delay, bool colourIt) {
   if (destroyed_) return;
   enlightShadow(false);
   if (isPicture()) return;
@@ -492,12 +502,12 @@ void LetterBlockView::markCorrect(const std::vector<std::pair<int, int>>& positi
     tweens().to(t->group, {.props = {{Prop::XScale, 1.2}, {Prop::YScale, 1.2}},
                            .time = 400,
                            .delay = delay,
-                           .easing = inOutCubicOvershoot,
+                           .easing = comm::Utils::inOutCubicOvershoot,
                            .tag = tag_});
     tweens().to(t->group, {.props = {{Prop::XScale, 1}, {Prop::YScale, 1}},
                            .time = 400,
                            .delay = delay + i * 40 + 600,
-                           .easing = inOutCubicOvershoot,
+                           .easing = comm::Utils::inOutCubicOvershoot,
                            .tag = tag_});
     if (colourIt && t->color != target && t->bg) {
       fromtocolor(tweens(), style_.colors, t->bg, app::colors::white, target,
@@ -561,6 +571,28 @@ void LetterBlockView::destroy() {
   group_->removeSelf();
   tiles_.clear();
   shadows_.clear();
+}
+
+BlockViewFactory blockViewFactory(BlockViewStyle& style, std::shared_ptr<Group> parent,
+                                  std::shared_ptr<const ImageSheet> sheet) {
+  return [&style, parent = std::move(parent), sheet = std::move(sheet)](Block& block) {
+    std::vector<ViewCell> cells;
+    for (int r = 1; r <= block.letters.rows(); ++r)
+      for (int c = 1; c <= block.letters.cols(); ++c) {
+        const Cell& cell = block.letters.at(r, c);
+        if (cell.empty()) continue;
+        cells.push_back({r, c, cell.letter, cell.frame});
+      }
+    auto view =
+        std::make_unique<LetterBlockView>(style, parent.get(), block.rows, block.cols,
+                                          std::move(cells), block.isPicture ? sheet : nullptr);
+    view->setPlace(block.row, block.col, false);
+    return view;
+  };
+}
+
+LetterBlockView* drawingOf(const Block& block) {
+  return dynamic_cast<LetterBlockView*>(block.view());
 }
 
 }  // namespace velkoro::puzzle

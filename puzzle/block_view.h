@@ -14,6 +14,7 @@
 #include "app/colors.h"
 #include "engine/core/display.h"
 #include "engine/core/tweens.h"
+#include "puzzle/block.h"
 
 namespace velkoro::engine {
 class Engine;
@@ -70,7 +71,7 @@ struct ViewCell {
   int frame = 0;
 };
 
-class LetterBlockView {
+class LetterBlockView : public BlockView {
  public:
   struct Tile {
     int row = 0, col = 0;
@@ -89,17 +90,18 @@ class LetterBlockView {
     engine::ObjectPtr piece;
   };
 
-  // sheet: the picture's frames for picture blocks, null for letter blocks.
+  // sheet: the picture's frames for picture blocks, null for letter blocks. Cells with frame
+  // numbers and no letters make a picture block even without a sheet (plain tiles stand in).
   LetterBlockView(BlockViewStyle& style, engine::Group* parent, int rows, int cols,
                   std::vector<ViewCell> cells, std::shared_ptr<const engine::ImageSheet> sheet);
-  ~LetterBlockView();
+  ~LetterBlockView() override;
   LetterBlockView(const LetterBlockView&) = delete;
   LetterBlockView& operator=(const LetterBlockView&) = delete;
 
   const std::shared_ptr<engine::Group>& group() const { return group_; }
   engine::Group& shadowLayer() { return *shadowLayer_; }
   engine::Group& tilesLayer() { return *tilesLayer_; }
-  bool isPicture() const { return sheet_ != nullptr; }
+  bool isPicture() const { return picture_; }
   bool destroyed() const { return destroyed_; }
   int rows() const { return rows_; }
   int cols() const { return cols_; }
@@ -108,10 +110,16 @@ class LetterBlockView {
   const std::vector<Tile>& tiles() const { return tiles_; }
   const std::vector<ShadowPiece>& shadows() const { return shadows_; }
   Tile* tileAt(int row, int col);
+  // The tile's group (what the effects scale), or nullptr.
+  engine::DisplayObject* tileAt(Pos p) override;
   void forEach(const std::function<void(Tile&)>& fn);
 
   // Moves the drawing to (x, y) in its parent, by an 80 ms out-sine tween when animated.
   void moveTo(double x, double y, bool animate);
+  // The same for the board cell of the grid's top-left corner.
+  void setPlace(int row, int col, bool animate) override;
+  // Stops a move in progress where it is (a finger took the block).
+  void stopMoving();
   // The colours of a tile's background and letter.
   void setFillColor(Tile& t, const engine::Color& c);
   void setTextColor(Tile& t, const engine::Color& c);
@@ -121,18 +129,17 @@ class LetterBlockView {
   void unselected();
   void enlightShadow(bool quick);
   // Positions are {row, col} in the block's grid, 1-based.
-  void markPositions(const std::vector<std::pair<int, int>>& positions, int64_t delay);
+  void markPositions(const std::vector<Pos>& positions, int64_t delay);
   void markTile(int row, int col, int64_t delay = 0, std::string_view color = app::colors::yellow);
   void markTiles(int64_t delay, std::function<void()> done);
   bool markImageHint(int64_t delay = 0);
   bool shimmering() const { return shimmering_; }
-  void markFoundWord(const std::vector<std::pair<int, int>>& positions);
-  void markCorrect(const std::vector<std::pair<int, int>>& positions, int64_t delay = 0,
-                   bool colourIt = false);
+  void markFoundWord(const std::vector<Pos>& positions);
+  void markCorrect(const std::vector<Pos>& positions, int64_t delay = 0, bool colourIt = false);
   void drawEdge(int stage, int imgRows, int imgCols);
   void removeEdge();
   // Stops the effects and removes the drawing.
-  void destroy();
+  void destroy() override;
 
  private:
   void buildLetterTile(Tile& t);
@@ -148,6 +155,7 @@ class LetterBlockView {
 
   BlockViewStyle& style_;
   std::shared_ptr<const engine::ImageSheet> sheet_;
+  bool picture_;
   int rows_, cols_;
   std::shared_ptr<engine::Group> group_, shadowLayer_, tilesLayer_;
   std::vector<Tile> tiles_;
@@ -159,5 +167,12 @@ class LetterBlockView {
   std::vector<engine::TweenId> shadowTweens_;  // the shadow layer's offset, flash and return
   std::string tag_;  // tags every tween of this block, so destroy() can stop them all
 };
+
+// Makes the views of one level's blocks inside parent: letter tiles, or the picture's frames when
+// a sheet is given. A joined block is drawn by the same factory as the first block of its join.
+BlockViewFactory blockViewFactory(BlockViewStyle& style, std::shared_ptr<engine::Group> parent,
+                                  std::shared_ptr<const engine::ImageSheet> sheet = nullptr);
+// The drawing of a block made by such a factory, or nullptr.
+LetterBlockView* drawingOf(const Block& block);
 
 }  // namespace velkoro::puzzle

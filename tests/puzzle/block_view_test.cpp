@@ -18,7 +18,7 @@ using velkoro::testing::BlockViewTest;
 
 namespace {
 
-using Pos = std::pair<int, int>;
+using RC = std::pair<int, int>;
 
 std::vector<ViewCell> letters(std::vector<std::tuple<int, int, std::string>> cells) {
   std::vector<ViewCell> out;
@@ -35,9 +35,9 @@ std::vector<ViewCell> frames(std::vector<std::tuple<int, int, int>> cells) {
 struct ShapeCase {
   const char* name;
   int rows, cols;
-  std::vector<Pos> cells;
+  std::vector<RC> cells;
   // Per cell: neighbour code, picture name, rotation.
-  std::map<Pos, std::tuple<int, std::string, double>> expected;
+  std::map<RC, std::tuple<int, std::string, double>> expected;
 };
 
 class Shapes : public BlockViewTest, public ::testing::WithParamInterface<ShapeCase> {};
@@ -171,9 +171,9 @@ TEST(ShapeTable, EveryCodeOfTheFourBitsHasItsRow) {
 TEST_F(BlockViewTest, LetterTilesInReadingRowsWithTheirLifts) {
   LetterBlockView v(*style, board.get(), 2, 2,
                     letters({{1, 1, "م"}, {1, 2, "ب"}, {2, 2, "ع"}, {2, 1, "ا"}}), nullptr);
-  std::vector<Pos> order;
+  std::vector<RC> order;
   for (const auto& t : v.tiles()) order.push_back({t.row, t.col});
-  EXPECT_EQ(order, (std::vector<Pos>{{1, 2}, {1, 1}, {2, 2}, {2, 1}}));
+  EXPECT_EQ(order, (std::vector<RC>{{1, 2}, {1, 1}, {2, 2}, {2, 1}}));
   auto* m = v.tileAt(1, 1);
   auto* b = v.tileAt(1, 2);
   auto* ain = v.tileAt(2, 2);
@@ -339,7 +339,7 @@ TEST_F(BlockViewTest, MarkPositionsKeepsEachTileYellowAndLarger) {
   EXPECT_EQ(v.tileAt(1, 2)->bg->fill, rgb("#ffde46"));
   EXPECT_EQ(v.tileAt(1, 1)->bg->fill, rgb("#ffffff"));  // starts 80 later
   eng().advance(2000);
-  for (auto p : {Pos{1, 1}, Pos{1, 2}}) {
+  for (auto p : {RC{1, 1}, RC{1, 2}}) {
     EXPECT_DOUBLE_EQ(v.tileAt(p.first, p.second)->group->xScale, 1.1);
     EXPECT_EQ(v.tileAt(p.first, p.second)->bg->fill, rgb("#ffde46"));
   }
