@@ -272,26 +272,22 @@ std::optional<std::vector<WordTile>> Board::getBlocks(std::string_view word) con
     if (inside(area, r, c)) cells.push_back({r, c, &entry});
   }
 
-  // The simple matcher: after a mismatch it starts again at this cell, never further back.
+  // The first place in reading order where the run spells the word. (Restarting the match at
+  // the mismatching cell alone would miss a word after a false start, such as "ااب" in "اااب".)
   std::optional<std::vector<WordTile>> found;
   auto search = [&](const std::vector<const Covered*>& run) {
-    if (found) return;
-    std::size_t k = 0;  // characters matched so far
-    for (std::size_t i = 0; i < run.size(); ++i) {
-      const std::string& letter = run[i]->e->cell().letter;
-      if (letter == chars[k]) {
-        if (++k == n) {
-          std::vector<WordTile> tiles;
-          for (std::size_t m = i + 1 - n; m <= i; ++m) {
-            const Board::Entry* e = run[m]->e;
-            tiles.push_back({e->block, e->local.r, e->local.c});
-          }
-          found = std::move(tiles);
-          return;
-        }
-      } else {
-        k = letter == chars[0] ? 1 : 0;
+    if (found || run.size() < n) return;
+    for (std::size_t startAt = 0; startAt + n <= run.size(); ++startAt) {
+      std::size_t k = 0;
+      while (k < n && run[startAt + k]->e->cell().letter == chars[k]) ++k;
+      if (k < n) continue;
+      std::vector<WordTile> tiles;
+      for (std::size_t m = startAt; m < startAt + n; ++m) {
+        const Board::Entry* e = run[m]->e;
+        tiles.push_back({e->block, e->local.r, e->local.c});
       }
+      found = std::move(tiles);
+      return;
     }
   };
   forEachRun(cells, true, search);
