@@ -1,0 +1,102 @@
+#include "economy/wallet.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "app/configuration.h"
+#include "app/settings.h"
+#include "app/sounds.h"
+#include "comm/analytics.h"
+#include "engine/core/engine.h"
+
+namespace velkoro::economy {
+
+namespace coins {
+
+std::int32_t mask(long balance, std::uint32_t m) {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(balance) ^ m);
+}
+
+long unmask(std::int32_t stored, std::uint32_t m) {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(stored) ^ m);
+}
+
+}  // namespace coins
+
+namespace {
+
+constexpr long kMin = std::numeric_limits<std::int32_t>::min();
+constexpr long kMax = std::numeric_limits<std::int32_t>::max();
+
+// A copy as stored, or its own mask when missing or not a signed 32-bit whole number.
+std::int32_t storedCopy(const app::DataSaver& store, std::string_view key, std::uint32_t m) {
+  auto v = platform::asInt(store.get(key));
+  if (!v || *v < kMin || *v > kMax) return static_cast<std::int32_t>(m);
+  return static_cast<std::int32_t>(*v);
+}
+
+}  // namespace
+
+CoinsManager::CoinsManager(const app::Context& ctx, ScoreBoards* boards)
+    : ctx_(ctx), boards_(boards) {}
+
+app::DataSaver& CoinsManager::store() {
+  if (!store_) store_.emplace(*ctx_.io, std::string(coins::fileName));
+  return *store_;
+}
+
+ScoreBoards* CoinsManager::boards() const {
+  if (boards_) return boards_;
+  return dynamic_cast<ScoreBoards*>(ctx_.gameService);
+}
+
+void CoinsManager::write(long balance) {
+  app::DataSaver& s = store();
+  // One file write per change, holding both copies.
+  s.set(coins::keyA, coins::mask(balance, coins::maskA), /*deferSave=*/true);
+  s.set(coins::keyB, coins::mask(balance, coins::maskB));
+}
+
+long CoinsManager::coins() {
+  const app::DataSaver& s = store();
+  const long a = coins::unmask(storedCopy(s, coins::keyA, coins::maskA), coins::maskA);
+  const long b = coins::unmask(storedCopy(s, coins::keyB, coins::maskB), coins::maskB);
+  if (a != b) return 0;
+  if (a == 0 && ctx_.settings->getInt(app::settings::lastPlayedLevel) == 0) {
+    write(coins::startingGrant);
+    return coins::startingGrant;
+  }
+  return a;
+}
+
+void CoinsManager::update(long change, const std::optional<std::string>& reason, bool silent) {
+  // The stored copies are 32-bit; a sum past their range stops at the end rather than wrapping
+  // round to the other sign.
+  const long balance = std::clamp(coins() + change, kMin, kMax);
+  write(balance);
+
+  if (!silent) {
+    platform::Json fields = {
+        {"name", std::string(coins::changedEvent)}, {"change", change}, {"coins", balance}};
+    if (reason) fields["src"] = *reason;
+    ctx_.engine->bus().dispatch(std::string(coins::changedEvent), std::move(fields));
+    if (change > 0 && ctx_.sounds) ctx_.sounds->play(app::sounds::coinCollect);
+  }
+
+  if (change > 0) {
+    if (ctx_.aches && balance >= 100) {
+      ctx_.aches->unlock("coins100");
+      if (balance >= 1000) ctx_.aches->unlock("coins1000");
+    }
+    ScoreBoards* lb = boards();
+    if (lb && ctx_.gameService && ctx_.gameService->isLoggedIn()) {
+      const std::string board =
+          ctx_.config ? ctx_.config->getString(app::conf::coinsLBId) : std::string();
+      if (!board.empty()) lb->setHighScore(board, balance);
+    }
+  } else if (balance < coins::lowBalance && ctx_.analytics) {
+    ctx_.analytics->reportOnce(coins::noCoinsReport);
+  }
+}
+
+}  // namespace velkoro::economy

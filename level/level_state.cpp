@@ -1,0 +1,44 @@
+#include "level/level_state.h"
+
+namespace velkoro::level {
+
+void loadPuzzle(LevelState& state, const platform::Json& record,
+                const puzzle::BlockViewFactory& factory) {
+  const platform::Json* id = platform::member(record, "id");
+  state.puzzleId = id ? *id : platform::Json();
+  state.clue = platform::getString(record, "clue").value_or("");
+  state.orgClue = platform::getString(record, "orgClue");
+  state.isPicture = platform::member(record, "imgRes") != nullptr;
+  state.imgRows = static_cast<int>(platform::getInt(record, "imgRows").value_or(0));
+  state.imgCols = static_cast<int>(platform::getInt(record, "imgCols").value_or(0));
+
+  auto words = std::make_shared<std::vector<std::string>>();
+  if (const platform::Json* list = platform::getArray(record, "words")) {
+    for (const auto& w : *list) {
+      // A word of the wrong type keeps its place, so later indices still name their words.
+      words->push_back(platform::asString(w).value_or(""));
+    }
+  }
+  state.levelWords = words;
+
+  state.blocks.clear();
+  state.words2Blocks.clear();
+  state.wordToOrientation.clear();
+  state.wordsBlocksOrder.clear();
+  state.remainWords.clear();
+  int nextId = 1;
+  if (const platform::Json* list = platform::getArray(record, "blocks")) {
+    for (const auto& b : *list) {
+      if (!b.is_object()) continue;
+      puzzle::BlockParams params = puzzle::blockParamsFromRecord(b);
+      params.puzzWords = state.levelWords;
+      params.isPicture = state.isPicture;
+      params.viewFactory = factory;
+      auto block = std::make_shared<Block>(std::move(params));
+      block->id = nextId++;
+      state.blocks.push_back(std::move(block));
+    }
+  }
+}
+
+}  // namespace velkoro::level
