@@ -100,7 +100,7 @@ void SdlNative::showAlert(const std::string& title, const std::string& message,
     }
     SDL_MessageBoxData box{};
     box.flags = SDL_MESSAGEBOX_INFORMATION | SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT;
-    box.window = alertWindow();
+    box.window = window_ ? window_ : alertWindow();
     box.title = title.c_str();
     box.message = message.c_str();
     box.numbuttons = static_cast<int>(data.size());

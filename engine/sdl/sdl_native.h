@@ -16,6 +16,8 @@ class SdlNative : public Native {
  public:
   // headless: there is no one to ask, so alerts are answered with their first button.
   SdlNative(SystemFacts facts, bool headless, platform::UrlOpener opener = platform::UrlOpener());
+  // The window alerts belong to (SdlBackend::window()); without one, the window in front.
+  void setWindow(SDL_Window* window) { window_ = window; }
   ~SdlNative() override;
   SdlNative(const SdlNative&) = delete;
   SdlNative& operator=(const SdlNative&) = delete;
@@ -43,6 +45,7 @@ class SdlNative : public Native {
   platform::UrlOpener opener_;
   std::optional<std::string> clipboard_;  // when the desktop has no clipboard to give
   bool statusBarHidden_ = false;
+  SDL_Window* window_ = nullptr;
   SDL_EventFilter previousFilter_ = nullptr;
   void* previousData_ = nullptr;
 };
