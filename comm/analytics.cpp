@@ -49,6 +49,8 @@ Analytics::Analytics(const platform::Files& files, app::EventRecorder& recorder,
 void Analytics::init(std::string_view analyticsId) {
   if (id_) return;
   id_ = std::string(analyticsId);
+  // Like the mobile libraries, the reporter opens each session with an event of its own.
+  reportEvent("session_start", {{"id", *id_}});
 }
 
 void Analytics::report(std::optional<std::string_view> category,

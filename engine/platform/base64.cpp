@@ -27,8 +27,10 @@ bool isBlank(char c) {
 std::string encode(std::string_view bytes) {
   std::string out;
   out.reserve((bytes.size() + 2) / 3 * 4);
-  // One spare byte for the terminator EVP_EncodeBlock always writes.
-  std::string block(kEncodeChunk / 3 * 4 + 1, '\0');
+  // One spare byte for the terminator EVP_EncodeBlock always writes; sized to the input, so a
+  // short text does not pay for the largest chunk.
+  const size_t chunk = std::min(kEncodeChunk, bytes.size());
+  std::string block((chunk + 2) / 3 * 4 + 1, '\0');
   for (size_t pos = 0; pos < bytes.size(); pos += kEncodeChunk) {
     const size_t n = std::min(kEncodeChunk, bytes.size() - pos);
     const int written = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(block.data()),
@@ -63,7 +65,7 @@ std::optional<std::string> decode(std::string_view text) {
 
   std::string out;
   out.reserve(clean.size() / 4 * 3);
-  std::string block(kDecodeChunk / 4 * 3, '\0');
+  std::string block(std::min(kDecodeChunk, clean.size()) / 4 * 3, '\0');
   for (size_t pos = 0; pos < clean.size(); pos += kDecodeChunk) {
     const size_t n = std::min(kDecodeChunk, clean.size() - pos);
     const int written = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(block.data()),

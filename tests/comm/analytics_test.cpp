@@ -128,6 +128,10 @@ TEST_F(AnalyticsTest, ScreenNamesOnAndroidOnlyAndInitOnce) {
   analytics->init("android-id");
   analytics->init("second-id");
   EXPECT_EQ(analytics->analyticsId(), "android-id");
+  ev = events();
+  ASSERT_EQ(ev.size(), 2u) << "one session start, for the first init only";
+  EXPECT_EQ(ev[1]["event"], "session_start");
+  EXPECT_EQ(ev[1]["params"]["id"], "android-id");
 }
 
 TEST_F(AnalyticsTest, AFullFileMovesAsideAndANewOneBegins) {
