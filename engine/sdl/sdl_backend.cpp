@@ -197,10 +197,11 @@ void SdlBackend::render(const Group& stage, const ContentArea& area) {
 
 std::vector<uint8_t> SdlBackend::readFrame() {
   std::vector<uint8_t> px;
-  if (!haveFrame_) return px;
-  px.resize(static_cast<size_t>(pw_) * ph_ * 4);
+  if (!haveFrame_ || !frame_) return px;
+  // The frame as it was drawn: a resize since then changes the size only at the next frame.
+  px.resize(static_cast<size_t>(frameW_) * frameH_ * 4);
   SDL_SetRenderTarget(renderer_, frame_);
-  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, px.data(), pw_ * 4) != 0)
+  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, px.data(), frameW_ * 4) != 0)
     px.clear();
   return px;
 }
@@ -216,7 +217,7 @@ void SdlBackend::finish() {
 bool SdlBackend::saveScreenshot(const std::string& path) {
   std::vector<uint8_t> px = readFrame();
   if (px.empty()) return false;
-  return writePng(path, px.data(), pw_, ph_);
+  return writePng(path, px.data(), frameW_, frameH_);
 }
 
 bool SdlBackend::capture(const DisplayObject& obj, const ContentArea& area,

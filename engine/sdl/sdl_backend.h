@@ -39,8 +39,11 @@ class SdlBackend : public Backend {
 
   // Waits for the renderer to finish the frame (reads back one pixel): what a benchmark needs.
   void finish();
-  // The last frame's pixels, RGBA, top row first; empty before the first frame.
+  // The last frame's pixels, RGBA, top row first, frameWidth() × frameHeight(); empty before the
+  // first frame.
   std::vector<uint8_t> readFrame();
+  int frameWidth() const { return frameW_; }
+  int frameHeight() const { return frameH_; }
   SDL_Renderer* renderer() const { return renderer_; }
   SDL_Window* window() const { return window_; }
   TextureCache& textures() { return *cache_; }

@@ -353,6 +353,20 @@ TEST(RenderWindow, LetterboxesAndFollowsResizes) {
 
   auto stage = std::make_shared<Group>();
   rect(*stage, 400, 711, 800, 1422, kRed);
+  // A screenshot between a resize and the next frame is the frame as it was drawn.
+  backend.render(*stage, ContentArea::fit(800, 1422, 600, 500));
+  SDL_SetWindowSize(backend.window(), 700, 900);
+  resizes();
+  EXPECT_EQ(backend.readFrame().size(), 600u * 500u * 4u);
+  Scratch scratch{"window"};
+  ASSERT_TRUE(backend.saveScreenshot(scratch.file("shot.png")));
+  int sw = 0, sh = 0;
+  EXPECT_FALSE(loadPng(scratch.file("shot.png"), sw, sh).empty());
+  EXPECT_EQ(sw, 600);
+  EXPECT_EQ(sh, 500);
+  SDL_SetWindowSize(backend.window(), 600, 500);
+  resizes();
+
   ContentArea a = ContentArea::fit(800, 1422, 600, 500);
   backend.render(*stage, a);
   std::vector<uint8_t> px = backend.readFrame();
