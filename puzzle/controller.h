@@ -55,6 +55,7 @@ struct ControllerParams {
   std::shared_ptr<engine::Group> parent;
   // Limits of vertical dragging, in the coordinates of the blocks group's parent.
   DragBounds bounds;
+  // The level's zoom view; it must outlive the controller. Without one, nothing slides.
   ZoomTouch2* zoomController = nullptr;
   // Dragging a block to a screen side slides the view.
   bool enableJump = true;
