@@ -42,6 +42,11 @@ struct DropReport {
 
 // {left, top, right, bottom}.
 struct DragBounds {
+  DragBounds() = default;
+  DragBounds(double l, double t, double r, double b) : left(l), top(t), right(r), bottom(b) {}
+  // The same limits given as a box.
+  DragBounds(const engine::Bounds& box)  // NOLINT: a box converts on purpose
+      : left(box.xMin), top(box.yMin), right(box.xMax), bottom(box.yMax) {}
   double left = 0, top = 0, right = 0, bottom = 0;
 };
 
