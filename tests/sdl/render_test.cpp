@@ -241,6 +241,24 @@ TEST_F(RenderTest, SpritesSnapshotsAndParticles) {
   EXPECT_TRUE(near(px(20, 20), kRed)) << "sprite frame 1: " << px(20, 20);
 }
 
+// The day's downloaded picture keeps its file name: a file replaced on disk is drawn anew within
+// about a second, and one that was missing is drawn once it appears.
+TEST_F(RenderTest, FilesReplacedOrAddedOnDiskAreDrawnAnew) {
+  std::string day = solidPng(scratch, "dp_im.png", 16, 16, {255, 0, 0, 255});
+  std::string later = scratch.file("later.png");
+  image(*stage, day, 16, 16, 30, 30);
+  image(*stage, later, 16, 16, 90, 30);
+  render();
+  EXPECT_TRUE(near(px(30, 30), kRed)) << px(30, 30);
+  EXPECT_TRUE(near(px(90, 30), kBg)) << "not there yet: " << px(90, 30);
+
+  solidPng(scratch, "dp_im.png", 16, 16, {0, 0, 255, 255});
+  solidPng(scratch, "later.png", 16, 16, {0, 200, 0, 255});
+  for (uint64_t i = 0; i <= TextureCache::kRecheckFrames; ++i) render();
+  EXPECT_TRUE(near(px(30, 30), kBlue)) << px(30, 30);
+  EXPECT_TRUE(near(px(90, 30), kGreen)) << px(90, 30);
+}
+
 TEST_F(RenderTest, TextIsTheRasterisedLayoutTinted) {
   text::TextEngine engine;
   text::TextStyle style;
