@@ -16,6 +16,8 @@
 #include "engine/core/input_script.h"
 #include "engine/platform/wall_clock.h"
 #include "engine/sdl/sdl_native.h"
+#include "level/level_catalogue.h"
+#include "level/scene_level.h"
 
 using namespace velkoro;
 
@@ -98,6 +100,12 @@ int main(int argc, char** argv) {
   eng.scenes().registerScene("gallery", [] { return std::make_unique<app::GalleryScene>(); });
   eng.scenes().registerScene("blocks-demo",
                              [&ctx] { return std::make_unique<app::BlocksDemoScene>(ctx.sounds); });
+
+  // The level screen plays the built-in catalogue, built when the first level opens.
+  level::LevelCatalogue catalogue(ctx);
+  eng.scenes().registerScene(level::SceneLevel::kName, [&ctx, &catalogue] {
+    return std::make_unique<level::SceneLevel>(ctx, catalogue.get());
+  });
 
   // Until the main menu is in, the game opens on the demo screen.
   if (opts.start.empty() && !eng.scenes().registered(so.firstScene)) {

@@ -1,0 +1,69 @@
+#include "level/level_hooks.h"
+
+#include "app/settings.h"
+#include "app/sounds.h"
+#include "level/scene_level.h"
+#include "screens/popup_dialog.h"
+
+namespace velkoro::level {
+
+LevelHooks defaultLevelHooks(LevelHooks given) {
+  if (!given.intro) given.intro = std::make_shared<StraightIntro>();
+  if (!given.completion) given.completion = std::make_shared<NextLevelCompletion>();
+  if (!given.timer) given.timer = std::make_shared<NoTimer>();
+  if (!given.hints) given.hints = std::make_shared<NoHints>();
+  if (!given.daily) given.daily = std::make_shared<NoDaily>();
+  if (!given.extras) given.extras = std::make_shared<PlainExtras>();
+  return given;
+}
+
+void StraightIntro::showIntro(SceneLevel&, std::function<void()> dismissed) {
+  if (dismissed) dismissed();
+}
+
+void NextLevelCompletion::levelCompleted(SceneLevel& scene, bool) {
+  app::Context& ctx = scene.context();
+  scene.progress().saveLevel(scene.progressKey(), std::nullopt);
+  if (ctx.sounds) ctx.sounds->play(app::sounds::levelFinished);
+
+  // The solved level stays on screen for a moment; touches are swallowed meanwhile, so that the
+  // last block cannot be dropped into a second completion.
+  engine::Display& d = ctx.engine->display();
+  auto shield = d.newRect(&scene.view(), d.area().centerX(), d.area().centerY(),
+                          d.area().actualWidth(), d.area().actualHeight());
+  shield->name = "completionShield";
+  shield->isVisible = false;
+  shield->isHitTestable = true;
+  shield->addTouchListener([](engine::TouchEvent&) { return true; });
+  shield->addTapListener([](engine::TapEvent&) { return true; });
+
+  if (scene.isDaily()) {
+    scene.later(kPauseMs, [&scene, shield] {
+      shield->removeSelf();
+      const std::string back = scene.engine().scenes().returnTo;
+      scene.leaveTo(back.empty() ? "scene_levels" : back, {{"from", "Daily"}, {"solved", true}});
+    });
+    return;
+  }
+  const int solved = scene.levelIndex();
+  scene.firstSolve = solved > ctx.settings->getInt(app::settings::maxSolvedLevelKey);
+  if (scene.firstSolve) ctx.settings->set(app::settings::maxSolvedLevelKey, solved);
+  scene.later(kPauseMs, [&scene, shield, solved] {
+    shield->removeSelf();
+    scene.cleanLevel();
+    if (auto* z = scene.zoom()) z->reset(false);
+    scene.setLevel(solved + 1);
+    scene.showLevel(true);
+  });
+}
+
+void PlainExtras::showGameCompleted(SceneLevel& scene, const std::string& title) {
+  screens::PopupParams p;
+  p.title = title;
+  p.text = "ختمت اللعــبة";
+  p.width = 600;
+  p.closeable = true;
+  screens::Popup(scene.context()).show(p);
+}
+
+}  // namespace velkoro::level

@@ -1,0 +1,163 @@
+#pragma once
+// The pieces of a level that other modules bring to the level screen: the intro, the training
+// demonstration and the skip dialog, the completion, the level timer, the hints, the daily
+// puzzle, the game-completed dialog, the reminders, the daily and maker's tags, the offer wall
+// and the ad banner's height. The screen calls them only through these interfaces. Each has a
+// plain default (defaultLevelHooks) so that a level plays from its first block to its last
+// join, and on to the next level, before the module behind it exists.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/platform/json.h"
+
+namespace velkoro::level {
+
+class SceneLevel;
+
+class LevelIntro {
+ public:
+  virtual ~LevelIntro() = default;
+  // Shows the current level's intro; `dismissed` builds the level's blocks and brings the footer
+  // in. The default builds at once.
+  virtual void showIntro(SceneLevel& scene, std::function<void()> dismissed) = 0;
+  // The level-1 demonstration of a move.
+  virtual void showTraining(SceneLevel& scene) = 0;
+  // A move happened; with stop the level is being left and the demonstration ends.
+  virtual void redoTheMove(SceneLevel& scene, bool stop) = 0;
+  // The footer's skip button.
+  virtual void showSkipLevel(SceneLevel& scene) = 0;
+};
+
+class LevelCompletion {
+ public:
+  virtual ~LevelCompletion() = default;
+  // The last join, or a skip. The default records the level as solved, clears its saved
+  // progress and after a short pause plays the next level in place.
+  virtual void levelCompleted(SceneLevel& scene, bool skipped) = 0;
+};
+
+class LevelTimer {
+ public:
+  virtual ~LevelTimer() = default;
+  // A timed level's countdown, in seconds.
+  virtual void start(SceneLevel& scene, double seconds) = 0;
+  // Whether the timer is on screen.
+  virtual bool present() const = 0;
+  // Stops the countdown and takes the timer off the screen.
+  virtual void destroy() = 0;
+};
+
+class LevelHints {
+ public:
+  virtual ~LevelHints() = default;
+  // Shows a hint (paid), or the hint saved for this puzzle again (unpaid); whether the player
+  // got something to pay for.
+  virtual bool applyHint(SceneLevel& scene, bool paid) = 0;
+  // Takes the hint strip off the screen.
+  virtual void removeHintHeader() = 0;
+  // The footer's hint button opens or closes the hint drawer.
+  virtual void toggleDrawer() = 0;
+  // A tap on the board's background: the hint drawer closes when it is open.
+  virtual void closeDrawer() = 0;
+};
+
+// The day's puzzle as the daily-puzzle module keeps it.
+class DailySource {
+ public:
+  virtual ~DailySource() = default;
+  // The cached record for the day's id, or nothing; never waits for a download.
+  virtual std::optional<platform::Json> getPuzzleData(const std::string& id) = 0;
+  virtual void puzzleOpened(const std::string& id) = 0;
+  virtual bool wasOpened(const std::string& id) = 0;
+  // Forgets the cached puzzle (its picture could not be shown).
+  virtual void puzzleFlush() = 0;
+  // A word of the day's puzzle was found.
+  virtual void puzzlePlayed(const std::string& id) = 0;
+  // The daily picture in the documents folder.
+  virtual std::string imageFileName() const { return "dp_im"; }
+};
+
+// Everything else the screen hands over to modules of its own.
+class LevelExtras {
+ public:
+  virtual ~LevelExtras() = default;
+  // The player has passed the last level: the congratulation in its game-completed form.
+  virtual void showGameCompleted(SceneLevel& scene, const std::string& title) = 0;
+  // Return reminders: a word still to be found; the daily puzzle's reminders.
+  virtual void scheduleWordReminder(SceneLevel& scene, const std::string& word) = 0;
+  virtual void scheduleDailyReminders(SceneLevel& scene) = 0;
+  virtual void removeDailyTag() = 0;
+  virtual void hideMakersTag() = 0;
+  // Android: coins the offer wall has credited since it was last asked.
+  virtual std::int64_t offerWallCoins() = 0;
+  // Android: the banner's height in device pixels (0 when unknown).
+  virtual double bannerHeightPixels() = 0;
+};
+
+struct LevelHooks {
+  std::shared_ptr<LevelIntro> intro;
+  std::shared_ptr<LevelCompletion> completion;
+  std::shared_ptr<LevelTimer> timer;
+  std::shared_ptr<LevelHints> hints;
+  std::shared_ptr<DailySource> daily;
+  std::shared_ptr<LevelExtras> extras;
+};
+
+// The hooks with every missing one filled with its default.
+LevelHooks defaultLevelHooks(LevelHooks given = {});
+
+// The defaults, for the modules that replace them in part.
+class StraightIntro : public LevelIntro {
+ public:
+  void showIntro(SceneLevel& scene, std::function<void()> dismissed) override;
+  void showTraining(SceneLevel&) override {}
+  void redoTheMove(SceneLevel&, bool) override {}
+  void showSkipLevel(SceneLevel&) override {}
+};
+
+class NextLevelCompletion : public LevelCompletion {
+ public:
+  static constexpr std::int64_t kPauseMs = 1500;
+  void levelCompleted(SceneLevel& scene, bool skipped) override;
+};
+
+class NoTimer : public LevelTimer {
+ public:
+  void start(SceneLevel&, double) override {}
+  bool present() const override { return false; }
+  void destroy() override {}
+};
+
+class NoHints : public LevelHints {
+ public:
+  bool applyHint(SceneLevel&, bool) override { return false; }
+  void removeHintHeader() override {}
+  void toggleDrawer() override {}
+  void closeDrawer() override {}
+};
+
+class NoDaily : public DailySource {
+ public:
+  std::optional<platform::Json> getPuzzleData(const std::string&) override { return {}; }
+  void puzzleOpened(const std::string&) override {}
+  bool wasOpened(const std::string&) override { return false; }
+  void puzzleFlush() override {}
+  void puzzlePlayed(const std::string&) override {}
+};
+
+class PlainExtras : public LevelExtras {
+ public:
+  // A popup with the title and "ختمت اللعــبة".
+  void showGameCompleted(SceneLevel& scene, const std::string& title) override;
+  void scheduleWordReminder(SceneLevel&, const std::string&) override {}
+  void scheduleDailyReminders(SceneLevel&) override {}
+  void removeDailyTag() override {}
+  void hideMakersTag() override {}
+  std::int64_t offerWallCoins() override { return 0; }
+  double bannerHeightPixels() override { return 0; }
+};
+
+}  // namespace velkoro::level

@@ -1,0 +1,215 @@
+#pragma once
+// The level screen, scene "scene_level": one puzzle played from its intro to its last join, and
+// the next level (or the daily puzzle) after it in place, without leaving the screen. It owns
+// the question area (a zoomable, pannable group holding the background and the blocks), loads
+// the puzzle from the catalogue, the daily puzzle or the saved progress, builds the blocks and
+// the block controller, fits the view, and tears all of it down again between levels. What a
+// move achieves is decided by WordFinding; what the screen shows of it is ScreenEffects.
+//
+// Entry parameters: `levelIndex` (a level number, or the daily puzzle's day "YYYY-MM-DD"),
+// `bgColor` (the background picture "res/ui/bg_" + bgColor, "yellow.png" when absent), `isDaily`;
+// `level` is taken for `levelIndex` when that is absent (the command line's --level).
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/context.h"
+#include "engine/core/engine.h"
+#include "engine/core/particles.h"
+#include "level/bubbles.h"
+#include "level/level_footer.h"
+#include "level/level_header.h"
+#include "level/level_hooks.h"
+#include "level/level_state.h"
+#include "level/progress.h"
+#include "level/toast.h"
+#include "level/word_finding.h"
+#include "puzzle/block_view.h"
+#include "puzzle/controller.h"
+#include "puzzle/puzzles.h"
+#include "puzzle/zoom_touch2.h"
+
+namespace velkoro::level {
+
+class ScreenEffects;
+class ControllerTable;
+
+struct SceneLevelOptions {
+  // The debug behaviour: no intro and no show-up, instant fits, the ask-a-friend button
+  // completes the level, and the keys left, right and h.
+  bool debug = app::conf::MARLOTEX_DEBUG;
+};
+
+class SceneLevel : public engine::Scene {
+ public:
+  static constexpr const char* kName = "scene_level";
+  static constexpr const char* kMainMenu = "scene_main_menu";
+  static constexpr double kHeaderHeight = 137;
+  static constexpr const char* kDefaultBg = "yellow.png";
+  static constexpr const char* kDailyTitle = "لغز يومي: ";
+  static constexpr const char* kLevelTitle = "مرحلة ";
+  static constexpr const char* kPictureTitle = "صورة : ";
+  static constexpr const char* kCompletedWord = "مبــــروك";
+  static constexpr const char* kParticles = "res/ui/particle/firefly.json";
+  // Background art is drawn at this size and scaled to fill twice the screen.
+  static constexpr double kBgWidth = 1600, kBgHeight = 2844;
+  static constexpr int64_t kBackToMenuMs = 500;
+  static constexpr int64_t kSlideMs = 300;
+  static constexpr int64_t kStartSoundMs = 100;
+  static constexpr int64_t kReapplyHintMs = 1000;
+  static constexpr int64_t kTrainingMs = 2000;
+  static constexpr int64_t kFitMs = 300;
+  // Tag of every timer the screen starts, so that hiding cancels them together.
+  static constexpr const char* kTimerTag = "scene_level";
+
+  // The catalogue and the context must outlive the scene.
+  SceneLevel(app::Context& ctx, const puzzle::Catalogue& catalogue, LevelHooks hooks = {},
+             SceneLevelOptions options = {});
+  ~SceneLevel() override;
+
+  void create(const nlohmann::json& params) override;
+  void show(engine::Phase phase, const nlohmann::json& params) override;
+  void hide(engine::Phase phase) override;
+  void destroy() override {}
+
+  // The screen's operations.
+  void readParams(const nlohmann::json& params);
+  bool showQuestion();
+  // fresh: load the puzzle and show the intro (phase A); else build the blocks (phase B).
+  void showLevel(bool fresh);
+  void adjustView(bool average, bool instant, bool toggle);
+  void cleanLevel();
+  void levelRestart();
+  void tryShowLevelAd();
+  // While a completed level waits for the tap, plays the given daily puzzle next.
+  void showDaily(const std::string& dailyId);
+  // Saves a snapshot of the blocks under progressKey.
+  void saveStatus();
+  // Plays another level in place (the debug keys' jump; the completion's next level).
+  void jumpToLevel(int level);
+  // Sets the level number (or the daily id) and what follows from it.
+  void setLevel(int level);
+  void setDaily(const std::string& dailyId);
+
+  // A timer the screen cancels when it hides.
+  engine::TimerId later(int64_t ms, std::function<void()> fn);
+  // Goes to another scene with the screen's slide (right, 300 ms).
+  void leaveTo(const std::string& scene, nlohmann::json params = nlohmann::json::object());
+  // The completion handler of the next issue hooks in here: tapGoToNext and the ready flag.
+  std::function<void(bool dailyTap, const nlohmann::json& target)> tapGoToNext;
+  bool tapReady = false;
+
+  // What the screen is showing.
+  int levelIndex() const { return levelIndex_; }
+  const std::string& dailyId() const { return dailyId_; }
+  bool isDaily() const { return isDaily_; }
+  const std::string& bgColor() const { return bgColor_; }
+  const std::string& progressKey() const { return progressKey_; }
+  const std::string& levelLabel() const { return levelLabel_; }
+  const platform::Json& puzzleId() const { return state_.puzzleId; }
+  bool isPicturePuzzle() const { return isPicturePuzzle_; }
+  bool isPictureClue() const { return isPictureClue_; }
+  const std::string& clueImageFile() const { return clueImageFile_; }
+  platform::Folder clueImageFolder() const { return clueImageFolder_; }
+  bool colorFoundWords() const { return colorFoundWords_; }
+  bool newGameMode() const { return newGameMode_; }
+  bool toShowAd() const { return toShowAd_; }
+  double bannerAdHeight() const { return bannerAdHeight_; }
+  bool debug() const { return options_.debug; }
+  // The current puzzle record: the catalogue's own, the daily one, or the restored snapshot.
+  const puzzle::PuzzleRecord& record() const { return record_; }
+  bool firstSolve = false;
+  bool videoRequested = false;
+
+  LevelState& state() { return state_; }
+  WordFinding* wordFinding() { return finding_.get(); }
+  puzzle::Controller* controller() { return controller_.get(); }
+  puzzle::ZoomTouch2* zoom() { return zoom_.get(); }
+  const std::shared_ptr<engine::Group>& qAreaGroup() const { return qArea_; }
+  const std::shared_ptr<engine::Group>& blocksGroup() const { return blocksGroup_; }
+  const std::shared_ptr<engine::EmitterObject>& emitter() const { return emitter_; }
+  LevelHeader& header() { return *header_; }
+  LevelFooter& footer() { return *footer_; }
+  Bubbles& bubbles() { return *bubbles_; }
+  Progress& progress() { return progress_; }
+  Toast& toast() { return toast_; }
+  LevelHooks& hooks() { return hooks_; }
+  app::Context& context() { return ctx_; }
+  puzzle::BlockViewStyle& blockStyle() { return style_; }
+
+  // The footer's parts the rules ask about.
+  void showFooter(int64_t delay, int64_t time);
+  void hideFooter(int64_t delay, int64_t time);
+  bool skipOffered() const;
+
+ private:
+  friend class ScreenEffects;
+  void buildQuestionArea();
+  void phaseA();
+  void phaseB();
+  void afterIntro();
+  void buildBlocks();
+  void startController();
+  void showUpBlocks();
+  void goToMenuSoon(bool flushDaily);
+  void onCoinsChanged(const engine::BusEvent& e);
+  bool onDebugKey(const engine::KeyEvent& e);
+  void cancelLevelTimers();
+
+  app::Context& ctx_;
+  engine::Engine& eng_;
+  const puzzle::Catalogue& catalogue_;
+  LevelHooks hooks_;
+  SceneLevelOptions options_;
+
+  // Which level.
+  int levelIndex_ = 1;
+  std::string dailyId_;
+  bool isDaily_ = false;
+  std::string bgColor_ = kDefaultBg;
+  std::string progressKey_;
+  std::string levelLabel_;
+
+  // What the level is.
+  puzzle::PuzzleRecord record_;
+  bool isPicturePuzzle_ = false;
+  bool isPictureClue_ = false;
+  std::string clueImageFile_;
+  platform::Folder clueImageFolder_ = platform::Folder::Resource;
+  bool colorFoundWords_ = true;
+  bool newGameMode_ = true;
+  bool toShowAd_ = false;
+  double bannerAdHeight_ = 0;
+
+  // The play.
+  LevelState state_;
+  Progress progress_;
+  puzzle::BlockViewStyle style_;
+  std::unique_ptr<ScreenEffects> effects_;
+  std::unique_ptr<ControllerTable> table_;
+  std::unique_ptr<WordFinding> finding_;
+  std::unique_ptr<puzzle::Controller> controller_;
+  std::unique_ptr<puzzle::ZoomTouch2> zoom_;
+  std::shared_ptr<const engine::ImageSheet> imageSheet_;
+
+  // The drawing.
+  std::shared_ptr<engine::Group> qArea_;
+  std::shared_ptr<engine::ImageObject> background_;
+  std::shared_ptr<engine::Group> blocksGroup_;
+  double blocksOrgX_ = 0, blocksOrgY_ = 0;
+  std::shared_ptr<engine::EmitterObject> emitter_;
+  std::unique_ptr<Bubbles> bubbles_;
+  std::unique_ptr<LevelHeader> header_;
+  std::unique_ptr<LevelFooter> footer_;
+  Toast toast_;
+
+  std::optional<engine::TimerId> reapplyTimer_, trainingTimer_;
+  std::optional<uint64_t> keyListener_;
+  bool coinsListening_ = false;
+  // Lets timer callbacks notice that the scene is gone.
+  std::shared_ptr<SceneLevel*> self_ = std::make_shared<SceneLevel*>(this);
+};
+
+}  // namespace velkoro::level
