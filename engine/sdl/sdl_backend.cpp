@@ -56,6 +56,11 @@ SdlBackend::SdlBackend(const BackendOptions& o)
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     std::fprintf(stderr, "velkoro: cannot start video: %s\n", SDL_GetError());
   } else {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    // Without a display SDL settles for drawing offscreen: the game runs, but nobody sees it.
+    if (!headless_ && driver && !std::getenv("SDL_VIDEODRIVER") &&
+        (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0))
+      std::fprintf(stderr, "velkoro: no display found; drawing offscreen, nothing is shown\n");
     int ww = pw_, wh = ph_;
     Uint32 flags = SDL_WINDOW_HIDDEN;
     if (!headless_) {
