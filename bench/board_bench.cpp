@@ -29,7 +29,8 @@ struct Level {
 // of the block above it, so that columns share words too.
 Level makeLevel(int count, bool packed) {
   auto words = std::make_shared<std::vector<std::string>>();
-  for (int w = 0; w < count; ++w) words->push_back("w" + std::to_string(w));
+  // (Appending rather than "w" + text, which g++ 12 warns about wrongly at -O3.)
+  for (int w = 0; w < count; ++w) words->push_back(std::to_string(w).insert(0, 1, 'w'));
   Level level;
   const int gap = packed ? 0 : 1;
   for (int k = 0; k < count; ++k) {
