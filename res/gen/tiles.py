@@ -46,12 +46,15 @@ def _rotate(p, k):
     return x, y
 
 
-def outline(open_sides, inset, radius, edge=0.0):
+def outline(open_sides, inset, radius, edge=0.0, fill_open_corners=False):
     """The outline path of a tile.
 
     open_sides: top, right, bottom, left. inset: where closed sides stand. radius: of corners
     between two closed sides. edge: where open sides end (0 is the cell's edge; negative values
-    reach past it, the same distance on every side).
+    reach past it, the same distance on every side). A corner between two open sides is notched
+    by the inset, so that an inner corner of an L-shaped block stays clean; with
+    fill_open_corners it runs out to the cell's corner instead, so that four pieces meeting at a
+    point leave no hole between them.
     """
     a = inset
     parts = []
@@ -69,6 +72,8 @@ def outline(open_sides, inset, radius, edge=0.0):
             parts.append(("L", _rotate((a, edge), k)))
         elif came_open and not goes_open:
             parts.append(("L", _rotate((edge, a), k)))
+        elif fill_open_corners:
+            parts.append(("L", _rotate((edge, edge), k)))
         else:
             parts.append(("L", _rotate((edge, a), k)))
             parts.append(("L", _rotate((a, a), k)))
@@ -96,7 +101,9 @@ def mask_svg(open_sides):
     c = CELL / 2.0
     # Open sides run out to the mask image's own edge once shrunk.
     edge = c - c * MASK_SCALE
-    body = path(outline(open_sides, MARGIN, RADIUS, edge))
+    # Picture pieces: a solved picture is a full rectangle, where every inner point is met by
+    # four pieces; a notch there would show the board through the picture.
+    body = path(outline(open_sides, MARGIN, RADIUS, edge, fill_open_corners=True))
     t = "translate(%s,%s) scale(%s) translate(%s,%s)" % (
         f(c), f(c), "%.6f" % (1 / MASK_SCALE), f(-c), f(-c))
     return doc(CELL, CELL, '<g transform="%s">%s</g>' % (t, body))

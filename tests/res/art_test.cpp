@@ -105,6 +105,16 @@ TEST(TileOutlines, ClosedCornersAreRoundAndTheFaceIsSolid) {
   }
 }
 
+// Whether (x, y) lies in the corner square between two open sides (the inset is 4, with the
+// anti-aliased boundary around it).
+bool inOpenCorner(const Sides& open, int x, int y) {
+  const int band = 6;
+  bool left = x < band, right = x >= 72 - band, top = y < band, bottom = y >= 72 - band;
+  return (top && left && open[Top] && open[Left]) || (top && right && open[Top] && open[Right]) ||
+         (bottom && right && open[Bottom] && open[Right]) ||
+         (bottom && left && open[Bottom] && open[Left]);
+}
+
 // A picture tile's mask is scaled by (72 + 4) / 69.5 about the cell's centre; scaled, it must
 // cover what the tile outline covers, and its open sides must run past the cell's edge.
 TEST(TileMasks, ScaledTheyLieOnTheOutline) {
@@ -113,6 +123,7 @@ TEST(TileMasks, ScaledTheyLieOnTheOutline) {
     if (row.rotation != 0) continue;
     Pixels tile = load(std::string("res/ui/") + row.name + ".png");
     Pixels mask = load(std::string("res/mask/") + row.name + ".png");
+    const Sides tileSides = openSides(tile);
     int mismatches = 0;
     for (int y = 0; y < 72; ++y) {
       for (int x = 0; x < 72; ++x) {
@@ -127,6 +138,11 @@ TEST(TileMasks, ScaledTheyLieOnTheOutline) {
         if (!clear) continue;
         double mx = c + (x + 0.5 - c) / s, my = c + (y + 0.5 - c) / s;
         double m = mask.alpha(static_cast<int>(mx), static_cast<int>(my));
+        if (inOpenCorner(tileSides, x, y)) {
+          // Where two open sides meet, the tile is notched and the mask runs to the corner.
+          if (m < 0.5) ++mismatches;
+          continue;
+        }
         if ((m > 0.5) != (t > 0.5)) ++mismatches;
       }
     }
