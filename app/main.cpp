@@ -7,6 +7,7 @@
 
 #include "app/backend_choice.h"
 #include "app/blocks_demo_scene.h"
+#include "app/chrome_demo_scene.h"
 #include "app/demo_scene.h"
 #include "app/device.h"
 #include "app/gallery_scene.h"
@@ -98,6 +99,8 @@ int main(int argc, char** argv) {
   eng.scenes().registerScene("demo", [] { return std::make_unique<app::DemoScene>(); });
   eng.scenes().registerScene("demo_dialog", [] { return std::make_unique<app::DemoDialog>(); });
   eng.scenes().registerScene("gallery", [] { return std::make_unique<app::GalleryScene>(); });
+  eng.scenes().registerScene("chrome-demo",
+                             [&ctx] { return std::make_unique<app::ChromeDemoScene>(ctx); });
   eng.scenes().registerScene("blocks-demo",
                              [&ctx] { return std::make_unique<app::BlocksDemoScene>(ctx.sounds); });
 

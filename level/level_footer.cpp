@@ -219,7 +219,7 @@ void LevelFooter::askFriendTapped() {
                         .easing = engine::easing::inOutSine});
   }
   ctx_.sounds->play(app::sounds::tap);
-  if (app::conf::MARLOTEX_DEBUG) {
+  if (options_.debug) {
     if (options_.levelCompleted) options_.levelCompleted();
     return;
   }

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "app/configuration.h"
 #include "app/context.h"
 #include "engine/core/engine.h"
 #include "level/ask_friend_view.h"
@@ -25,6 +26,8 @@ struct FooterLevel {
 
 struct FooterOptions {
   double bannerAdHeight = 0;
+  // Debug mode: the ask-a-friend button completes the level at once.
+  bool debug = app::conf::MARLOTEX_DEBUG;
   std::function<FooterLevel()> level;
   // "طبعاً" in the restart popup.
   std::function<void()> levelRestart;

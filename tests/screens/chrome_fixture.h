@@ -1,0 +1,166 @@
+#pragma once
+// A headless game for the popup dialog and the level screen's header and footer: the engine on
+// the null backend, every service start-up loads (with a wallet in memory), a plain host scene
+// whose view the pieces are built in, and resource images that carry only their size. Taps and
+// keys go through the engine's input as a player's would.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/settings.h"
+#include "app/standins.h"
+#include "app/startup.h"
+#include "engine/core/engine.h"
+#include "engine/core/native_headless.h"
+#include "engine/platform/wall_clock.h"
+#include "tests/core/engine_fixture.h"
+
+namespace velkoro::testing {
+
+class HostScene : public engine::Scene {};
+
+// A PNG signature and IHDR chunk: the size is all the display tree reads of an image.
+inline void writePngSize(const std::filesystem::path& file, int w, int h) {
+  std::filesystem::create_directories(file.parent_path());
+  std::ofstream out(file, std::ios::binary);
+  const unsigned char sig[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+  out.write(reinterpret_cast<const char*>(sig), 8);
+  auto be32 = [&out](uint32_t v) {
+    const char b[4] = {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+    out.write(b, 4);
+  };
+  be32(13);
+  out.write("IHDR", 4);
+  be32(static_cast<uint32_t>(w));
+  be32(static_cast<uint32_t>(h));
+  const char rest[5] = {8, 6, 0, 0, 0};
+  out.write(rest, 5);
+  be32(0);
+}
+
+class ChromeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = freshDir("chrome");
+    const std::pair<const char*, std::pair<int, int>> images[] = {
+        {"bttn_circle", {120, 120}},
+        {"bttn_yes", {64, 64}},
+        {"bttn_no", {60, 60}},
+        {"dialog_bg_corner", {40, 40}},
+        {"bttn_close", {44, 44}},
+        {"bttn_back", {64, 56}},
+        {"coin_icon", {64, 64}},
+        {"bttn_addcoins", {36, 36}},
+        {"bubble_L_center", {620, 230}},
+        {"bubble_M_center", {480, 190}},
+        {"bubble_M_right", {480, 190}},
+        {"bttn_restart", {72, 72}},
+        {"bttn_forward", {72, 72}},
+        {"bttn_friend", {76, 76}},
+        {"bttn_hint", {72, 72}},
+        {"bttn_hint_3", {72, 72}},
+        {"plus2", {40, 40}},
+        {"header_askfriend", {532, 86}},
+        {"mask_askfriend", {531, 532}},
+        {"mirvane_tag", {130, 130}},
+        {"bg_yellow", {1600, 2844}},
+        {"bttn_facebook", {70, 70}},
+        {"bttn_twitter", {70, 70}},
+        {"bttn_instagram", {70, 70}},
+        {"bttn_whatsapp", {70, 70}},
+        {"bttn_other", {70, 70}},
+    };
+    for (const auto& [name, size] : images)
+      writePngSize(dir_ / "res" / "res" / "ui" / (std::string(name) + ".png"), size.first,
+                   size.second);
+    writePngSize(dir_ / "res" / "y" / "clue.png", 300, 300);
+    std::filesystem::create_directories(dir_ / "res" / "res" / "sounds");
+    for (const char* s : {"tap10.mp3", "popup.mp3"})
+      std::ofstream(dir_ / "res" / "res" / "sounds" / s) << "sound";
+    std::filesystem::create_directories(dir_ / "docs");
+    std::filesystem::create_directories(dir_ / "tmp");
+    start();
+  }
+  void TearDown() override {
+    startup_.reset();
+    engine_.reset();
+    std::filesystem::remove_all(dir_);
+  }
+
+  // A run of the game on the folders; the device is the simulator unless a model is given.
+  void start(const std::string& model = "Desktop", const std::string& environment = "simulator") {
+    startup_.reset();
+    engine_.reset();
+    auto backend = std::make_unique<engine::NullBackend>(900, 1600);
+    backend_ = backend.get();
+    platform::Files files((dir_ / "res").string(), (dir_ / "docs").string(),
+                          (dir_ / "tmp").string());
+    engine_ = std::make_unique<engine::Engine>(std::move(backend), std::move(files),
+                                               engine::EngineOptions{800, 1422, 7, true});
+    for (const char* name : {"host", "scene_main_menu", "scene_levels", "scene_packs"})
+      eng().scenes().registerScene(name, [] { return std::make_unique<HostScene>(); });
+    eng().scenes().registerScene("popup_GetHints", [] { return std::make_unique<HostScene>(); });
+    app::StartupOptions opts;
+    opts.device.model = model;
+    opts.device.environment = environment;
+    opts.seed = 1;
+    opts.firstScene = "host";
+    app::ServiceFactories f;
+    f.wallet = [this](app::Context&) {
+      auto w = std::make_unique<app::MemoryWallet>(eng().bus(), 120);
+      wallet_ = w.get();
+      return w;
+    };
+    startup_ = std::make_unique<app::Startup>(eng(), native_, wall_, opts, f);
+    ASSERT_TRUE(startup_->run());
+    eng().advance(100);
+    ASSERT_EQ(eng().scenes().currentName(), "host");
+  }
+
+  engine::Engine& eng() { return *engine_; }
+  app::Context& ctx() { return startup_->context(); }
+  engine::Group& host() { return eng().scenes().current()->view(); }
+
+  // The content point at the centre of what an object draws.
+  static engine::Point centreOf(const engine::DisplayObject& o) {
+    engine::Bounds b = o.contentBounds();
+    return {(b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2};
+  }
+  // A finger down and up one frame later, where a player would tap.
+  void tap(double x, double y) {
+    eng().input().touch(engine::TouchPhase::Began, 1, x, y);
+    eng().advance(33);
+    eng().input().touch(engine::TouchPhase::Ended, 1, x, y);
+  }
+  void tap(const engine::DisplayObject& o) {
+    engine::Point p = centreOf(o);
+    tap(p.x, p.y);
+  }
+  void backKey() {
+    eng().input().key("back", engine::KeyPhase::Down);
+    eng().input().key("back", engine::KeyPhase::Up);
+  }
+  // How many times the sound was played, by its resource path.
+  int played(std::string_view sound) const {
+    const std::string full = (dir_ / "res").string() + "/" + std::string(sound);
+    int n = 0;
+    for (const auto& p : backend_->sound_.played) n += p == full;
+    return n;
+  }
+  void soundOn() { ctx().settings->set(app::settings::soundOn, true); }
+
+  std::filesystem::path dir_;
+  engine::HeadlessNative native_;
+  platform::ManualWallClock wall_{1'800'000'000};
+  engine::NullBackend* backend_ = nullptr;
+  std::unique_ptr<engine::Engine> engine_;
+  std::unique_ptr<app::Startup> startup_;
+  app::MemoryWallet* wallet_ = nullptr;
+};
+
+}  // namespace velkoro::testing
