@@ -1,0 +1,320 @@
+// The coin wallet: the starting grant, the two masked copies and what a mismatch does, the
+// announcement and the sound, the coin achievements, the coins leaderboard and the once-only
+// "No-coins" report. A "restart" makes every store and service again on the same folder.
+#include "economy/wallet.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <memory>
+#include <random>
+#include <sstream>
+
+#include "app/configuration.h"
+#include "app/event_recorder.h"
+#include "app/settings.h"
+#include "app/sounds.h"
+#include "comm/analytics.h"
+#include "engine/core/engine.h"
+#include "tests/core/engine_fixture.h"
+
+using namespace velkoro;
+using economy::CoinsManager;
+namespace coins = economy::coins;
+
+namespace {
+
+class RecordingPlayer : public engine::SoundPlayer {
+ public:
+  bool load(const std::string&) override { return true; }
+  void play(const std::string& path) override { played.push_back(path); }
+  std::vector<std::string> played;
+};
+
+class RecordingAches : public app::Achievements {
+ public:
+  void unlock(const std::string& key) override { unlocked.push_back(key); }
+  void aggregateOpens(int) override {}
+  void submit() override {}
+  std::vector<std::string> unlocked;
+};
+
+class FakeGameService : public app::GameService, public economy::ScoreBoards {
+ public:
+  void setLoginListener(std::function<void()>) override {}
+  void setRefreshOnResume(bool) override {}
+  void login(bool) override {}
+  bool isLoggedIn() const override { return signedIn; }
+  void setHighScore(const std::string& board, long score) override {
+    scores.emplace_back(board, score);
+  }
+  bool signedIn = false;
+  std::vector<std::pair<std::string, long>> scores;
+};
+
+// One run of the game on a documents folder that outlives it.
+struct GameRun {
+  explicit GameRun(const std::filesystem::path& dir)
+      : engine(std::make_unique<engine::NullBackend>(),
+               platform::Files((dir / "res").string(), (dir / "docs").string(),
+                               (dir / "tmp").string()),
+               engine::EngineOptions{800, 1422, 7, true}),
+        io(engine.files()),
+        settings(io),
+        config(settings, device, app::ConfigSources{source, source, source}, comm::randomFrom(rng)),
+        recorder(io, clock),
+        analytics(engine.files(), recorder, clock, true),
+        sounds(settings, player, "") {
+    ctx.engine = &engine;
+    ctx.io = &io;
+    ctx.settings = &settings;
+    ctx.config = &config;
+    ctx.recorder = &recorder;
+    ctx.analytics = &analytics;
+    ctx.sounds = &sounds;
+    ctx.aches = &aches;
+    ctx.gameService = &gameService;
+    engine.bus().add("OnCoinsChanged",
+                     [this](const engine::BusEvent& e) { events.push_back(e.fields); });
+  }
+
+  platform::ManualWallClock clock;
+  engine::Engine engine;
+  app::IoUtils io;
+  app::Settings settings;
+  app::Device device{app::DeviceFacts{.model = "Pixel 7"}};
+  app::MemoryConfigSource source;
+  std::mt19937_64 rng{7};
+  app::Configuration config;
+  app::EventRecorder recorder;
+  comm::Analytics analytics;
+  RecordingPlayer player;
+  app::Sounds sounds;
+  RecordingAches aches;
+  FakeGameService gameService;
+  app::Context ctx;
+  std::vector<platform::Json> events;
+  CoinsManager wallet{ctx};
+};
+
+class WalletTest : public ::testing::Test {
+ protected:
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+
+  GameRun& game() { return *run_; }
+  void restart() {
+    run_.reset();
+    run_ = std::make_unique<GameRun>(dir_);
+  }
+  // The stored file as a fresh reader sees it.
+  platform::Json storedFile() const {
+    std::ifstream in(dir_ / "docs" / "coins");
+    std::stringstream s;
+    s << in.rdbuf();
+    return platform::parse(s.str()).value_or(platform::Json());
+  }
+  void writeFile(const platform::Json& content) const {
+    std::ofstream(dir_ / "docs" / "coins") << content.dump();
+  }
+  // Balance b as the file holds it.
+  static platform::Json both(long b) {
+    return {{"D2Ol1", coins::mask(b, coins::maskA)}, {"D201I", coins::mask(b, coins::maskB)}};
+  }
+  void setBalance(long b) {
+    writeFile(both(b));
+    restart();
+  }
+  int noCoinsReports() const {
+    std::ifstream in(dir_ / "docs" / comm::Analytics::kFile);
+    int n = 0;
+    for (std::string line; std::getline(in, line);) n += line.find("No-coins") != line.npos;
+    return n;
+  }
+  std::vector<std::string> sounds() const { return run_->player.played; }
+
+  std::filesystem::path dir_ = velkoro::testing::freshDir("wallet");
+  std::unique_ptr<GameRun> run_ = std::make_unique<GameRun>(dir_);
+};
+
+TEST(CoinMasks, RoundTripEverySignAndDifferFromTheBalance) {
+  static_assert(coins::maskA != coins::maskB);
+  for (long b : {0L, 1L, 60L, 99999L, -5L, 2147483647L, -2147483648L}) {
+    EXPECT_EQ(coins::unmask(coins::mask(b, coins::maskA), coins::maskA), b) << b;
+    EXPECT_EQ(coins::unmask(coins::mask(b, coins::maskB), coins::maskB), b) << b;
+    EXPECT_NE(coins::mask(b, coins::maskA), coins::mask(b, coins::maskB)) << b;
+  }
+  EXPECT_NE(coins::mask(60, coins::maskA), 60);
+  // A missing copy reads as its mask: that unmasks to 0.
+  EXPECT_EQ(coins::unmask(static_cast<std::int32_t>(coins::maskA), coins::maskA), 0);
+}
+
+TEST_F(WalletTest, FreshInstallReadsTheStartingGrantAndStoresBothCopies) {
+  EXPECT_EQ(game().wallet.coins(), 60);
+  EXPECT_EQ(storedFile(), both(60));
+  restart();
+  EXPECT_EQ(game().wallet.coins(), 60);
+  EXPECT_TRUE(game().events.empty()) << "reading announces nothing";
+}
+
+TEST_F(WalletTest, GrantReturnsAtZeroOnlyBeforeTheFirstLevelIsOpened) {
+  game().wallet.update(-60);
+  EXPECT_EQ(storedFile(), both(0));
+  EXPECT_EQ(game().wallet.coins(), 60) << "never opened a level: the grant again";
+
+  game().wallet.update(-60);
+  game().settings.set(app::settings::lastPlayedLevel, 1);
+  EXPECT_EQ(game().wallet.coins(), 0);
+  restart();
+  EXPECT_EQ(game().wallet.coins(), 0);
+  EXPECT_EQ(storedFile(), both(0));
+}
+
+TEST_F(WalletTest, CopiesThatDisagreeReadZeroUntilTheNextUpdateRewritesBoth) {
+  game().settings.set(app::settings::lastPlayedLevel, 4);
+  const struct {
+    const char* what;
+    platform::Json file;
+  } cases[] = {
+      {"one copy changed",
+       {{"D2Ol1", coins::mask(500, coins::maskA)}, {"D201I", coins::mask(80, coins::maskB)}}},
+      {"one copy missing", {{"D2Ol1", coins::mask(80, coins::maskA)}}},
+      {"one copy of the wrong type", {{"D2Ol1", "80"}, {"D201I", coins::mask(80, coins::maskB)}}},
+      {"one copy out of range", {{"D2Ol1", 1LL << 40}, {"D201I", coins::mask(80, coins::maskB)}}},
+      {"the balance in clear", {{"D2Ol1", 80}, {"D201I", 80}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    writeFile(c.file);
+    restart();
+    EXPECT_EQ(game().wallet.coins(), 0);
+    EXPECT_EQ(storedFile(), c.file) << "reading repairs nothing";
+    game().wallet.update(5);
+    EXPECT_EQ(game().wallet.coins(), 5);
+    EXPECT_EQ(storedFile(), both(5));
+  }
+}
+
+TEST_F(WalletTest, EveryUpdateReachesTheFileWithBothCopies) {
+  game().settings.set(app::settings::lastPlayedLevel, 2);
+  setBalance(40);
+  const long changes[] = {3, -10, 0, 25, -70};
+  long expected = 40;
+  for (long c : changes) {
+    game().wallet.update(c);
+    expected += c;
+    EXPECT_EQ(storedFile(), both(expected)) << "after " << c;
+    restart();
+    EXPECT_EQ(game().wallet.coins(), expected) << "after " << c;
+  }
+  EXPECT_EQ(expected, -12) << "a charge is never refused";
+}
+
+TEST_F(WalletTest, GainAnnouncesWithTheReasonAndPlaysTheCoinSound) {
+  EXPECT_EQ(game().wallet.coins(), 60);
+  game().wallet.update(10, "video");
+  game().wallet.update(-10);
+  ASSERT_EQ(game().events.size(), 2u);
+  EXPECT_EQ(game().events[0],
+            (platform::Json{
+                {"name", "OnCoinsChanged"}, {"change", 10}, {"coins", 70}, {"src", "video"}}));
+  EXPECT_EQ(game().events[1],
+            (platform::Json{{"name", "OnCoinsChanged"}, {"change", -10}, {"coins", 60}}))
+      << "no reason: no src";
+  EXPECT_EQ(sounds(), std::vector<std::string>{"res/sounds/correct_coin.mp3"})
+      << "charges play nothing";
+}
+
+TEST_F(WalletTest, ZeroVideoCreditAnnouncesSilentlyAndReportsNoCoinsOnceEver) {
+  game().settings.set(app::settings::lastPlayedLevel, 9);
+  setBalance(4);
+  game().wallet.update(0, "video");
+  ASSERT_EQ(game().events.size(), 1u);
+  EXPECT_EQ(game().events[0]["change"], 0);
+  EXPECT_EQ(game().events[0]["src"], "video");
+  EXPECT_TRUE(sounds().empty());
+  EXPECT_EQ(noCoinsReports(), 1);
+
+  game().wallet.update(0, "video");
+  restart();
+  game().wallet.update(-1);
+  EXPECT_EQ(noCoinsReports(), 1) << "once per installation";
+}
+
+TEST_F(WalletTest, NoCoinsComesFromChargesBelowTenNotFromGains) {
+  game().settings.set(app::settings::lastPlayedLevel, 9);
+  setBalance(5);
+  game().wallet.update(4);
+  EXPECT_EQ(game().wallet.coins(), 9);
+  EXPECT_EQ(noCoinsReports(), 0);
+  game().wallet.update(1);
+  game().wallet.update(-1);
+  EXPECT_EQ(game().wallet.coins(), 9);
+  EXPECT_EQ(noCoinsReports(), 1);
+
+  setBalance(30);
+  game().wallet.update(-20);
+  EXPECT_EQ(noCoinsReports(), 1) << "10 left is not below 10, and the report is once only";
+}
+
+TEST_F(WalletTest, SilentUpdateStoresAndStillUnlocks) {
+  game().settings.set(app::settings::lastPlayedLevel, 3);
+  setBalance(97);
+  game().wallet.update(3, std::nullopt, /*silent=*/true);
+  EXPECT_EQ(game().wallet.coins(), 100);
+  EXPECT_TRUE(game().events.empty());
+  EXPECT_TRUE(sounds().empty());
+  EXPECT_EQ(game().aches.unlocked, std::vector<std::string>{"coins100"});
+}
+
+TEST_F(WalletTest, CoinAchievementsFollowTheBalanceAfterEachGain) {
+  game().settings.set(app::settings::lastPlayedLevel, 3);
+  setBalance(99);
+  game().wallet.update(-50);
+  EXPECT_TRUE(game().aches.unlocked.empty()) << "charges ask nothing";
+  game().wallet.update(951);
+  EXPECT_EQ(game().wallet.coins(), 1000);
+  EXPECT_EQ(game().aches.unlocked, (std::vector<std::string>{"coins100", "coins1000"}));
+  game().wallet.update(1);
+  EXPECT_EQ(game().aches.unlocked,
+            (std::vector<std::string>{"coins100", "coins1000", "coins100", "coins1000"}))
+      << "asked again on every later gain";
+  game().wallet.update(0);
+  EXPECT_EQ(game().aches.unlocked.size(), 4u);
+}
+
+TEST_F(WalletTest, LeaderboardGetsTheBalanceAfterGainsWhileSignedIn) {
+  game().settings.set(app::settings::lastPlayedLevel, 3);
+  setBalance(20);
+  game().wallet.update(5);
+  EXPECT_TRUE(game().gameService.scores.empty()) << "signed out: skipped, not queued";
+  game().gameService.signedIn = true;
+  game().wallet.update(-3);
+  game().wallet.update(0);
+  EXPECT_TRUE(game().gameService.scores.empty()) << "charges and zero changes submit nothing";
+  game().wallet.update(8, std::nullopt, /*silent=*/true);
+  const std::string board = game().config.getString(app::conf::coinsLBId);
+  ASSERT_FALSE(board.empty());
+  EXPECT_EQ(game().gameService.scores, (std::vector<std::pair<std::string, long>>{{board, 30}}));
+}
+
+TEST_F(WalletTest, MissingServicesAreSkipped) {
+  game().ctx.aches = nullptr;
+  game().ctx.gameService = nullptr;
+  game().ctx.analytics = nullptr;
+  game().ctx.sounds = nullptr;
+  game().wallet.update(200);
+  game().wallet.update(-255);
+  EXPECT_EQ(game().wallet.coins(), 5);
+  EXPECT_EQ(game().events.size(), 2u);
+}
+
+TEST_F(WalletTest, BalanceStopsAtTheStoredRangeInsteadOfWrapping) {
+  game().settings.set(app::settings::lastPlayedLevel, 3);
+  setBalance(2147483000L);
+  game().wallet.update(1000);
+  EXPECT_EQ(game().wallet.coins(), 2147483647L);
+  restart();
+  EXPECT_EQ(game().wallet.coins(), 2147483647L);
+}
+
+}  // namespace
