@@ -191,6 +191,17 @@ def stopwatch():
     return doc(w, h, body)
 
 
+def pointer():
+    """The training's hand, its index finger's tip at the top centre (the spot it touches)."""
+    shapes = (rect(62, 6, 38, 112, 19) + rect(96, 62, 30, 74, 15) + rect(120, 74, 28, 66, 14)
+              + group(rect(-15, -38, 30, 76, 15), transform="translate(44,118) rotate(-38)")
+              + rect(34, 92, 112, 90, 34))
+    outline = group(shapes, stroke=DARK_BLUE, stroke_width="10", stroke_linejoin="round")
+    nail = rect(70, 12, 22, 20, 9, fill=lighter(DARK_BLUE, 0.8))
+    knuckles = stroke("M100,96 L100,118 M124,104 L124,124", 5, color=lighter(DARK_BLUE, 0.55))
+    return doc(161, 188, outline + shapes + knuckles + nail)
+
+
 def spinner(size, color, count=12):
     c = size / 2.0
     body = ""
@@ -356,6 +367,7 @@ def images():
     # Timers, spinners.
     out["res/ui/timer.png"] = timer_sheet()
     out["res/ui/timer_big.png"] = stopwatch()
+    out["res/ui/pointer.png"] = pointer()
     out["res/ui/loading.png"] = spinner(300, DARK_BLUE)
     out["res/ui/geometry752.png"] = spinner(128, DARK_BLUE, count=10)
     # The game's name and its maker.
