@@ -90,8 +90,14 @@ std::vector<WordEntry> readWordEntries(std::string_view text, std::vector<std::s
 std::vector<PictureEntry> readPictureEntries(std::string_view text,
                                              std::vector<std::string>& errors) {
   std::vector<PictureEntry> out;
+  bool pictureOnly = false;
   auto finish = [&]() {
     if (out.empty()) return;
+    if (pictureOnly) {
+      out.pop_back();
+      pictureOnly = false;
+      return;
+    }
     const PictureEntry& e = out.back();
     const std::string at = "line " + std::to_string(e.line) + ": ";
     if (e.title.empty()) errors.push_back(at + e.image + " has no title");
@@ -113,7 +119,9 @@ std::vector<PictureEntry> readPictureEntries(std::string_view text,
     const std::string_view value =
         space == std::string_view::npos ? std::string_view{} : trim(line.substr(space + 1));
     PictureEntry& e = out.back();
-    if (key == "title") {
+    if (key == "picture-only") {
+      pictureOnly = true;
+    } else if (key == "title") {
       e.title = std::string(value);
     } else if (key == "grid") {
       e.grid = number<int>(value).value_or(-1);

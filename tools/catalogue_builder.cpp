@@ -67,8 +67,11 @@ BuiltCatalogue buildCatalogue(const CatalogueSources& sources, int threads) {
   shape.words.resize(words.size());
   shape.imageClues.resize(clues.size());
   shape.images.resize(pictures.size());
-  std::vector<int> wordPack(words.size(), 1), cluePack(clues.size(), 1);
   const auto levels = interleave(shape, {.swapThirdAndFourth = false});
+  // Puzzles that the levels never reach (a list longer than the others allow) count as the last
+  // pack's.
+  const int lastPack = static_cast<int>(levels.size() + 11) / 12;
+  std::vector<int> wordPack(words.size(), lastPack), cluePack(clues.size(), lastPack);
   for (size_t l = 0; l < levels.size(); ++l) {
     const int pack = static_cast<int>(l / 12) + 1;
     if (levels[l].list == ListKind::Words) wordPack[levels[l].index] = pack;

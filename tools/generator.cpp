@@ -84,12 +84,18 @@ std::optional<PuzzleRecord> generateWordPuzzle(const WordPuzzleSpec& spec, std::
     if (auto f = answerWordFault(w); !f.empty()) return fail("the word \"" + w + "\" " + f);
   }
   std::string lastFault = "the words do not cross each other";
-  // When no layout cuts into the blocks asked for, one more block is the nearest puzzle.
-  for (int extra = 0; extra <= 2; ++extra) {
+  // When no layout cuts into the blocks asked for, the nearest count of blocks will do.
+  for (int extra : {0, 1, -1, 2, -2}) {
     for (int attempt = 0; attempt < 12; ++attempt) {
-      Rng rng(mix(spec.seed, attempt + 100 * extra));
-      const auto layout = makeLayout(spec.words, rng, spec.limits);
+      Rng rng(mix(spec.seed, attempt + 100 * (extra + 2)));
+      auto layout = makeLayout(spec.words, rng, spec.limits);
+      if (!layout) {
+        LayoutLimits touching = spec.limits;
+        touching.allowTouching = true;
+        layout = makeLayout(spec.words, rng, touching);
+      }
       if (!layout) continue;
+      if (lastFault == "the words do not cross each other") lastFault.clear();
       std::vector<Pos> positions;
       std::map<Pos, Cell> cells;
       for (const auto& [p, c] : layout->cells) {
@@ -101,7 +107,10 @@ std::optional<PuzzleRecord> generateWordPuzzle(const WordPuzzleSpec& spec, std::
       const int maxSize = std::max(3, (n + count - 1) / count + 2);
       for (int cut = 0; cut < 60; ++cut) {
         auto regions = cutRegions(positions, count, maxSize, rng);
-        if (!regions) continue;
+        if (!regions) {
+          lastFault = "the layout does not cut into " + std::to_string(count) + " blocks";
+          continue;
+        }
         if (!goodCut(*regions, *layout, static_cast<int>(spec.words.size()))) {
           lastFault = "no cut splits every word over two blocks";
           continue;
@@ -119,7 +128,7 @@ std::optional<PuzzleRecord> generateWordPuzzle(const WordPuzzleSpec& spec, std::
       }
     }
   }
-  return fail(lastFault);
+  return fail(lastFault + " (asked for " + std::to_string(spec.blocks) + " blocks)");
 }
 
 std::optional<PuzzleRecord> generatePicturePuzzle(const PicturePuzzleSpec& spec, std::string* why) {

@@ -27,12 +27,15 @@ struct Layout {
 struct LayoutLimits {
   int maxCols = 10;
   int maxRows = 12;
-  int attempts = 40;  // word orders tried; the best layout found wins
+  int attempts = 120;  // layouts collected (the search stops after 400 times as many steps)
+  // Lets a new letter stand beside a letter of another word (parallel words touching). Tried
+  // only when no layout keeps every word apart.
+  bool allowTouching = false;
 };
 
 // All words placed, each crossing at least one other, with no two words side by side and no
-// letters touching except where words cross. nullopt when the words do not fit together (too few
-// shared letters, or beyond the limits).
+// letters touching except where words cross (unless allowTouching). nullopt when the words do
+// not fit together (too few shared letters, or beyond the limits).
 std::optional<Layout> makeLayout(const std::vector<std::string>& words, Rng& rng,
                                  const LayoutLimits& limits = {});
 

@@ -1,0 +1,320 @@
+#include "res/pictures/scene_painter.h"
+
+#include <cairo.h>
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+namespace velkoro::pictures {
+
+namespace {
+
+std::vector<std::string> words(std::string_view line) {
+  std::vector<std::string> out;
+  size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+    size_t j = i;
+    while (j < line.size() && line[j] != ' ' && line[j] != '\t') ++j;
+    if (j > i) out.emplace_back(line.substr(i, j - i));
+    i = j;
+  }
+  return out;
+}
+
+struct Rgba {
+  double r = 0, g = 0, b = 0, a = 1;
+};
+
+std::optional<Rgba> colour(const std::string& s) {
+  if (s.size() != 7 && s.size() != 9) return std::nullopt;
+  if (s[0] != '#') return std::nullopt;
+  unsigned v[4] = {0, 0, 0, 255};
+  for (size_t k = 0; k * 2 + 1 < s.size(); ++k) {
+    char* end = nullptr;
+    const std::string part = s.substr(1 + k * 2, 2);
+    v[k] = static_cast<unsigned>(std::strtoul(part.c_str(), &end, 16));
+    if (end != part.c_str() + 2) return std::nullopt;
+  }
+  return Rgba{v[0] / 255.0, v[1] / 255.0, v[2] / 255.0, v[3] / 255.0};
+}
+
+std::optional<double> num(const std::string& s) {
+  char* end = nullptr;
+  const double v = std::strtod(s.c_str(), &end);
+  if (s.empty() || end != s.c_str() + s.size()) return std::nullopt;
+  return v;
+}
+
+// The code points of a UTF-8 text; the emoji presentation selector is dropped.
+std::vector<char32_t> codepoints(const std::string& s) {
+  std::vector<char32_t> out;
+  for (size_t i = 0; i < s.size();) {
+    const auto b = static_cast<unsigned char>(s[i]);
+    const int len = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+    char32_t cp = len == 1 ? b : b & (0xFF >> (len + 1));
+    for (int k = 1; k < len && i + k < s.size(); ++k) {
+      cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+    }
+    if (cp != 0xFE0F) out.push_back(cp);
+    i += len;
+  }
+  return out;
+}
+
+void setColour(cairo_t* cr, const Rgba& c) {
+  cairo_set_source_rgba(cr, c.r, c.g, c.b, c.a);
+}
+
+cairo_status_t appendPng(void* closure, const unsigned char* data, unsigned int length) {
+  static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
+  return CAIRO_STATUS_SUCCESS;
+}
+
+}  // namespace
+
+std::vector<Scene> parseScenes(std::string_view text, std::vector<std::string>& errors) {
+  std::vector<Scene> scenes;
+  int n = 0;
+  size_t start = 0;
+  while (start <= text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    ++n;
+    std::string_view line = text.substr(start, end - start);
+    start = end + 1;
+    while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.remove_suffix(1);
+    while (!line.empty() && line.front() == ' ') line.remove_prefix(1);
+    if (line.empty() || line.front() == '#') continue;
+    if (line.front() == '[') {
+      if (line.back() != ']' || line.size() < 3) {
+        errors.push_back("line " + std::to_string(n) + ": expected [name.png]");
+        continue;
+      }
+      scenes.push_back({.name = std::string(line.substr(1, line.size() - 2)), .line = n});
+      continue;
+    }
+    if (scenes.empty()) {
+      errors.push_back("line " + std::to_string(n) + ": a command before the first [name.png]");
+      continue;
+    }
+    auto w = words(line);
+    if (w[0] == "grid") {
+      auto g = w.size() == 2 ? num(w[1]) : std::nullopt;
+      if (!g || *g < 1 || *g > 16) {
+        errors.push_back("line " + std::to_string(n) + ": grid N");
+      } else {
+        scenes.back().grid = static_cast<int>(*g);
+      }
+      continue;
+    }
+    if (w[0] == "title" || w[0] == "blocks" || w[0] == "seed" || w[0] == "picture-only") continue;
+    scenes.back().commands.push_back(std::move(w));
+  }
+  return scenes;
+}
+
+struct EmojiFont::Impl {
+  FT_Library lib = nullptr;
+  FT_Face face = nullptr;
+};
+
+std::unique_ptr<EmojiFont> EmojiFont::open(const std::string& path, std::string& error) {
+  std::unique_ptr<EmojiFont> font(new EmojiFont());
+  font->impl_ = new Impl();
+  if (FT_Init_FreeType(&font->impl_->lib) != 0) {
+    error = "FreeType did not start";
+    return nullptr;
+  }
+  if (FT_New_Face(font->impl_->lib, path.c_str(), 0, &font->impl_->face) != 0) {
+    error = "cannot open the emoji font " + path;
+    return nullptr;
+  }
+  // The colour bitmap font has one strike; selecting it is what makes FreeType load its glyphs.
+  if (font->impl_->face->num_fixed_sizes < 1 || FT_Select_Size(font->impl_->face, 0) != 0) {
+    error = path + " has no bitmap strike";
+    return nullptr;
+  }
+  return font;
+}
+
+EmojiFont::~EmojiFont() {
+  if (!impl_) return;
+  if (impl_->face) FT_Done_Face(impl_->face);
+  if (impl_->lib) FT_Done_FreeType(impl_->lib);
+  delete impl_;
+}
+
+const EmojiFont::Bitmap* EmojiFont::glyph(char32_t cp) {
+  auto it = cache_.find(cp);
+  if (it != cache_.end()) return it->second ? &*it->second : nullptr;
+  std::optional<Bitmap> result;
+  FT_Face face = impl_->face;
+  const FT_UInt index = FT_Get_Char_Index(face, cp);
+  if (index != 0 && FT_Load_Glyph(face, index, FT_LOAD_COLOR) == 0 &&
+      FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) == 0 &&
+      face->glyph->bitmap.pixel_mode == FT_PIXEL_MODE_BGRA) {
+    const FT_Bitmap& src = face->glyph->bitmap;
+    Bitmap b;
+    b.width = static_cast<int>(src.width);
+    b.height = static_cast<int>(src.rows);
+    b.stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, b.width);
+    b.bgra.assign(static_cast<size_t>(b.stride) * b.height, 0);
+    for (int y = 0; y < b.height; ++y) {
+      std::memcpy(&b.bgra[static_cast<size_t>(y) * b.stride], src.buffer + y * src.pitch,
+                  static_cast<size_t>(b.width) * 4);
+    }
+    result = std::move(b);
+  }
+  auto& slot = cache_[cp] = std::move(result);
+  return slot ? &*slot : nullptr;
+}
+
+std::optional<std::string> paintScene(const Scene& scene, EmojiFont& font, std::string& error) {
+  const int size = scene.size();
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size, size);
+  cairo_t* cr = cairo_create(surface);
+  cairo_scale(cr, size / 512.0, size / 512.0);
+  setColour(cr, {1, 1, 1, 1});
+  cairo_paint(cr);
+  bool ok = true;
+  for (const auto& w : scene.commands) {
+    if (!ok) break;
+    const std::string& cmd = w[0];
+    auto bad = [&](const std::string& why) {
+      error = scene.name + ": " + cmd + ": " + why;
+      ok = false;
+    };
+    std::vector<double> n;
+    std::vector<Rgba> colours;
+    for (size_t i = 1; i < w.size(); ++i) {
+      if (auto c = colour(w[i])) {
+        colours.push_back(*c);
+      } else if (auto v = num(w[i])) {
+        n.push_back(*v);
+      }
+    }
+    if (cmd == "sky" && colours.size() >= 2) {
+      cairo_pattern_t* p = cairo_pattern_create_linear(0, 0, 0, 512);
+      for (size_t k = 0; k < colours.size(); ++k) {
+        const auto& c = colours[k];
+        cairo_pattern_add_color_stop_rgba(p, k / double(colours.size() - 1), c.r, c.g, c.b, c.a);
+      }
+      cairo_set_source(cr, p);
+      cairo_paint(cr);
+      cairo_pattern_destroy(p);
+    } else if (cmd == "glow" && n.size() == 3 && colours.size() == 1) {
+      const auto& c = colours[0];
+      cairo_pattern_t* p = cairo_pattern_create_radial(n[0], n[1], 0, n[0], n[1], n[2]);
+      cairo_pattern_add_color_stop_rgba(p, 0, c.r, c.g, c.b, c.a);
+      cairo_pattern_add_color_stop_rgba(p, 1, c.r, c.g, c.b, 0);
+      cairo_set_source(cr, p);
+      cairo_arc(cr, n[0], n[1], n[2], 0, 2 * M_PI);
+      cairo_fill(cr);
+      cairo_pattern_destroy(p);
+    } else if (cmd == "circle" && n.size() == 3 && colours.size() == 1) {
+      setColour(cr, colours[0]);
+      cairo_arc(cr, n[0], n[1], n[2], 0, 2 * M_PI);
+      cairo_fill(cr);
+    } else if (cmd == "ellipse" && n.size() == 4 && colours.size() == 1) {
+      cairo_save(cr);
+      cairo_translate(cr, n[0], n[1]);
+      cairo_scale(cr, n[2], n[3]);
+      cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+      cairo_restore(cr);
+      setColour(cr, colours[0]);
+      cairo_fill(cr);
+    } else if (cmd == "rect" && (n.size() == 4 || n.size() == 5) && colours.size() == 1) {
+      const double r = n.size() == 5 ? n[4] : 0;
+      const double x = n[0], y = n[1], ww = n[2], h = n[3];
+      cairo_new_sub_path(cr);
+      cairo_arc(cr, x + ww - r, y + r, r, -M_PI / 2, 0);
+      cairo_arc(cr, x + ww - r, y + h - r, r, 0, M_PI / 2);
+      cairo_arc(cr, x + r, y + h - r, r, M_PI / 2, M_PI);
+      cairo_arc(cr, x + r, y + r, r, M_PI, 3 * M_PI / 2);
+      cairo_close_path(cr);
+      setColour(cr, colours[0]);
+      cairo_fill(cr);
+    } else if (cmd == "ground" && (n.size() == 1 || n.size() == 3) && colours.size() == 1) {
+      const double amp = n.size() == 3 ? n[1] : 0, waves = n.size() == 3 ? n[2] : 0;
+      cairo_move_to(cr, 0, 512);
+      for (int x = 0; x <= 512; x += 4) {
+        cairo_line_to(cr, x, n[0] + amp * std::sin(x / 512.0 * waves * 2 * M_PI));
+      }
+      cairo_line_to(cr, 512, 512);
+      cairo_close_path(cr);
+      setColour(cr, colours[0]);
+      cairo_fill(cr);
+    } else if (cmd == "stars" && n.size() == 2 && colours.size() == 1) {
+      // A fixed little generator, so the same seed gives the same sky everywhere.
+      unsigned s = static_cast<unsigned>(n[1]) * 2654435761u + 1;
+      auto next = [&]() {
+        s = s * 1103515245u + 12345u;
+        return (s >> 8) / double(1 << 24);
+      };
+      setColour(cr, colours[0]);
+      for (int k = 0; k < static_cast<int>(n[0]); ++k) {
+        const double x = next() * 512, y = next() * 300, r = 1.5 + next() * 2.5;
+        cairo_arc(cr, x, y, r, 0, 2 * M_PI);
+        cairo_fill(cr);
+      }
+    } else if (cmd == "stripes" && n.size() == 2 && !colours.empty()) {
+      for (size_t k = 0; k < colours.size(); ++k) {
+        setColour(cr, colours[k]);
+        cairo_rectangle(cr, 0, n[0] + k * n[1], 512, n[1]);
+        cairo_fill(cr);
+      }
+    } else if (cmd == "arc" && n.size() == 4 && !colours.empty()) {
+      cairo_set_line_width(cr, n[3]);
+      for (size_t k = 0; k < colours.size(); ++k) {
+        setColour(cr, colours[k]);
+        cairo_arc(cr, n[0], n[1], n[2] - k * n[3], M_PI, 2 * M_PI);
+        cairo_stroke(cr);
+      }
+    } else if (cmd == "emoji" && w.size() >= 5 && (n.size() == 3 || n.size() == 4)) {
+      const auto cps = codepoints(w[1]);
+      if (cps.size() != 1) {
+        bad("\"" + w[1] + "\" is not a single emoji");
+        break;
+      }
+      const EmojiFont::Bitmap* g = font.glyph(cps[0]);
+      if (!g) {
+        bad("the font has no \"" + w[1] + "\"");
+        break;
+      }
+      cairo_surface_t* img =
+          cairo_image_surface_create_for_data(const_cast<unsigned char*>(g->bgra.data()),
+                                              CAIRO_FORMAT_ARGB32, g->width, g->height, g->stride);
+      const double scale = n[2] / g->height;
+      cairo_save(cr);
+      cairo_translate(cr, n[0], n[1]);
+      if (n.size() == 4) cairo_rotate(cr, n[3] * M_PI / 180);
+      cairo_scale(cr, scale, scale);
+      cairo_set_source_surface(cr, img, -g->width / 2.0, -g->height / 2.0);
+      cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+      cairo_paint(cr);
+      cairo_restore(cr);
+      cairo_surface_destroy(img);
+    } else {
+      bad("unknown command or wrong arguments");
+    }
+  }
+  std::optional<std::string> png;
+  if (ok) {
+    cairo_surface_flush(surface);
+    std::string bytes;
+    if (cairo_surface_write_to_png_stream(surface, appendPng, &bytes) == CAIRO_STATUS_SUCCESS) {
+      png = std::move(bytes);
+    } else {
+      error = scene.name + ": the PNG could not be written";
+    }
+  }
+  cairo_destroy(cr);
+  cairo_surface_destroy(surface);
+  return png;
+}
+
+}  // namespace velkoro::pictures
