@@ -174,6 +174,7 @@ void AskFriendView::onNetwork(const std::string& network) {
   // The maker's tag goes into the picture's bottom-left corner for the saved copy only.
   auto tag = d.newImageRect(masked_.get(), kTagImage, 130, 130);
   if (tag) {
+    tag->name = "makerTag";
     tag->x = -S_ / 2 + 65;
     tag->y = S_ / 2 - 65;
   }

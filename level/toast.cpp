@@ -14,8 +14,11 @@ std::shared_ptr<engine::Group> Toast::show(const std::string& text,
   const engine::ContentArea& area = d.area();
   const ToastOptions o = options.value_or(ToastOptions{});
   const int64_t duration = options ? o.duration.value_or(kDefaultDurationMs) : kBareDurationMs;
-  const int position = *count_;
-  ++*count_;
+  // A place left by a toast that went first is taken again, so that a new toast never lands
+  // on one still up.
+  int position = 0;
+  while (taken_->count(position)) ++position;
+  taken_->insert(position);
 
   auto group = d.newGroup(o.parent);
   group->name = "toast";
@@ -39,14 +42,14 @@ std::shared_ptr<engine::Group> Toast::show(const std::string& text,
   band->toBack();
 
   group->alpha = 0;
-  std::weak_ptr<int> counter = count_;
+  std::weak_ptr<std::set<int>> taken = taken_;
   engine::Tweens& tw = engine_.tweens();
   tw.to(group, {.props = {{Prop::Alpha, 1}}, .time = kFadeInMs});
   tw.to(group, {.props = {{Prop::Alpha, 0}},
                 .time = kFadeOutMs,
                 .delay = kFadeInMs + duration,
-                .onComplete = [counter, position](engine::DisplayObject* g) {
-                  if (auto c = counter.lock()) *c = position;
+                .onComplete = [taken, position](engine::DisplayObject* g) {
+                  if (auto t = taken.lock()) t->erase(position);
                   g->removeSelf();
                 }});
   return group;

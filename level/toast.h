@@ -1,9 +1,10 @@
 #pragma once
 // A short message that fades in over the screen, stays a moment and fades out. Toasts shown
-// while others are still up stack 100 units below them.
+// while others are still up stack 100 units below them, each in the highest place free.
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "engine/core/engine.h"
@@ -30,13 +31,14 @@ class Toast {
   // The toast's group (removed again when it has faded out).
   std::shared_ptr<engine::Group> show(const std::string& text,
                                       std::optional<ToastOptions> options = std::nullopt);
-  // How many toasts the next one stacks below.
-  int onScreen() const { return *count_; }
+  // How many toasts are up.
+  int onScreen() const { return static_cast<int>(taken_->size()); }
 
  private:
   engine::Engine& engine_;
-  // Shared with the fade-out callbacks, which may run after this object is gone.
-  std::shared_ptr<int> count_ = std::make_shared<int>(0);
+  // The places (0 the first, 100 below it the next ...) of the toasts up. Shared with the
+  // fade-out callbacks, which may run after this object is gone.
+  std::shared_ptr<std::set<int>> taken_ = std::make_shared<std::set<int>>();
 };
 
 }  // namespace velkoro::level

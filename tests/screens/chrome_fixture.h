@@ -24,6 +24,37 @@ namespace velkoro::testing {
 
 class HostScene : public engine::Scene {};
 
+// Remembers the overlay parameters it was shown with.
+class RecordingScene : public engine::Scene {
+ public:
+  explicit RecordingScene(std::vector<nlohmann::json>& log) : log_(log) {}
+  void create(const nlohmann::json& params) override { log_.push_back(params); }
+
+ private:
+  std::vector<nlohmann::json>& log_;
+};
+
+// Draws nothing, but a capture writes a small file and remembers what the object held.
+class CaptureBackend : public engine::NullBackend {
+ public:
+  CaptureBackend() : NullBackend(900, 1600) {}
+  bool capture(const engine::DisplayObject& obj, const engine::ContentArea&,
+               const std::string& path) override {
+    std::vector<std::string> names;
+    if (obj.kind() == engine::Kind::Group)
+      for (const auto& c : static_cast<const engine::Group&>(obj).children())
+        names.push_back(c->name);
+    captures.push_back({path, names});
+    std::ofstream(path, std::ios::binary) << "picture";
+    return true;
+  }
+  struct Capture {
+    std::string path;
+    std::vector<std::string> children;  // names of the captured group's children
+  };
+  std::vector<Capture> captures;
+};
+
 // A PNG signature and IHDR chunk: the size is all the display tree reads of an image.
 inline void writePngSize(const std::filesystem::path& file, int w, int h) {
   std::filesystem::create_directories(file.parent_path());
@@ -96,7 +127,7 @@ class ChromeTest : public ::testing::Test {
   void start(const std::string& model = "Desktop", const std::string& environment = "simulator") {
     startup_.reset();
     engine_.reset();
-    auto backend = std::make_unique<engine::NullBackend>(900, 1600);
+    auto backend = std::make_unique<CaptureBackend>();
     backend_ = backend.get();
     platform::Files files((dir_ / "res").string(), (dir_ / "docs").string(),
                           (dir_ / "tmp").string());
@@ -104,7 +135,8 @@ class ChromeTest : public ::testing::Test {
                                                engine::EngineOptions{800, 1422, 7, true});
     for (const char* name : {"host", "scene_main_menu", "scene_levels", "scene_packs"})
       eng().scenes().registerScene(name, [] { return std::make_unique<HostScene>(); });
-    eng().scenes().registerScene("popup_GetHints", [] { return std::make_unique<HostScene>(); });
+    eng().scenes().registerScene(
+        "popup_GetHints", [this] { return std::make_unique<RecordingScene>(hintShopShown_); });
     app::StartupOptions opts;
     opts.device.model = model;
     opts.device.environment = environment;
@@ -157,10 +189,11 @@ class ChromeTest : public ::testing::Test {
   std::filesystem::path dir_;
   engine::HeadlessNative native_;
   platform::ManualWallClock wall_{1'800'000'000};
-  engine::NullBackend* backend_ = nullptr;
+  CaptureBackend* backend_ = nullptr;
   std::unique_ptr<engine::Engine> engine_;
   std::unique_ptr<app::Startup> startup_;
   app::MemoryWallet* wallet_ = nullptr;
+  std::vector<nlohmann::json> hintShopShown_;  // the hint shop's parameters, each time
 };
 
 }  // namespace velkoro::testing
