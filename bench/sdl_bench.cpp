@@ -263,6 +263,41 @@ void BM_DisplayTree(benchmark::State& state) {
 }
 BENCHMARK(BM_DisplayTree)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
+// A picture puzzle's board: 40 tiles cut from one picture, each under its own outline mask (the
+// background and texts as above are left out, to see what the masks cost).
+void BM_MaskedPictureTiles(benchmark::State& state) {
+  using namespace engine;
+  sdl::SdlBackend backend(backendOptions());
+  if (!backend.ok() || backend.rendererName() != "opengles2") {
+    state.SkipWithError("no headless opengles2 renderer");
+    return;
+  }
+  const Images& im = images();
+  auto stage = std::make_shared<Group>();
+  auto sheet = std::make_shared<ImageSheet>();
+  sheet->path = im.picture;
+  sheet->width = sheet->height = 512;
+  for (int i = 0; i < 49; ++i) sheet->frames.push_back({(i % 7) * 73, (i / 7) * 73, 72, 72});
+  for (int i = 0; i < 40; ++i) {
+    auto tile = std::make_shared<ImageObject>(sheet, i + 1);
+    tile->x = 80 + (i % 8) * 85;
+    tile->y = 200 + (i / 8) * 85;
+    Mask m;
+    m.path = im.tile;
+    m.width = m.height = kTileImage;
+    m.rotation = 90 * (i % 4);
+    tile->mask = m;
+    stage->insert(tile);
+  }
+  backend.render(*stage, area());
+  backend.finish();
+  for (auto _ : state) {
+    backend.render(*stage, area());
+    backend.finish();
+  }
+}
+BENCHMARK(BM_MaskedPictureTiles)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
 // ---- the floor: the same calls from a list ----
 
 class PlainSdl {

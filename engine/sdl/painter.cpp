@@ -45,6 +45,15 @@ Bounds box(double x0, double y0, double x1, double y1) {
   return b;
 }
 
+// A picture made at s pixels a unit (a text's image, a composite) and drawn at that size is put
+// with its texels on whole pixels, so that it keeps its own anti-aliasing instead of being
+// filtered once more.
+Affine onWholePixels(const Affine& m, const Bounds& b, double s) {
+  if (!axisAligned(m) || std::abs(m.a - s) > 1e-9 || std::abs(m.d - s) > 1e-9) return m;
+  Point p = m.apply({b.xMin, b.yMin});
+  return Affine{1, 0, 0, 1, std::round(p.x) - p.x, std::round(p.y) - p.y} * m;
+}
+
 }  // namespace
 
 Painter::Painter(SDL_Renderer* r, TextureCache& cache, bool masks)
@@ -57,6 +66,9 @@ Painter::Painter(SDL_Renderer* r, TextureCache& cache, bool masks)
                                          SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ZERO,
                                          SDL_BLENDFACTOR_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
   composite_ = masks_ ? premultiplied_ : SDL_BLENDMODE_BLEND;
+  underMask_ = SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ZERO,
+                                          SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_DST_ALPHA,
+                                          SDL_BLENDFACTOR_ZERO, SDL_BLENDOPERATION_ADD);
 }
 
 Painter::~Painter() {
@@ -160,6 +172,9 @@ void Painter::drawObject(const DisplayObject& o, const Affine& parent, double al
   std::optional<Bounds> clip;
   if (o.kind() == Kind::Group) clip = static_cast<const Group&>(o).clip;
   bool rotatedClip = clip && !axisAligned(m);
+  if (masks_ && o.mask && o.kind() == Kind::Image &&
+      drawMaskedImage(static_cast<const ImageObject&>(o), m, a))
+    return;
   if (masks_ && (o.mask || rotatedClip)) {
     drawLayered(o, m, a, depth, rotatedClip ? clip : std::nullopt);
     return;
@@ -329,6 +344,79 @@ void Painter::drawImage(const ImageObject& o, const Affine& m, double alpha) {
     brighten(cache_.silhouette(o.path()).tex, m, b, u0, v0, u1, v1, o.brightness, alpha * o.fill.a);
 }
 
+bool Painter::drawMaskedImage(const ImageObject& o, const Affine& m, double alpha) {
+  const Mask& k = *o.mask;
+  Tex image = cache_.image(o.path());
+  Tex mask = cache_.mask(k.path);
+  if (!image || !mask) return false;
+  Bounds lb = o.localBounds();
+  double s = pixelScale(m);
+  if (lb.empty() || lb.width() <= 0 || lb.height() <= 0 || !(s > 0)) return true;
+  double big = std::max(lb.width(), lb.height()) * s;
+  if (big > 4096) s *= 4096 / big;
+  SheetFrame src = o.source();
+  CompositeKey key{image.id,   mask.id,     src.x,   src.y,   src.width, src.height,
+                   lb.width(), lb.height(), s,       k.x,     k.y,       k.xScale,
+                   k.yScale,   k.rotation,  k.width, k.height};
+  Tex c = composite(o, key, image, mask, false);
+  if (!c) return false;
+  Bounds b = box(lb.xMin, lb.yMin, lb.xMin + c.w / s, lb.yMin + c.h / s);
+  Affine at = onWholePixels(m, b, s);
+  quad(c.tex, at, b, 0, 0, 1, 1, tint(o.fill, alpha));
+  if (o.brightness > 0) {
+    Tex white = cache_.silhouette(o.path());
+    key.image = white.id;
+    if (Tex w = white ? composite(o, key, white, mask, true) : Tex{})
+      brighten(w.tex, at, b, 0, 0, 1, 1, o.brightness, alpha * o.fill.a);
+  }
+  return true;
+}
+
+Tex Painter::composite(const ImageObject& o, const CompositeKey& key, Tex image, Tex mask,
+                       bool silhouette) {
+  CompositeTex& c = cache_.composite(o, silhouette);
+  if (c.tex && c.key == key) return c.tex;
+  const double s = key.scale;
+  int w = static_cast<int>(std::ceil(key.width * s)),
+      h = static_cast<int>(std::ceil(key.height * s));
+  if (!c.tex || c.tex.w != w || c.tex.h != h) {
+    if (c.tex.tex) SDL_DestroyTexture(c.tex.tex);
+    c.tex = {};
+    SDL_Texture* t = SDL_CreateTexture(r_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
+    if (!t) return {};
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    c.tex = {t, w, h};
+  }
+  pushTarget(c.tex.tex, w, h);
+  SDL_SetRenderDrawColor(r_, 0, 0, 0, 0);
+  SDL_RenderClear(r_);
+  Bounds lb = o.localBounds();
+  const Affine toTex{s, 0, 0, s, -lb.xMin * s, -lb.yMin * s};
+  // The mask's coverage first, only on the pixels the picture covers (centres inside it)...
+  const Mask& k = *o.mask;
+  double mw = k.width > 0 ? k.width : mask.w, mh = k.height > 0 ? k.height : mask.h;
+  int cw = static_cast<int>(std::ceil(key.width * s - 0.5));
+  int ch = static_cast<int>(std::ceil(key.height * s - 0.5));
+  setClip(SDL_Rect{0, 0, cw, ch});
+  SDL_SetTextureBlendMode(mask.tex, SDL_BLENDMODE_NONE);
+  quad(mask.tex, toTex * Affine::trs(k.x, k.y, k.rotation, k.xScale, k.yScale),
+       box(-mw / 2, -mh / 2, mw / 2, mh / 2), 0, 0, 1, 1, SDL_Color{255, 255, 255, 255});
+  SDL_SetTextureBlendMode(mask.tex, SDL_BLENDMODE_BLEND);
+  // ...then the picture: its own colour, its alpha times the coverage.
+  const SheetFrame src{key.srcX, key.srcY, key.srcW, key.srcH};
+  double nw = o.naturalWidth() > 0 ? o.naturalWidth() : image.w;
+  double nh = o.naturalHeight() > 0 ? o.naturalHeight() : image.h;
+  SDL_SetTextureBlendMode(image.tex, underMask_);
+  quad(image.tex, toTex, lb, src.x / nw, src.y / nh, (src.x + src.width) / nw,
+       (src.y + src.height) / nh, SDL_Color{255, 255, 255, 255});
+  SDL_SetTextureBlendMode(image.tex, SDL_BLENDMODE_BLEND);
+  popTarget();
+  c.key = key;
+  cache_.own(c, o);
+  return c.tex;
+}
+
 void Painter::drawText(const TextObject& o, const Affine& m, double alpha) {
   if (!o.engine()) return;
   double s = pixelScale(m);
@@ -344,13 +432,7 @@ void Painter::drawText(const TextObject& o, const Affine& m, double alpha) {
   if (!slot.tex) return;
   Bounds lb = o.localBounds();
   Bounds b = box(lb.xMin, lb.yMin, lb.xMin + slot.tex.w / s, lb.yMin + slot.tex.h / s);
-  Affine at = m;
-  if (axisAligned(m) && std::abs(m.a - s) < 1e-9 && std::abs(m.d - s) < 1e-9) {
-    // Drawn at the size it was rasterised: put its texels on whole pixels, so that the glyphs
-    // keep their own anti-aliasing instead of being filtered once more.
-    Point p = m.apply({b.xMin, b.yMin});
-    at = Affine{1, 0, 0, 1, std::round(p.x) - p.x, std::round(p.y) - p.y} * m;
-  }
+  Affine at = onWholePixels(m, b, s);
   quad(slot.tex.tex, at, b, 0, 0, 1, 1, tint(o.fill, alpha));
   if (o.brightness > 0) brighten(slot.tex.tex, at, b, 0, 0, 1, 1, o.brightness, alpha * o.fill.a);
 }

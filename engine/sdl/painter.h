@@ -3,7 +3,9 @@
 // SDL_RenderGeometry with the full affine transform of each object, so rotations and
 // non-uniform scales of parent groups come out exactly. Masks and rotated clips are drawn
 // through layers: the object is drawn into a transparent target-sized layer, its coverage
-// multiplied in, and the layer composited back premultiplied.
+// multiplied in, and the layer composited back premultiplied. A masked picture (a picture tile of
+// a picture puzzle) is cheaper: the picture with its mask applied is kept as a texture of its
+// own, made again only when the picture, the mask or the mask's place changes.
 #include <SDL.h>
 
 #include <map>
@@ -42,6 +44,10 @@ class Painter {
                    const std::optional<Bounds>& rotatedClip);
   void drawGroupChildren(const Group& g, const Affine& m, double alpha, int depth);
   void drawImage(const ImageObject& o, const Affine& m, double alpha);
+  // False when the composite cannot be made (the layers are used then).
+  bool drawMaskedImage(const ImageObject& o, const Affine& m, double alpha);
+  Tex composite(const ImageObject& o, const CompositeKey& key, Tex image, Tex mask,
+                bool silhouette);
   void drawText(const TextObject& o, const Affine& m, double alpha);
   void drawRect(const DisplayObject& o, const Affine& m, double alpha, double radius);
   void drawSnapshot(const SnapshotObject& o, const Affine& m, double alpha, int depth);
@@ -71,6 +77,7 @@ class Painter {
   // composite_: how a picture drawn over transparency (a layer, a snapshot) goes back; the
   // premultiplied mode where the renderer has it, plain blending (slightly dark edges) where not.
   SDL_BlendMode premultiplied_, multiply_, composite_;
+  SDL_BlendMode underMask_;  // colour from the source, alpha the source's times the target's
   std::vector<Target> targets_;
   // Layers by size; a size not used for a while (a one-off capture's) is let go.
   struct Layers {

@@ -16,6 +16,8 @@ TextureCache::~TextureCache() {
   for (auto& [k, t] : discs_) SDL_DestroyTexture(t.tex);
   for (auto& [k, s] : objects_)
     if (s.tex.tex) SDL_DestroyTexture(s.tex.tex);
+  for (auto& [k, c] : composites_)
+    if (c.tex.tex) SDL_DestroyTexture(c.tex.tex);
 }
 
 Tex TextureCache::upload(const uint8_t* rgba, int w, int h) {
@@ -28,7 +30,9 @@ Tex TextureCache::upload(const uint8_t* rgba, int w, int h) {
   SDL_UpdateTexture(t, nullptr, rgba, w * 4);
   SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-  return {t, w, h};
+  Tex out{t, w, h};
+  out.id = ++nextId_;
+  return out;
 }
 
 TextureCache::Stamp TextureCache::stampOf(const std::string& path) {
@@ -157,7 +161,33 @@ void TextureCache::store(ObjectTex& s, const DisplayObject& o, double scale, Tex
   s.lastFrame = frame;
 }
 
+CompositeTex& TextureCache::composite(const DisplayObject& o, bool silhouette) {
+  CompositeTex& c = composites_[{&o, silhouette}];
+  // As for slot(): a new object at a dead one's address starts afresh.
+  if (c.owned && c.owner.expired()) {
+    if (c.tex.tex) SDL_DestroyTexture(c.tex.tex);
+    c = CompositeTex{};
+  }
+  c.lastFrame = frame;
+  return c;
+}
+
+void TextureCache::own(CompositeTex& c, const DisplayObject& o) {
+  c.owner = o.weak_from_this();
+  c.owned = !c.owner.expired();
+  c.lastFrame = frame;
+}
+
 void TextureCache::sweep(uint64_t now) {
+  for (auto it = composites_.begin(); it != composites_.end();) {
+    CompositeTex& c = it->second;
+    if ((c.owned && c.owner.expired()) || now - c.lastFrame > 120) {
+      if (c.tex.tex) SDL_DestroyTexture(c.tex.tex);
+      it = composites_.erase(it);
+    } else {
+      ++it;
+    }
+  }
   for (auto it = objects_.begin(); it != objects_.end();) {
     ObjectTex& s = it->second;
     bool dead = s.owned && s.owner.expired();

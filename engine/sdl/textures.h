@@ -22,6 +22,7 @@ struct Tex {
   SDL_Texture* tex = nullptr;
   int w = 0, h = 0;
   bool opaque = false;  // every texel has full alpha: drawn without blending when untinted alpha
+  uint64_t id = 0;      // different for every upload, so a reloaded file is told apart
   explicit operator bool() const { return tex != nullptr; }
 };
 
@@ -32,6 +33,25 @@ struct ObjectTex {
   bool owned = false;  // whether owner was set (objects on the stack have no shared owner)
   uint64_t revision = 0;
   double scale = 0;
+  Tex tex;
+  uint64_t lastFrame = 0;
+};
+
+// What the composite of a masked picture (the picture with its mask applied, in the picture's own
+// coordinates) was made from; a change in any of it makes it again.
+struct CompositeKey {
+  uint64_t image = 0, mask = 0;  // texture ids
+  int srcX = 0, srcY = 0, srcW = 0, srcH = 0;
+  double width = 0, height = 0, scale = 0;
+  double maskX = 0, maskY = 0, maskXScale = 1, maskYScale = 1, maskRotation = 0;
+  int maskW = 0, maskH = 0;
+  bool operator==(const CompositeKey&) const = default;
+};
+
+struct CompositeTex {
+  std::weak_ptr<const DisplayObject> owner;
+  bool owned = false;
+  CompositeKey key;
   Tex tex;
   uint64_t lastFrame = 0;
 };
@@ -51,6 +71,12 @@ class TextureCache {
   // A white anti-aliased disc whose radius suits a shape of about this many pixels.
   Tex disc(double pixelRadius);
 
+  // The composite of a masked picture (its silhouette's, for the brightness pass); the painter
+  // checks the key and makes it when it differs.
+  CompositeTex& composite(const DisplayObject& o, bool silhouette);
+  // Marks a composite as made for the object.
+  void own(CompositeTex& c, const DisplayObject& o);
+
   // The slot for an object's own texture; check it with current() before use.
   ObjectTex& slot(const DisplayObject& o);
   static bool current(const ObjectTex& s, const DisplayObject& o, double scale);
@@ -58,7 +84,7 @@ class TextureCache {
   void store(ObjectTex& s, const DisplayObject& o, double scale, Tex t);
   // Drops the textures of objects that died or were not drawn for a while.
   void sweep(uint64_t frame);
-  size_t objectTextures() const { return objects_.size(); }
+  size_t objectTextures() const { return objects_.size() + composites_.size(); }
   uint64_t frame = 0;
 
   // Frames between two looks at a loaded file.
@@ -87,6 +113,8 @@ class TextureCache {
   std::map<std::pair<int, std::string>, FileTex> files_;
   std::map<int, Tex> discs_;
   std::unordered_map<const DisplayObject*, ObjectTex> objects_;
+  std::map<std::pair<const DisplayObject*, bool>, CompositeTex> composites_;
+  uint64_t nextId_ = 0;
 };
 
 }  // namespace velkoro::engine::sdl

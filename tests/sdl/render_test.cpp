@@ -196,6 +196,58 @@ TEST_F(RenderTest, MasksCutTheirObjectAndFollowTheirOwnTransform) {
   EXPECT_TRUE(near(px(28, 30), kGreen)) << px(28, 30);
 }
 
+// A masked picture is kept as a composite of its own; it must look as the same picture under the
+// same mask drawn through layers (a masked group holding it).
+TEST_F(RenderTest, AMaskedPictureLooksAsTheSameMaskOnAGroup) {
+  auto sheet = std::make_shared<ImageSheet>();
+  sheet->path = makePng(scratch, "frames.png", 64, 32, [](int x, int y) {
+    return x < 32
+               ? Px{255, 0, 0, 255}
+               : Px{0, static_cast<uint8_t>(100 + 4 * y), static_cast<uint8_t>(4 * (x - 32)), 255};
+  });
+  sheet->width = 64;
+  sheet->height = 32;
+  sheet->frames = {{0, 0, 32, 32}, {32, 0, 32, 32}};
+  Mask m = mask(halfMask, 32, 32);
+  m.rotation = 30;
+  m.xScale = m.yScale = 1.2;
+  m.x = 3;
+  // On the left the picture itself is masked, on the right a group around it.
+  auto direct = add(*stage, std::make_shared<ImageObject>(sheet, 2), 40, 50);
+  direct->mask = m;
+  direct->fill = Color{1, 0.8f, 0.8f, 1};
+  auto group = add(*stage, std::make_shared<Group>(), 110, 50);
+  group->mask = m;
+  auto inside = add(*group, std::make_shared<ImageObject>(sheet, 2), 0, 0);
+  inside->fill = direct->fill;
+  auto agreeing = [&] {
+    int same = 0, total = 0;
+    for (double dy = -20; dy <= 20; dy += 0.5)
+      for (double dx = -20; dx <= 20; dx += 0.5) {
+        ++total;
+        same += near(px(40 + dx, 50 + dy), px(110 + dx, 50 + dy), 4);
+      }
+    return same * 100.0 / total;
+  };
+  render();
+  EXPECT_GT(agreeing(), 99.5);
+  EXPECT_FALSE(near(px(40 - 8, 50), kBg)) << "the shown half";
+  EXPECT_TRUE(near(px(40 + 12, 50), kBg)) << "the hidden half";
+
+  // Turned, the composite's edges come out filtered where the layers' are cut sharp: only the
+  // edges may differ.
+  direct->rotation = group->rotation = 10;
+  render();
+  EXPECT_GT(agreeing(), 95.0);
+  EXPECT_TRUE(near(px(40 - 6, 50), px(110 - 6, 50), 4)) << px(40 - 6, 50);
+
+  // Brightness applies to what the mask lets through, nothing else.
+  direct->brightness = 1;
+  render();
+  EXPECT_TRUE(near(px(40 - 8, 50), {255, 255, 255, 255})) << px(40 - 8, 50);
+  EXPECT_TRUE(near(px(40 + 12, 50), kBg)) << px(40 + 12, 50);
+}
+
 TEST_F(RenderTest, SpritesSnapshotsAndParticles) {
   // A sheet of two 4 × 4 frames: red, then green.
   auto sheet = std::make_shared<ImageSheet>();
