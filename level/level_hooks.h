@@ -48,6 +48,13 @@ class LevelTimer {
   virtual bool present() const = 0;
   // Stops the countdown and takes the timer off the screen.
   virtual void destroy() = 0;
+  // Seconds left (0 without a timer).
+  virtual int getRemainSeconds() const { return 0; }
+  // Stops the countdown (and a slide-away not yet done); the timer stays on screen.
+  virtual void pause() {}
+  // The completion's end of the timer: its figure counts down to 0 over `time` ms after
+  // `delay`, then the timer fades out and is destroyed.
+  virtual void countOut(std::int64_t /*delay*/, std::int64_t /*time*/) { destroy(); }
 };
 
 class LevelHints {
@@ -78,6 +85,18 @@ class DailySource {
   virtual void puzzlePlayed(const std::string& id) = 0;
   // The daily picture in the documents folder.
   virtual std::string imageFileName() const { return "dp_im"; }
+  // Whether the day's puzzle has been solved before; records it as solved.
+  virtual bool isSolved(const std::string& /*id*/) { return false; }
+  virtual void puzzleSolved(const std::string& /*id*/) {}
+};
+
+// The games banner under a celebration or a dialog: its height, when it goes, and where its
+// centre stands (it comes in from the bottom of the screen).
+struct GamesBannerRequest {
+  double height = 450;
+  std::int64_t showDelayMs = 0;
+  std::optional<std::int64_t> hideAfterMs;
+  double x = 0, y = 0;
 };
 
 // Everything else the screen hands over to modules of its own.
@@ -95,6 +114,15 @@ class LevelExtras {
   virtual std::int64_t offerWallCoins() = 0;
   // Android: the banner's height in device pixels (0 when unknown).
   virtual double bannerHeightPixels() = 0;
+  // The games banner; nothing until it exists.
+  virtual void showGamesBanner(SceneLevel& /*scene*/, const GamesBannerRequest& /*banner*/) {}
+  // The daily tag taken off the screen for a moment (a completed level goes on).
+  virtual void hideDailyTag() { removeDailyTag(); }
+  // The next-level return reminder, when return reminders are wanted.
+  virtual void scheduleLevelReminder(SceneLevel& /*scene*/) {}
+  // After the daily puzzle: asks the daily-reminder question when it is due for that many
+  // solved daily puzzles, and then leads on itself (true); false when it is not due.
+  virtual bool askDailyReminder(SceneLevel& /*scene*/, int /*solvedDailies*/) { return false; }
 };
 
 struct LevelHooks {

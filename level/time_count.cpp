@@ -8,6 +8,7 @@
 #include "app/consts.h"
 #include "app/sounds.h"
 #include "comm/utils.h"
+#include "level/scene_level.h"
 
 namespace velkoro::level {
 
@@ -167,6 +168,10 @@ void LevelTimerGroup::start(engine::Group& view, int seconds) {
     icon->name = "timerCoupon";
     icon->x = x + kSize + kMargin;
   }
+}
+
+void LevelTimerGroup::start(SceneLevel& scene, double seconds) {
+  start(scene.view(), static_cast<int>(std::lround(seconds)));
 }
 
 void LevelTimerGroup::ranOut() {

@@ -15,6 +15,7 @@
 #include "app/context.h"
 #include "engine/core/engine.h"
 #include "level/count_down.h"
+#include "level/level_hooks.h"
 
 namespace velkoro::level {
 
@@ -78,7 +79,7 @@ class TimeCount {
   bool destroyed_ = false;
 };
 
-class LevelTimerGroup {
+class LevelTimerGroup : public LevelTimer {
  public:
   static constexpr double kHeaderHeight = 137;
   static constexpr double kBelowHeader = 52;
@@ -91,22 +92,24 @@ class LevelTimerGroup {
   static constexpr int64_t kFadeOutMs = 1000;
 
   explicit LevelTimerGroup(app::Context& ctx) : ctx_(ctx) {}
-  ~LevelTimerGroup();
+  ~LevelTimerGroup() override;
   LevelTimerGroup(const LevelTimerGroup&) = delete;
   LevelTimerGroup& operator=(const LevelTimerGroup&) = delete;
 
   // The timer group in `view` with a widget of that many seconds (any timer up goes first).
   void start(engine::Group& view, int seconds);
+  // The same in the level screen's view.
+  void start(SceneLevel& scene, double seconds) override;
   // Whether the group is on screen: from start until it has slid away or been destroyed (a
   // level completed after the time ran out but before the slide ended still counts as timed).
-  bool present() const { return group_ != nullptr; }
-  int getRemainSeconds() const { return widget_ ? widget_->getRemainSeconds() : 0; }
+  bool present() const override { return group_ != nullptr; }
+  int getRemainSeconds() const override { return widget_ ? widget_->getRemainSeconds() : 0; }
   // Stops the countdown and any pending slide-away.
-  void pause();
+  void pause() override;
   // The completion's end of the timer: the figure counts down to 0 over `time` ms after `delay`,
   // then the group fades out over a second and is destroyed.
-  void countOut(int64_t delay, int64_t time);
-  void destroy();
+  void countOut(int64_t delay, int64_t time) override;
+  void destroy() override;
 
   TimeCount* widget() { return widget_.get(); }
   const std::shared_ptr<engine::Group>& timerGroup() const { return group_; }
