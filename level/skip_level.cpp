@@ -38,10 +38,9 @@ std::shared_ptr<engine::Group> SkipLevel::option(engine::Group& parent, double y
 }
 
 void SkipLevel::showSkipLevel(SceneLevel& scene) {
-  engine::Display& d = ctx_.engine->display();
-  auto content = d.newGroup(nullptr);
+  // Not on the stage: the popup takes it in.
+  auto content = std::make_shared<engine::Group>();
   content->name = "skipOptions";
-  // The content group's own origin: an empty point so that its height measures the options.
   watch_ =
       option(*content, skip::watchY, app::colors::red.data(), skip::watchIcon, skip::watchText);
   watch_->name = "skipWatch";

@@ -156,10 +156,11 @@ void TadaDialog::build() {
 
   // The content stands centred on the frame.
   content_->y = -cursor / 2;
-  frame_ = ctx_.utils->buildDialogBg(group_.get(), tada::width, cursor + 2 * kFramePadding, true,
-                                     [weak](engine::Group&) {
-                                       if (auto self = weak.lock()) self->removeDialog();
-                                     });
+  height_ = cursor + 2 * kFramePadding;
+  frame_ =
+      ctx_.utils->buildDialogBg(group_.get(), tada::width, height_, true, [weak](engine::Group&) {
+        if (auto self = weak.lock()) self->removeDialog();
+      });
   if (frame_.group) frame_.group->toBack();
 
   ctx_.engine->scenes().onBack = BackHandler{weak};

@@ -85,6 +85,8 @@ class TadaDialog : public std::enable_shared_from_this<TadaDialog> {
   const comm::ShareRow& shareRow() const { return row_; }
   const comm::DialogFrame& frame() const { return frame_; }
   const std::shared_ptr<engine::ImageObject>& badge() const { return badge_; }
+  // The frame's height; the dialog is centred on its group's origin.
+  double height() const { return height_; }
 
  private:
   friend class Tada;
@@ -101,6 +103,7 @@ class TadaDialog : public std::enable_shared_from_this<TadaDialog> {
   std::shared_ptr<engine::ImageObject> badge_;
   comm::ShareRow row_;
   comm::DialogFrame frame_;
+  double height_ = 0;
   bool closing_ = false;
   // Held from show() until the dialog has gone.
   std::shared_ptr<TadaDialog> keepAlive_;
