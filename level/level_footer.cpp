@@ -16,19 +16,23 @@ LevelFooter::LevelFooter(app::Context& ctx, Group& parent, LevelHeader& header, 
                          FooterOptions options)
     : ctx_(ctx),
       parent_(parent),
-      header_(header),
+      header_(header.handle()),
       bubbles_(bubbles),
       options_(std::move(options)),
       askFriend_(
-          ctx, parent, [&header] { return header.headerGroup.get(); },
+          ctx, parent,
+          [h = header.handle()]() -> Group* {
+            auto alive = h.lock();
+            return alive && *alive ? (*alive)->headerGroup.get() : nullptr;
+          },
           [this] { return footerGroup.get(); }) {
-  header_.setAskFriendView(&askFriend_);
+  header.setAskFriendView(&askFriend_);
   createFooter();
 }
 
 LevelFooter::~LevelFooter() {
   *self_ = nullptr;
-  header_.setAskFriendView(nullptr);
+  if (auto h = header_.lock(); h && *h) (*h)->setAskFriendView(nullptr);
   if (explainTimer_) ctx_.engine->timers().cancel(*explainTimer_);
 }
 

@@ -60,7 +60,7 @@ class LevelFooter {
 
   // Builds the footer (createFooter) in `parent`, hidden below the screen. Needs the context's
   // engine, settings, configuration, sounds, colours, constants and utilities (and what the
-  // ask-a-friend view needs).
+  // ask-a-friend view needs). The header and the bubbles must outlive the footer.
   LevelFooter(app::Context& ctx, engine::Group& parent, LevelHeader& header, Bubbles& bubbles,
               FooterOptions options);
   ~LevelFooter();
@@ -101,7 +101,7 @@ class LevelFooter {
 
   app::Context& ctx_;
   engine::Group& parent_;
-  LevelHeader& header_;
+  std::weak_ptr<LevelHeader*> header_;
   Bubbles& bubbles_;
   FooterOptions options_;
   AskFriendView askFriend_;

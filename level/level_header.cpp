@@ -208,8 +208,15 @@ void LevelHeader::openClueImage() {
   const double side = 0.8 * area.width;
   auto picture = d.newImageRect(&parent_, clueFile_, side, side, clueFolder_);
   if (!picture) return;
-  dim_ = ctx_.utils->createBgOverlay(&parent_, 0.5, 0, 200);
+  // The dim takes every touch, and a tap on it closes the picture.
+  dim_ =
+      d.newRect(&parent_, area.centerX(), area.centerY(), std::max(area.width, area.actualWidth()),
+                std::max(area.height, area.actualHeight()));
   dim_->name = "clueDim";
+  dim_->fill = engine::Color{0, 0, 0, 0.5f};
+  dim_->alpha = 0;
+  dim_->addTouchListener([](engine::TouchEvent&) { return true; });
+  ctx_.engine->tweens().to(dim_, {.props = {{Prop::Alpha, 1}}, .time = 200});
   picture->toFront();
   picture->name = "clueImageLarge";
   picture->x = area.centerX();

@@ -42,6 +42,8 @@ class LevelHeader {
   bool backPressed();
   // The view the back button closes first; the footer sets it.
   void setAskFriendView(AskFriendView* view) { askFriend_ = view; }
+  // Empty once the header is gone.
+  std::weak_ptr<LevelHeader*> handle() const { return self_; }
 
   // The coin count shown. listenForCoins() keeps it following "OnCoinsChanged" (the event's
   // `coins`) until stopListeningForCoins() or the header goes; `also` hears every such event.

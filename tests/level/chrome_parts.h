@@ -23,6 +23,9 @@ class LevelChromeTest : public ChromeTest {
 
   // The question area first, then the header and the footer in front of it.
   void build(double bannerAdHeight = 0) {
+    footer.reset();
+    header.reset();
+    bubbles.reset();
     engine::Display& d = eng().display();
     qArea = d.newGroup(&host());
     qArea->name = "qAreaGroup";
