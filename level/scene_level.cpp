@@ -39,7 +39,6 @@ SceneLevel::SceneLevel(app::Context& ctx, const puzzle::Catalogue& catalogue, Le
 SceneLevel::~SceneLevel() {
   eng_.timers().cancelTag(kTimerTag);
   if (keyListener_) eng_.input().removeListener(*keyListener_);
-  if (header_) header_->stopListeningForCoins();
   finding_.reset();
   controller_.reset();
   zoom_.reset();

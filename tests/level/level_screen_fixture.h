@@ -1,0 +1,277 @@
+#pragma once
+// The level screen running in a headless game: start-up with its desktop stand-ins on a scratch
+// documents folder, the generated resources, a small catalogue of the test's own, and touches
+// that go through the engine's input like a finger's. open() again stands for a new run of the
+// game on the same documents folder.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/settings.h"
+#include "app/standins.h"
+#include "app/startup.h"
+#include "engine/core/engine.h"
+#include "engine/core/native_headless.h"
+#include "engine/platform/wall_clock.h"
+#include "level/scene_level.h"
+#include "puzzle/block_view.h"
+#include "puzzle/puzzles.h"
+#include "tests/core/engine_fixture.h"
+
+namespace velkoro::level::testing {
+
+using platform::Json;
+
+class EmptyScene : public engine::Scene {};
+
+// A letter block record of one row: letters from the right (reading order), all of one word.
+inline Json rowBlock(int row, int col, const std::vector<std::string>& letters, int word) {
+  Json cells = Json::array();
+  for (auto it = letters.rbegin(); it != letters.rend(); ++it)
+    cells.push_back(Json::array({*it, Json::array({word})}));
+  return {{"row", row},
+          {"col", col},
+          {"rows", 1},
+          {"cols", static_cast<int>(letters.size())},
+          {"letters", Json::array({cells})}};
+}
+
+// Two words in four blocks: "سلام" from "سل" (row 2, columns 6-7) and "ام" (row 5, columns
+// 1-2); "كتاب" from "كت" (row 7, columns 5-6) and "اب" (row 9, columns 2-3).
+inline Json twoWordPuzzle(int id = 101) {
+  return {{"id", id},
+          {"clue", "تحية وكتب"},
+          {"words", {"سلام", "كتاب"}},
+          {"blocks",
+           {rowBlock(2, 6, {"س", "ل"}, 1), rowBlock(5, 1, {"ا", "م"}, 1),
+            rowBlock(7, 5, {"ك", "ت"}, 2), rowBlock(9, 2, {"ا", "ب"}, 2)}}};
+}
+
+// Two crossing words in three blocks: "سلام" along row 2 from column 7 to 4 and "ملح" down
+// column 4 from row 2 to 4, sharing the "م". "سل" stands on row 2, columns 6-7; the corner of
+// "ام" over "ل" on rows 5-6 from column 1; "ح" alone on row 9, column 3.
+inline Json crossingPuzzle(int id = 201) {
+  auto cell = [](const char* letter, Json words) { return Json::array({letter, words}); };
+  Json top = Json::array({cell("م", {1, 2}), cell("ا", {1})});
+  Json bottom = Json::array({cell("ل", {2})});
+  Json corner = {
+      {"row", 5}, {"col", 1}, {"rows", 2}, {"cols", 2}, {"letters", Json::array({top, bottom})}};
+  return {{"id", id},
+          {"clue", "تقاطع"},
+          {"words", {"سلام", "ملح"}},
+          {"blocks", {rowBlock(2, 6, {"س", "ل"}, 1), corner, rowBlock(9, 3, {"ح"}, 2)}}};
+}
+
+// The recording intro: dismissed at once, remembering when the level was built.
+class QuickIntro : public StraightIntro {
+ public:
+  void showIntro(SceneLevel& scene, std::function<void()> dismissed) override {
+    ++intros;
+    builtAt = scene.engine().now();
+    dismissed();
+  }
+  int intros = 0;
+  int64_t builtAt = -1;
+};
+
+class RecordingTimer : public NoTimer {
+ public:
+  void start(SceneLevel&, double seconds) override { started.push_back(seconds); }
+  std::vector<double> started;
+};
+
+class RecordingHints : public NoHints {
+ public:
+  bool applyHint(SceneLevel&, bool paid) override {
+    calls.push_back(paid);
+    return paid && gives;
+  }
+  std::vector<bool> calls;  // paid or not, in order
+  bool gives = true;
+};
+
+class RecordingCompletion : public LevelCompletion {
+ public:
+  void levelCompleted(SceneLevel&, bool skipped) override { calls.push_back(skipped); }
+  std::vector<bool> calls;  // skipped or not, in order
+};
+
+class LevelScreenTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = velkoro::testing::freshDir("level");
+    catalogue = {{"words", Json::array({twoWordPuzzle()})}};
+    intro = std::make_shared<QuickIntro>();
+    timer = std::make_shared<RecordingTimer>();
+  }
+  void TearDown() override {
+    stop();
+    std::filesystem::remove_all(dir_);
+  }
+
+  void stop() {
+    // The screens hold the context: they go before start-up does.
+    if (engine_ && startup_) {
+      if (engine_->scenes().overlay()) engine_->scenes().hideOverlay(engine::Effect::None, 0);
+      engine_->scenes().gotoScene("scene_main_menu");
+      engine_->advance(100);
+    }
+    startup_.reset();
+    engine_.reset();
+    catalogue_.reset();
+  }
+
+  // A run of the game that opens the level screen with these entry parameters, then plays
+  // settleMs of game time.
+  void open(Json params, int64_t settleMs = 1500) {
+    stop();
+    auto backend = std::make_unique<engine::NullBackend>(900, 1600);
+    backend_ = backend.get();
+    platform::Files files(VELKORO_TEST_RES_DIR, (dir_ / "docs").string(), (dir_ / "tmp").string());
+    engine_ = std::make_unique<engine::Engine>(std::move(backend), std::move(files),
+                                               engine::EngineOptions{800, 1422, 1, true});
+    for (const char* name : {"scene_main_menu", "scene_levels"})
+      engine_->scenes().registerScene(name, [] { return std::make_unique<EmptyScene>(); });
+
+    app::StartupOptions so;
+    so.device.model = "Desktop";
+    so.device.environment = "simulator";
+    so.seed = 1;
+    so.firstScene = SceneLevel::kName;
+    so.firstSceneParams = std::move(params);
+    startup_ = std::make_unique<app::Startup>(*engine_, native_, wall_, so);
+    app::Context& ctx = startup_->context();
+    engine_->scenes().registerScene(SceneLevel::kName, [this, &ctx] {
+      if (!catalogue_) {
+        catalogue_ = std::make_unique<puzzle::Catalogue>(puzzle::sourceListsFromJson(catalogue),
+                                                         puzzle::CatalogueInputs{});
+      }
+      LevelHooks hooks;
+      hooks.intro = intro;
+      hooks.timer = timer;
+      hooks.hints = hints;
+      hooks.completion = completion;
+      return std::make_unique<SceneLevel>(ctx, *catalogue_, hooks, options);
+    });
+    ASSERT_TRUE(startup_->run());
+    engine_->advance(settleMs);
+  }
+
+  engine::Engine& eng() { return *engine_; }
+  app::Context& ctx() { return startup_->context(); }
+  SceneLevel& scene() {
+    auto* s = dynamic_cast<SceneLevel*>(eng().scenes().current());
+    if (!s) throw std::runtime_error("the level screen is not the current scene");
+    return *s;
+  }
+  std::vector<puzzle::BlockPtr>& blocks() { return scene().state().blocks; }
+  // The live block holding the given board cell, or null.
+  puzzle::BlockPtr blockAt(int row, int col) {
+    for (const auto& b : blocks()) {
+      for (const auto& p : b->getPositions())
+        if (p.r == row && p.c == col) return b;
+    }
+    return nullptr;
+  }
+
+  // The content position of a block's grid cell (1-based).
+  engine::Point cellOnScreen(const puzzle::Block& block, puzzle::Pos cell) {
+    auto* tile = puzzle::drawingOf(block)->tileAt(cell);
+    return tile->localToContent({0, 0});
+  }
+  // A finger drags the block by its first cell so that its grid's top-left corner lands on
+  // (row, col): the controller lifts a touched block by 20 units and snaps the top-left corner
+  // to the cell it lies in.
+  void dragBlockTo(const puzzle::BlockPtr& block, int row, int col, int fingerId = 1) {
+    const double s = scene().qAreaGroup()->xScale;
+    const puzzle::Pos first = block->getPlacements().front().pos;
+    const puzzle::Pos cell{first.r - block->row + 1, first.c - block->col + 1};
+    const engine::Point from = cellOnScreen(*block, cell);
+    const double dx = s * ((col - block->col) * puzzle::TILE_WIDTH + 30);
+    const double dy = s * ((row - block->row) * puzzle::TILE_WIDTH + 30);
+    drag(fingerId, from.x, from.y, from.x + dx, from.y + dy);
+  }
+  void drag(int id, double x1, double y1, double x2, double y2, int steps = 10) {
+    engine::Input& in = eng().input();
+    in.touch(engine::TouchPhase::Began, id, x1, y1);
+    eng().advance(33);
+    for (int i = 1; i <= steps; ++i) {
+      in.touch(engine::TouchPhase::Moved, id, x1 + (x2 - x1) * i / steps,
+               y1 + (y2 - y1) * i / steps);
+      eng().advance(33);
+    }
+    in.touch(engine::TouchPhase::Ended, id, x2, y2);
+    eng().advance(33);
+  }
+  void tap(double x, double y) {
+    eng().input().touch(engine::TouchPhase::Began, 1, x, y);
+    eng().advance(33);
+    eng().input().touch(engine::TouchPhase::Ended, 1, x, y);
+    eng().advance(33);
+  }
+  // A point of the board where only the background takes touches and taps.
+  engine::Point emptyBoardPoint() {
+    const auto& bg = scene().qAreaGroup()->child(0);
+    for (double y = 200; y < 1200; y += 20) {
+      for (double x = 40; x < 760; x += 20) {
+        std::vector<engine::DisplayObject*> hits;
+        engine::hitTest(eng().display().stage(), {x, y}, hits);
+        for (auto* h : hits) {
+          if (!h->hasTouchListeners() && !h->hasTapListeners()) continue;
+          if (h == bg.get()) return {x, y};
+          break;
+        }
+      }
+    }
+    throw std::runtime_error("no empty point on the board");
+  }
+
+  // Sounds asked of the null backend, as resource paths.
+  std::vector<std::string> soundsPlayed() const {
+    std::vector<std::string> out;
+    const std::string root = std::string(VELKORO_TEST_RES_DIR) + "/";
+    for (const auto& p : backend_->sound_.played)
+      out.push_back(p.rfind(root, 0) == 0 ? p.substr(root.size()) : p);
+    return out;
+  }
+  bool played(std::string_view sound) const {
+    for (const auto& s : soundsPlayed())
+      if (s == sound) return true;
+    return false;
+  }
+
+  Json progressFile() const {
+    std::ifstream in(dir_ / "docs" / "progress", std::ios::binary);
+    if (!in) return nullptr;
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return platform::parse(text).value_or(nullptr);
+  }
+  void writeDoc(const std::string& name, const Json& value) {
+    std::filesystem::create_directories(dir_ / "docs");
+    std::ofstream(dir_ / "docs" / name, std::ios::binary) << value.dump();
+  }
+  app::LoggedAchievements& aches() { return dynamic_cast<app::LoggedAchievements&>(*ctx().aches); }
+
+  // What each new run plays: the catalogue's source lists, the hooks and the options.
+  Json catalogue;
+  std::shared_ptr<QuickIntro> intro;
+  std::shared_ptr<RecordingTimer> timer;
+  std::shared_ptr<RecordingHints> hints;            // the default hooks when null
+  std::shared_ptr<RecordingCompletion> completion;  // the default hooks when null
+  SceneLevelOptions options{.debug = false};
+
+  std::filesystem::path dir_;
+  engine::NullBackend* backend_ = nullptr;
+  std::unique_ptr<engine::Engine> engine_;
+  engine::HeadlessNative native_;
+  platform::ManualWallClock wall_{1'800'000'000};
+  std::unique_ptr<app::Startup> startup_;
+  std::unique_ptr<puzzle::Catalogue> catalogue_;
+};
+
+}  // namespace velkoro::level::testing
