@@ -175,6 +175,9 @@ void Painter::drawObject(const DisplayObject& o, const Affine& parent, double al
   if (masks_ && o.mask && o.kind() == Kind::Image &&
       drawMaskedImage(static_cast<const ImageObject&>(o), m, a))
     return;
+  if (masks_ && o.mask && o.kind() == Kind::Group && !rotatedClip &&
+      drawMaskedGroup(static_cast<const Group&>(o), m, a, depth))
+    return;
   if (masks_ && (o.mask || rotatedClip)) {
     drawLayered(o, m, a, depth, rotatedClip ? clip : std::nullopt);
     return;
@@ -260,6 +263,119 @@ void Painter::drawLayered(const DisplayObject& o, const Affine& m, double alpha,
   popTarget();
   SDL_SetTextureBlendMode(content, composite_);
   SDL_RenderCopy(r_, content, &*area, &*area);
+}
+
+bool Painter::drawMaskedGroup(const Group& g, const Affine& m, double alpha, int depth) {
+  const Mask& k = *g.mask;
+  Tex maskTex = cache_.mask(k.path);
+  if (!maskTex || g.clip) return false;
+  double mw = k.width > 0 ? k.width : maskTex.w, mh = k.height > 0 ? k.height : maskTex.h;
+  const Affine maskM = m * Affine::trs(k.x, k.y, k.rotation, k.xScale, k.yScale);
+  const Bounds maskBox = box(-mw / 2, -mh / 2, mw / 2, mh / 2);
+  Bounds content;
+  addPixelBounds(g, m, cache_, content);
+  std::optional<SDL_Rect> area = toRect(content);
+  std::optional<SDL_Rect> covered = toRect(maskM.map(maskBox));
+  area = covered ? intersect(area, *covered) : std::nullopt;
+  if (!area) return true;  // nothing shows
+  if (area->w > 4096 || area->h > 4096) return false;
+
+  // The composite's pixels are the screen's, moved by whole pixels: the same picture the layers
+  // would give, and still the same after a move by whole pixels.
+  const Affine shift{1, 0, 0, 1, -static_cast<double>(area->x), -static_cast<double>(area->y)};
+  const Affine cm = shift * m, cmask = shift * maskM;
+  std::vector<double>& r = recipe_;
+  r.clear();
+  for (double v : {cm.a, cm.b, cm.c, cm.d, cm.tx, cm.ty, cmask.a, cmask.b, cmask.c, cmask.d,
+                   cmask.tx, cmask.ty, mw, mh, alpha})
+    r.push_back(v);
+  r.push_back(static_cast<double>(area->w));
+  r.push_back(static_cast<double>(area->h));
+  r.push_back(static_cast<double>(maskTex.id));
+  for (const auto& c : g.children()) recipe(*c, r);
+
+  GroupComposite& c = cache_.groupComposite(g);
+  if (!c.tex || c.recipe != r) {
+    const int w = area->w, h = area->h;
+    if (!c.tex || c.tex.w != w || c.tex.h != h) {
+      if (c.tex.tex) SDL_DestroyTexture(c.tex.tex);
+      c.tex = {};
+      SDL_Texture* t =
+          SDL_CreateTexture(r_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
+      if (!t) return false;
+      SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
+      c.tex = {t, w, h};
+    }
+    SDL_Texture* coverage = layer(w, h, 2 * depth + 1);
+    if (!coverage) return false;
+    pushTarget(c.tex.tex, w, h);
+    SDL_SetRenderDrawColor(r_, 0, 0, 0, 0);
+    SDL_RenderClear(r_);
+    drawContent(g, cm, alpha, depth + 1);
+    pushTarget(coverage, w, h);
+    SDL_SetRenderDrawColor(r_, 0, 0, 0, 0);
+    SDL_RenderClear(r_);
+    SDL_SetTextureBlendMode(maskTex.tex, SDL_BLENDMODE_NONE);
+    quad(maskTex.tex, cmask, maskBox, 0, 0, 1, 1, SDL_Color{255, 255, 255, 255});
+    SDL_SetTextureBlendMode(maskTex.tex, SDL_BLENDMODE_BLEND);
+    popTarget();
+    SDL_SetTextureBlendMode(coverage, multiply_);
+    SDL_RenderCopy(r_, coverage, nullptr, nullptr);
+    popTarget();
+    c.recipe = r;
+    cache_.own(c, g);
+  }
+  SDL_SetTextureBlendMode(c.tex.tex, composite_);
+  SDL_RenderCopy(r_, c.tex.tex, nullptr, &*area);
+  return true;
+}
+
+void Painter::recipe(const DisplayObject& o, std::vector<double>& out) {
+  auto push = [&out](auto... v) { (out.push_back(static_cast<double>(v)), ...); };
+  push(static_cast<int>(o.kind()), o.isVisible);
+  if (!o.isVisible) return;
+  push(o.x, o.y, o.rotation, o.xScale, o.yScale, o.alpha, o.anchorX, o.anchorY, o.fill.r, o.fill.g,
+       o.fill.b, o.fill.a, o.brightness, o.strokeColor.r, o.strokeColor.g, o.strokeColor.b,
+       o.strokeColor.a, o.strokeWidth, o.revision());
+  if (o.mask) {
+    const Mask& k = *o.mask;
+    push(cache_.mask(k.path).id, k.x, k.y, k.xScale, k.yScale, k.rotation, k.width, k.height);
+  } else {
+    push(-1);
+  }
+  switch (o.kind()) {
+    case Kind::Group: {
+      const auto& g = static_cast<const Group&>(o);
+      if (g.clip)
+        push(g.clip->xMin, g.clip->yMin, g.clip->xMax, g.clip->yMax);
+      else
+        push(-1);
+      push(g.numChildren());
+      for (const auto& c : g.children()) recipe(*c, out);
+      break;
+    }
+    case Kind::Image: {
+      const auto& img = static_cast<const ImageObject&>(o);
+      SheetFrame src = img.source();
+      push(cache_.image(img.path()).id, o.width(), o.height(), src.x, src.y, src.width, src.height);
+      if (o.brightness > 0) push(cache_.silhouette(img.path()).id);
+      break;
+    }
+    case Kind::RoundedRect:
+      push(o.width(), o.height(), static_cast<const RoundedRectObject&>(o).radius);
+      break;
+    case Kind::Emitter: {
+      const auto& e = static_cast<const EmitterObject&>(o);
+      for (const std::string& path : e.texturePaths()) push(cache_.image(path).id);
+      push(e.particles().size());
+      for (const Particle& q : e.particles())
+        push(q.x, q.y, q.scale, q.rotation, q.alpha, q.color.r, q.color.g, q.color.b, q.color.a,
+             q.texture);
+      break;
+    }
+    default:  // texts (their revision covers text and style), rects, circles, snapshots
+      push(o.width(), o.height());
+  }
 }
 
 void Painter::drawContent(const DisplayObject& o, const Affine& m, double alpha, int depth) {

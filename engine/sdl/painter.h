@@ -5,7 +5,9 @@
 // through layers: the object is drawn into a transparent target-sized layer, its coverage
 // multiplied in, and the layer composited back premultiplied. A masked picture (a picture tile of
 // a picture puzzle) is cheaper: the picture with its mask applied is kept as a texture of its
-// own, made again only when the picture, the mask or the mask's place changes.
+// own, made again only when the picture, the mask or the mask's place changes. A masked group is
+// drawn through its layers once and the result kept while nothing it shows changes (a block's
+// edge bars); moved by whole pixels it is still the same picture.
 #include <SDL.h>
 
 #include <map>
@@ -46,6 +48,9 @@ class Painter {
   void drawImage(const ImageObject& o, const Affine& m, double alpha);
   // False when the composite cannot be made (the layers are used then).
   bool drawMaskedImage(const ImageObject& o, const Affine& m, double alpha);
+  bool drawMaskedGroup(const Group& g, const Affine& m, double alpha, int depth);
+  // Every value that drawing o depends on, appended to out.
+  void recipe(const DisplayObject& o, std::vector<double>& out);
   Tex composite(const ImageObject& o, const CompositeKey& key, Tex image, Tex mask,
                 bool silhouette);
   void drawText(const TextObject& o, const Affine& m, double alpha);
@@ -87,6 +92,7 @@ class Painter {
   static constexpr uint64_t kLayerKeepDraws = 300;
   std::map<std::pair<int, int>, Layers> layers_;
   uint64_t draws_ = 0;
+  std::vector<double> recipe_;
   std::vector<SDL_Vertex> verts_;
   std::vector<int> idx_;
 };

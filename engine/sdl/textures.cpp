@@ -18,6 +18,8 @@ TextureCache::~TextureCache() {
     if (s.tex.tex) SDL_DestroyTexture(s.tex.tex);
   for (auto& [k, c] : composites_)
     if (c.tex.tex) SDL_DestroyTexture(c.tex.tex);
+  for (auto& [k, g] : groups_)
+    if (g.tex.tex) SDL_DestroyTexture(g.tex.tex);
 }
 
 Tex TextureCache::upload(const uint8_t* rgba, int w, int h) {
@@ -178,7 +180,32 @@ void TextureCache::own(CompositeTex& c, const DisplayObject& o) {
   c.lastFrame = frame;
 }
 
+GroupComposite& TextureCache::groupComposite(const DisplayObject& o) {
+  GroupComposite& c = groups_[&o];
+  if (c.owned && c.owner.expired()) {
+    if (c.tex.tex) SDL_DestroyTexture(c.tex.tex);
+    c = GroupComposite{};
+  }
+  c.lastFrame = frame;
+  return c;
+}
+
+void TextureCache::own(GroupComposite& c, const DisplayObject& o) {
+  c.owner = o.weak_from_this();
+  c.owned = !c.owner.expired();
+  c.lastFrame = frame;
+}
+
 void TextureCache::sweep(uint64_t now) {
+  for (auto it = groups_.begin(); it != groups_.end();) {
+    GroupComposite& c = it->second;
+    if ((c.owned && c.owner.expired()) || now - c.lastFrame > 120) {
+      if (c.tex.tex) SDL_DestroyTexture(c.tex.tex);
+      it = groups_.erase(it);
+    } else {
+      ++it;
+    }
+  }
   for (auto it = composites_.begin(); it != composites_.end();) {
     CompositeTex& c = it->second;
     if ((c.owned && c.owner.expired()) || now - c.lastFrame > 120) {

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/core/display.h"
 
@@ -56,6 +57,16 @@ struct CompositeTex {
   uint64_t lastFrame = 0;
 };
 
+// A masked group drawn once and kept while everything it is drawn from stays the same: recipe
+// lists every value the drawing depends on (transforms, colours, sizes, revisions, texture ids).
+struct GroupComposite {
+  std::weak_ptr<const DisplayObject> owner;
+  bool owned = false;
+  std::vector<double> recipe;
+  Tex tex;
+  uint64_t lastFrame = 0;
+};
+
 class TextureCache {
  public:
   explicit TextureCache(SDL_Renderer* r) : r_(r) {}
@@ -77,6 +88,9 @@ class TextureCache {
   // Marks a composite as made for the object.
   void own(CompositeTex& c, const DisplayObject& o);
 
+  GroupComposite& groupComposite(const DisplayObject& o);
+  void own(GroupComposite& c, const DisplayObject& o);
+
   // The slot for an object's own texture; check it with current() before use.
   ObjectTex& slot(const DisplayObject& o);
   static bool current(const ObjectTex& s, const DisplayObject& o, double scale);
@@ -84,7 +98,7 @@ class TextureCache {
   void store(ObjectTex& s, const DisplayObject& o, double scale, Tex t);
   // Drops the textures of objects that died or were not drawn for a while.
   void sweep(uint64_t frame);
-  size_t objectTextures() const { return objects_.size() + composites_.size(); }
+  size_t objectTextures() const { return objects_.size() + composites_.size() + groups_.size(); }
   uint64_t frame = 0;
 
   // Frames between two looks at a loaded file.
@@ -114,6 +128,7 @@ class TextureCache {
   std::map<int, Tex> discs_;
   std::unordered_map<const DisplayObject*, ObjectTex> objects_;
   std::map<std::pair<const DisplayObject*, bool>, CompositeTex> composites_;
+  std::unordered_map<const DisplayObject*, GroupComposite> groups_;
   uint64_t nextId_ = 0;
 };
 

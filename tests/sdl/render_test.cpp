@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 
 #include "engine/core/particles.h"
@@ -246,6 +247,41 @@ TEST_F(RenderTest, AMaskedPictureLooksAsTheSameMaskOnAGroup) {
   render();
   EXPECT_TRUE(near(px(40 - 8, 50), {255, 255, 255, 255})) << px(40 - 8, 50);
   EXPECT_TRUE(near(px(40 + 12, 50), kBg)) << px(40 + 12, 50);
+}
+
+// A masked group is kept as a picture of its own while nothing in it changes: every change to
+// what it holds, to its place or to its mask must show.
+TEST_F(RenderTest, AMaskedGroupFollowsItsContentPlaceAndMask) {
+  auto group = add(*stage, std::make_shared<Group>(), 40, 50);
+  group->mask = mask(halfMask, 32, 32);  // the left half shows
+  auto body = rect(*group, 0, 0, 30, 30, kBlue);
+  auto dot = rect(*group, -8, -8, 4, 4, kGreen);
+  render();
+  EXPECT_TRUE(near(px(32, 50), kBlue)) << px(32, 50);
+  EXPECT_TRUE(near(px(48, 50), kBg)) << px(48, 50);
+  EXPECT_TRUE(near(px(32, 42), kGreen)) << px(32, 42);
+
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    double x, y;
+    Rgba want;
+  };
+  const Step steps[] = {
+      {"a child's colour", [&] { body->fill = color(kRed); }, 32, 50, kRed},
+      {"a child moved", [&] { dot->x = -12; }, 28, 42, kGreen},
+      {"a child hidden", [&] { dot->isVisible = false; }, 28, 42, kRed},
+      {"the group moved by whole pixels", [&] { group->x = 60; }, 52, 50, kRed},
+      {"... and left behind", [] {}, 32, 50, kBg},
+      {"the group moved by half a pixel", [&] { group->x = 60.25; }, 52.5, 50, kRed},
+      {"the mask moved", [&] { group->mask->x = 16; }, 66, 50, kRed},
+      {"the group faded", [&] { group->alpha = 0.5; }, 66, 50, {243, 115, 115, 255}},
+  };
+  for (const Step& st : steps) {
+    st.change();
+    render();
+    EXPECT_TRUE(near(px(st.x, st.y), st.want)) << st.what << ": " << px(st.x, st.y);
+  }
 }
 
 TEST_F(RenderTest, SpritesSnapshotsAndParticles) {
