@@ -21,6 +21,14 @@ class LevelChromeTest : public ChromeTest {
     ChromeTest::TearDown();
   }
 
+  // Another run of the game on the same folders; the parts of the last one go first.
+  void restartGame() {
+    footer.reset();
+    header.reset();
+    bubbles.reset();
+    start();
+  }
+
   // The question area first, then the header and the footer in front of it.
   void build(double bannerAdHeight = 0) {
     footer.reset();
