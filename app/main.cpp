@@ -13,12 +13,16 @@
 #include "app/gallery_scene.h"
 #include "app/launch_options.h"
 #include "app/startup.h"
+#include "economy/wallet.h"
 #include "engine/core/engine.h"
 #include "engine/core/input_script.h"
 #include "engine/platform/wall_clock.h"
 #include "engine/sdl/sdl_native.h"
 #include "level/level_catalogue.h"
+#include "level/level_completion.h"
+#include "level/level_intro.h"
 #include "level/scene_level.h"
+#include "level/time_count.h"
 
 using namespace velkoro;
 
@@ -91,7 +95,10 @@ int main(int argc, char** argv) {
   if (opts.headless && !so.seed) so.seed = 1;
   if (!opts.start.empty()) so.firstScene = opts.start;
   if (opts.level > 0) so.firstSceneParams["level"] = opts.level;
-  app::Startup startup(eng, native, wallClock, so);
+  // The coins live in their masked store, so a run's earnings are there on the next run.
+  app::ServiceFactories factories;
+  factories.wallet = [](app::Context& c) { return std::make_unique<economy::CoinsManager>(c); };
+  app::Startup startup(eng, native, wallClock, so, std::move(factories));
   app::Context& ctx = startup.context();
   (void)ctx;
 
@@ -107,7 +114,13 @@ int main(int argc, char** argv) {
   // The level screen plays the built-in catalogue, built when the first level opens.
   level::LevelCatalogue catalogue(ctx);
   eng.scenes().registerScene(level::SceneLevel::kName, [&ctx, &catalogue] {
-    return std::make_unique<level::SceneLevel>(ctx, catalogue.get());
+    // Each visit gets its own intro, timer and completion: they keep the level's state.
+    level::LevelHooks hooks;
+    hooks.intro = std::make_shared<level::FramingIntro>(ctx);
+    hooks.timer = std::make_shared<level::LevelTimerGroup>(ctx);
+    hooks.completion = std::make_shared<level::LevelCompletionFlow>(ctx);
+    hooks.extras = std::make_shared<level::CompletionExtras>(ctx);
+    return std::make_unique<level::SceneLevel>(ctx, catalogue.get(), std::move(hooks));
   });
 
   // Until the main menu is in, the game opens on the demo screen.
