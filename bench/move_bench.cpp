@@ -16,6 +16,7 @@
 #include "app/settings.h"
 #include "level/board_table.h"
 #include "level/progress.h"
+#include "level/quiet_effects.h"
 #include "level/word_finding.h"
 
 namespace {
@@ -71,23 +72,11 @@ Json levelRecord() {
   return record;
 }
 
-class SavingEffects : public level::LevelEffects {
+class SavingEffects : public level::QuietEffects {
  public:
   // toDisk false: the snapshot is made and encoded as the store would, but not written.
   SavingEffects(level::Progress& progress, const level::LevelState& state, bool toDisk)
       : progress_(progress), state_(state), toDisk_(toDisk) {}
-  void playSound(std::string_view) override {}
-  void markTile(level::Block&, int, int, std::int64_t, std::string_view) override {}
-  void markCorrect(level::Block&, const std::vector<puzzle::Pos>&, bool) override {}
-  void markFoundWord(level::Block&, const std::vector<puzzle::Pos>&) override {}
-  void enlightShadow(level::Block&) override {}
-  void drawEdge(level::Block&, int, int, int) override {}
-  void showPopup(const level::PopupRequest&) override {}
-  void hideBubble() override {}
-  bool skipButtonVisible() override { return false; }
-  void showSkipBubble(std::int64_t) override {}
-  void showHintBubble(std::int64_t) override {}
-  void removeHintHeader() override {}
   void saveProgress() override {
     if (toDisk_) {
       progress_.saveStatus(state_);
@@ -97,13 +86,6 @@ class SavingEffects : public level::LevelEffects {
       benchmark::DoNotOptimize(text);
     }
   }
-  void fitView() override {}
-  void revealClue(const std::string&) override {}
-  void startCompletion(std::int64_t) override {}
-  void moveMade() override {}
-  void report(const std::string&, const std::string&, const std::string&) override {}
-  void dailyPuzzlePlayed() override {}
-  void scheduleWordReminder(const std::string&) override {}
 
  private:
   level::Progress& progress_;
