@@ -85,6 +85,7 @@ Script writeSolveScript(const PuzzleRecord& puzzle, const Playthrough& play,
     // well inside the part of the cell that snaps to it.
     const double x2 = x1 + view.scale * ((m.col - b->col()) * kTile + 30);
     const double y2 = y1 + view.scale * ((m.row - b->row()) * kTile + 40);
+    out.drags.push_back({x1, y1, x2, y2, view.scale, {b->row(), b->col()}, {m.row, m.col}});
     checkPoint(x1, y1, i);
     checkPoint(x2, y2, i);
     out.text += std::to_string(t) + " drag 1 " + number(x1) + " " + number(y1) + " " + number(x2) +

@@ -25,8 +25,15 @@ struct ScriptOptions {
   int joinMs = 600;  // after a join, for the view's 300 ms refit
 };
 
+struct ScriptDrag {
+  double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+  double scale = 1;     // the zoom while the drag runs
+  rules::Pos from, to;  // the block's top-left cell before and after
+};
+
 struct Script {
   std::string text;
+  std::vector<ScriptDrag> drags;
   std::vector<std::string> warnings;  // drags that touch the screen's edge zones or bars
   int endsAt = 0;                     // game time of the last drag's end
 };

@@ -407,14 +407,38 @@ Playthrough playToSolution(const PuzzleRecord& puzzle, const Solution& solution)
       }
       if (near) candidates.push_back(b.id());
     }
-    bool progressed = false;
+    // Either the other block comes to the anchor or the anchor goes to it; drops that stay
+    // within the blocks' enclosing rectangle come first, since the view keeps that on screen.
+    struct Option {
+      int mover, still;
+      Pos target;
+      int outside;
+    };
+    std::vector<Option> options;
+    const auto area = *sim.board().inRect();
     for (int id : candidates) {
+      for (auto [mover, still] : {std::pair{id, anchor}, std::pair{anchor, id}}) {
+        const Pos a = shiftOf(still), m = shiftOf(mover);
+        const rules::SimBlock* b = sim.block(mover);
+        const Pos target{b->row() + a.r - m.r, b->col() + a.c - m.c};
+        int outside = 0;
+        for (const Pos& p : b->getPositions(target.r, target.c)) {
+          outside += p.r < area.top || p.r > area.bottom || p.c < area.left || p.c > area.right;
+        }
+        options.push_back({mover, still, target, outside});
+      }
+    }
+    std::stable_sort(options.begin(), options.end(),
+                     [](const Option& x, const Option& y) { return x.outside < y.outside; });
+    bool progressed = false;
+    for (const Option& option : options) {
       rules::LevelSim trial = sim;
       Tracker tr = t;
       std::vector<PlannedMove> log;
-      const Pos a = shiftOf(anchor), m = shiftOf(id);
+      const int id = option.mover;
+      const Pos a = shiftOf(option.still);
       const rules::SimBlock* b = trial.block(id);
-      const Pos target{b->row() + a.r - m.r, b->col() + a.c - m.c};
+      const Pos target = option.target;
       // Where the solved layout will stand, with a margin: parked blocks keep clear of it.
       std::set<Pos> keepClear;
       for (const auto& [p, e] : solvedCells) {
@@ -422,47 +446,54 @@ Playthrough playToSolution(const PuzzleRecord& puzzle, const Solution& solution)
           for (int dc = -1; dc <= 1; ++dc) keepClear.insert({p.r + a.r + dr, p.c + a.c + dc});
         }
       }
-      // Blocks standing on the target cells go out of the way first.
+      // Blocks standing on the target cells go out of the way first, to the free place nearest
+      // the middle of the enclosing rectangle.
       bool ok = true;
       for (const Pos& p : b->getPositions(target.r, target.c)) {
         const auto* e = trial.board().at(p);
         if (!e || e->block == id) continue;
-        if (e->block == anchor) {
+        if (e->block == option.still) {
           ok = false;
           break;
         }
         const rules::SimBlock* z = trial.block(e->block);
-        const auto area = *trial.board().inRect();
-        bool parked = false;
-        for (int radius = 0; radius < 12 && !parked; ++radius) {
-          for (int r = area.top - radius - z->rows(); r <= area.bottom + radius && !parked; ++r) {
-            for (int c = area.left - radius - z->cols(); c <= area.right + radius && !parked; ++c) {
-              bool free = true;
-              for (const Pos& q : z->getPositions(r, c)) {
-                if (keepClear.count(q)) free = false;
-                for (int dr = -1; dr <= 1 && free; ++dr) {
-                  for (int dc = -1; dc <= 1 && free; ++dc) {
-                    const auto* o = trial.board().at({q.r + dr, q.c + dc});
-                    free = !o || o->block == z->id();
-                  }
+        const auto box = *trial.board().inRect();
+        std::optional<Pos> best;
+        double bestDistance = 0;
+        for (int r = box.top - z->rows() - 6; r <= box.bottom + 6; ++r) {
+          for (int c = box.left - z->cols() - 6; c <= box.right + 6; ++c) {
+            bool free = true;
+            for (const Pos& q : z->getPositions(r, c)) {
+              if (keepClear.count(q)) free = false;
+              for (int dr = -1; dr <= 1 && free; ++dr) {
+                for (int dc = -1; dc <= 1 && free; ++dc) {
+                  const auto* o = trial.board().at({q.r + dr, q.c + dc});
+                  free = !o || o->block == z->id();
                 }
-                if (!free) break;
               }
-              if (free) parked = apply(trial, tr, z->id(), {r, c}, true, &log);
+              if (!free) break;
+            }
+            if (!free) continue;
+            const double dr = r + z->rows() / 2.0 - (box.top + box.bottom) / 2.0;
+            const double dc = c + z->cols() / 2.0 - (box.left + box.right) / 2.0;
+            const double distance = dr * dr + dc * dc;
+            if (!best || distance < bestDistance) {
+              best = Pos{r, c};
+              bestDistance = distance;
             }
           }
         }
-        if (!parked) {
+        if (!best || !apply(trial, tr, z->id(), *best, true, &log)) {
           ok = false;
           break;
         }
       }
       if (!ok || !apply(trial, tr, id, target, false, &log)) continue;
       const PlannedMove& last = log.back();
-      const bool joinedAnchor =
-          std::find(last.joined.begin(), last.joined.end(), anchor) != last.joined.end() &&
-          std::find(last.joined.begin(), last.joined.end(), id) != last.joined.end();
-      if (!joinedAnchor) continue;
+      auto joined = [&](int x) {
+        return std::find(last.joined.begin(), last.joined.end(), x) != last.joined.end();
+      };
+      if (!joined(option.mover) || !joined(option.still)) continue;
       sim = std::move(trial);
       t = std::move(tr);
       anchor = last.joinedInto;

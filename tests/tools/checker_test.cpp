@@ -1,0 +1,189 @@
+// The checker: what it accepts and each fault it must find.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "tests/tools/fixtures.h"
+#include "tools/checker.h"
+
+namespace velkoro::tool {
+namespace {
+
+using testing::block;
+using testing::fruitPuzzle;
+using testing::L;
+
+bool mentions(const std::vector<std::string>& faults, const std::string& part) {
+  return std::any_of(faults.begin(), faults.end(),
+                     [&](const std::string& f) { return f.find(part) != std::string::npos; });
+}
+
+TEST(CheckerTest, AcceptsAHandMadeRecord) {
+  EXPECT_TRUE(checkRecord(fruitPuzzle(), {}).empty());
+  EXPECT_TRUE(checkRecord(testing::picturePuzzle(), {}).empty());
+}
+
+TEST(CheckerTest, RejectsAMisspeltCell) {
+  PuzzleRecord p = fruitPuzzle();
+  p.blocks[2].letters[0][1]->letter = "د";  // رمان's ر becomes د
+  const auto faults = checkRecord(p, {});
+  EXPECT_TRUE(mentions(faults, "cannot spell")) << ::testing::PrintToString(faults);
+}
+
+TEST(CheckerTest, RejectsAnOverlappingStart) {
+  PuzzleRecord p = fruitPuzzle();
+  p.blocks[3].row = 1;  // D now lies on A's cells
+  p.blocks[3].col = 1;
+  const auto faults = checkRecord(p, {});
+  EXPECT_TRUE(mentions(faults, "both cover board cell (1,1)")) << ::testing::PrintToString(faults);
+}
+
+TEST(CheckerTest, RejectsAWordWhoseCellsAreNotInOneLine) {
+  PuzzleRecord p = fruitPuzzle();
+  // Block C's ش, below its م, now claims رمان as well: رمان would turn a corner inside C.
+  p.blocks[2].letters[1][0]->words = {2, 3};
+  const auto faults = checkRecord(p, {});
+  EXPECT_TRUE(mentions(faults, "are not in one line")) << ::testing::PrintToString(faults);
+}
+
+TEST(CheckerTest, RejectsAStartThatAlreadyJoins) {
+  PuzzleRecord p = fruitPuzzle();
+  p.blocks[1].row = 3;  // B straight above C: مشمش stands formed
+  p.blocks[1].col = 1;
+  const auto faults = checkRecord(p, {});
+  EXPECT_TRUE(mentions(faults, "already forms \"مشمش\"")) << ::testing::PrintToString(faults);
+}
+
+TEST(CheckerTest, RejectsBadCellsAndWords) {
+  struct Case {
+    const char* what;
+    void (*spoil)(PuzzleRecord&);
+    const char* fault;
+  };
+  const Case cases[] = {
+      {"unknown word index", [](PuzzleRecord& p) { p.blocks[0].letters[0][0]->words = {4}; },
+       "word index 4"},
+      {"latin letter", [](PuzzleRecord& p) { p.blocks[0].letters[0][0]->letter = "z"; },
+       "not one Arabic letter"},
+      {"diacritic in a word", [](PuzzleRecord& p) { p.words[0] = "مَوز"; }, "not an Arabic letter"},
+      {"repeated word", [](PuzzleRecord& p) { p.words[2] = "موز"; }, "is repeated"},
+      {"too few words", [](PuzzleRecord& p) { p.words.pop_back(); }, "3 to 8 answer words"},
+      {"block in two pieces",
+       [](PuzzleRecord& p) {
+         p.blocks[2].letters[0][1].reset();
+         p.blocks[2].letters[1][1] = L("ر", {3});
+         p.blocks[2].letters[1][0].reset();
+       },
+       "not in one piece"},
+      {"every word inside one block",
+       [](PuzzleRecord& p) {
+         p.words = {"موز", "مشمش", "رمان"};
+         p.blocks = {block(1, 1,
+                           {{L("ز", {1}), L("و", {1}), L("م", {1, 2}), std::nullopt},
+                            {std::nullopt, std::nullopt, L("ش", {2}), std::nullopt},
+                            {L("ن", {3}), L("ا", {3}), L("م", {2, 3}), L("ر", {3})},
+                            {std::nullopt, std::nullopt, L("ش", {2}), std::nullopt}})};
+       },
+       "no word needs forming"},
+  };
+  for (const Case& c : cases) {
+    PuzzleRecord p = fruitPuzzle();
+    c.spoil(p);
+    const auto faults = checkRecord(p, {});
+    EXPECT_TRUE(mentions(faults, c.fault)) << c.what << ": " << ::testing::PrintToString(faults);
+  }
+}
+
+TEST(CheckerTest, RejectsBrokenPictures) {
+  struct Case {
+    const char* what;
+    void (*spoil)(PuzzleRecord&);
+    const char* fault;
+  };
+  const Case cases[] = {
+      {"missing frame", [](PuzzleRecord& p) { p.blocks.pop_back(); }, "8 of the picture's 9"},
+      {"frame twice", [](PuzzleRecord& p) { p.blocks[3].letters[0][0]->frame = 1; }, "twice"},
+      {"frames out of place",
+       [](PuzzleRecord& p) { std::swap(p.blocks[1].letters[0][0], p.blocks[1].letters[1][0]); },
+       "do not keep their places"},
+      {"grid too fine", [](PuzzleRecord& p) { p.imgRows = 7; }, "3 to 6 rows"},
+      {"partial frames", [](PuzzleRecord& p) { p.imgW = 512; }, "whole frames"},
+      {"path in the name", [](PuzzleRecord& p) { p.imgRes = "../x01.png"; },
+       "not a picture file name"},
+      {"fits at the start",
+       [](PuzzleRecord& p) {
+         p.blocks[1].row = 1;  // frames 3/6 right beside 2
+         p.blocks[1].col = 3;
+       },
+       "already fits"},
+  };
+  for (const Case& c : cases) {
+    PuzzleRecord p = testing::picturePuzzle();
+    c.spoil(p);
+    const auto faults = checkRecord(p, {});
+    EXPECT_TRUE(mentions(faults, c.fault)) << c.what << ": " << ::testing::PrintToString(faults);
+  }
+}
+
+TEST(CheckerTest, DailyPuzzlesMayNamePicturesByAddress) {
+  PuzzleRecord p = testing::picturePuzzle();
+  p.imgRes = "https://example.org/daily/2016-01-29.png";
+  EXPECT_TRUE(checkRecord(p, {.daily = true}).empty());
+  EXPECT_FALSE(checkRecord(p, {}).empty());
+}
+
+TEST(CheckerTest, CatalogueRulesAndSummary) {
+  Catalogue cat;
+  PuzzleRecord first = fruitPuzzle();
+  first.id = 1;
+  cat.words.push_back(first);
+  PuzzleRecord clash = fruitPuzzle();
+  clash.id = 1;  // the same id twice, and the first puzzle lacks الأربعاء
+  cat.words.push_back(clash);
+  PuzzleRecord picture = testing::picturePuzzle();
+  picture.id = 5;  // outside the picture puzzles' ids
+  cat.images.push_back(picture);
+  CatalogueSummary s;
+  const auto faults = checkCatalogue(cat, {}, &s);
+  EXPECT_TRUE(mentions(faults, "the id is used twice"));
+  EXPECT_TRUE(mentions(faults, "lies outside 2001"));
+  EXPECT_TRUE(mentions(faults, "third word must be"));
+  EXPECT_TRUE(mentions(faults, "too few puzzles"));
+  EXPECT_EQ(s.words, 2);
+  EXPECT_EQ(s.images, 1);
+  EXPECT_EQ(s.levels, 2);  // the word puzzles run out at level 3
+  EXPECT_EQ(s.packs, 1);
+  EXPECT_EQ(s.fullPacks, 0);
+}
+
+TEST(CheckerTest, ReadsRowsWrittenAsObjects) {
+  // The progress store writes sparse rows back as objects keyed by column number.
+  const Json j = Json::parse(R"({"id": 7, "clue": "فواكه", "words": ["موز", "مشمش", "رمان"],
+    "blocks": [
+      {"row": 1, "col": 1, "rows": 1, "cols": 2, "letters": {"1": {"1": ["ز", [1]], "2": ["و", [1]]}}},
+      {"row": 1, "col": 5, "rows": 2, "cols": 1, "letters": [[["م", [1, 2]]], [["ش", [2]]]]},
+      {"row": 5, "col": 1, "rows": 2, "cols": 2, "letters": [[["م", [2, 3]], ["ر", [3]]], [["ش", [2]], null]]},
+      {"row": 5, "col": 5, "rows": 1, "cols": 2, "letters": [[["ن", [3]], ["ا", [3]]]]}]})");
+  std::vector<std::string> faults;
+  auto p = readPuzzle(j, faults);
+  ASSERT_TRUE(p.has_value());
+  EXPECT_TRUE(faults.empty()) << ::testing::PrintToString(faults);
+  EXPECT_EQ(toJson(*p), toJson(fruitPuzzle()));
+}
+
+TEST(CheckerTest, ReportsMalformedJsonInsteadOfThrowing) {
+  const char* bad[] = {
+      R"([1, 2])",
+      R"({"id": "7", "clue": 3, "blocks": 5})",
+      R"({"id": 7, "clue": "x", "words": ["أب"], "blocks": [{"row": 1, "col": 1, "rows": 1, "cols": 1, "letters": [[["ب", "1"]]]}]})",
+      R"({"id": 7, "clue": "x", "words": [], "blocks": [{"row": 1, "col": 1, "rows": 99999, "cols": 1}]})",
+  };
+  for (const char* text : bad) {
+    std::vector<std::string> faults;
+    readPuzzle(Json::parse(text), faults);
+    EXPECT_FALSE(faults.empty()) << text;
+  }
+}
+
+}  // namespace
+}  // namespace velkoro::tool
