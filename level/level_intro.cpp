@@ -203,18 +203,20 @@ void LevelIntroView::showIntro(SceneLevel& scene, std::function<void()> dismisse
     if (picture) {
       notice_->y = 0.6 * intro::circleSide;
     } else {
+      // The stopwatch and its figure side by side, the figure to the left.
       auto icon = d.newImage(group_.get(), intro::timerImage);
-      const double iconH = icon ? icon->height() : 160;
-      if (icon) {
-        icon->name = "introTimer";
-        icon->y = kTimerY;
-      }
-      // The figure sits on the stopwatch's dial, a little below the image's middle.
-      auto number = d.newText(group_.get(), std::to_string(seconds), 0, kTimerY + 0.075 * iconH,
+      const double iconW = icon ? icon->width() : 140, iconH = icon ? icon->height() : 160;
+      auto number = d.newText(group_.get(), std::to_string(seconds), 0, kTimerY,
                               centred(numFont, kNumberSize));
       number->name = "introSeconds";
       number->fill = green;
-      comm::Utils::fixTextSize(*number, kNumberSize, 0.6 * iconH, 0.5 * iconH);
+      const double gap = 16, span = iconW + gap + number->width();
+      if (icon) {
+        icon->name = "introTimer";
+        icon->x = span / 2 - iconW / 2;
+        icon->y = kTimerY;
+      }
+      number->x = -span / 2 + number->width() / 2;
       notice_->y = kTimerY + iconH / 2 + 10 + notice_->height() / 2;
       fadeIn(icon, B + 500, 500);
       fadeIn(number, B + 500, 500);
