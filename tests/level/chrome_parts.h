@@ -22,11 +22,12 @@ class LevelChromeTest : public ChromeTest {
   }
 
   // Another run of the game on the same folders; the parts of the last one go first.
-  void restartGame() {
+  void restartGame(const std::string& model = "Desktop",
+                   const std::string& environment = "simulator") {
     footer.reset();
     header.reset();
     bubbles.reset();
-    start();
+    start(model, environment);
   }
 
   // The question area first, then the header and the footer in front of it.
