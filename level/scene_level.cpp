@@ -41,6 +41,11 @@ SceneLevel::~SceneLevel() {
   if (keyListener_) eng_.input().removeListener(*keyListener_);
   finding_.reset();
   controller_.reset();
+  // The blocks' drawings use the block style, which goes before the level's state does.
+  for (const auto& b : state_.blocks)
+    if (b) b->destroy();
+  state_.blocks.clear();
+  state_.words2Blocks.clear();
   zoom_.reset();
 }
 

@@ -16,6 +16,7 @@
 #include "app/standins.h"
 #include "app/startup.h"
 #include "engine/core/engine.h"
+#include "engine/core/input_script.h"
 #include "engine/core/native_headless.h"
 #include "engine/platform/wall_clock.h"
 #include "level/scene_level.h"
@@ -122,6 +123,7 @@ class LevelScreenTest : public ::testing::Test {
       engine_->advance(100);
     }
     startup_.reset();
+    player_.reset();
     engine_.reset();
     catalogue_.reset();
   }
@@ -152,12 +154,18 @@ class LevelScreenTest : public ::testing::Test {
                                                          puzzle::CatalogueInputs{});
       }
       LevelHooks hooks;
-      hooks.intro = intro;
+      hooks.intro = makeIntro ? makeIntro(ctx) : intro;
       hooks.timer = timer;
       hooks.hints = hints;
       hooks.completion = completion;
       return std::make_unique<SceneLevel>(ctx, *catalogue_, hooks, options);
     });
+    if (!script.empty()) {
+      engine::ScriptParse parsed = engine::parseInputScript(script);
+      ASSERT_TRUE(parsed.ok()) << parsed.errorLine << ": " << parsed.error;
+      player_ = std::make_unique<engine::ScriptPlayer>(*engine_, std::move(parsed.actions));
+      player_->attach();
+    }
     ASSERT_TRUE(startup_->run());
     engine_->advance(settleMs);
   }
@@ -260,6 +268,10 @@ class LevelScreenTest : public ::testing::Test {
   // What each new run plays: the catalogue's source lists, the hooks and the options.
   Json catalogue;
   std::shared_ptr<QuickIntro> intro;
+  // Makes the intro of each visit instead of `intro`, when set.
+  std::function<std::shared_ptr<LevelIntro>(app::Context&)> makeIntro;
+  // An input script replayed from the run's start, when given.
+  std::string script;
   std::shared_ptr<RecordingTimer> timer;
   std::shared_ptr<RecordingHints> hints;            // the default hooks when null
   std::shared_ptr<RecordingCompletion> completion;  // the default hooks when null
@@ -271,6 +283,7 @@ class LevelScreenTest : public ::testing::Test {
   engine::HeadlessNative native_;
   platform::ManualWallClock wall_{1'800'000'000};
   std::unique_ptr<app::Startup> startup_;
+  std::unique_ptr<engine::ScriptPlayer> player_;
   std::unique_ptr<puzzle::Catalogue> catalogue_;
 };
 
