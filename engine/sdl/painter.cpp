@@ -296,6 +296,9 @@ bool Painter::drawMaskedGroup(const Group& g, const Affine& m, double alpha, int
 
   GroupComposite& c = cache_.groupComposite(g);
   if (!c.tex || c.recipe != r) {
+    // Kept before drawing: a masked group inside this one builds its recipe in the same vector.
+    c.recipe = r;
+    ++compositesMade_;
     const int w = area->w, h = area->h;
     if (!c.tex || c.tex.w != w || c.tex.h != h) {
       if (c.tex.tex) SDL_DestroyTexture(c.tex.tex);
@@ -322,7 +325,6 @@ bool Painter::drawMaskedGroup(const Group& g, const Affine& m, double alpha, int
     SDL_SetTextureBlendMode(coverage, multiply_);
     SDL_RenderCopy(r_, coverage, nullptr, nullptr);
     popTarget();
-    c.recipe = r;
     cache_.own(c, g);
   }
   SDL_SetTextureBlendMode(c.tex.tex, composite_);
@@ -504,6 +506,7 @@ Tex Painter::composite(const ImageObject& o, const CompositeKey& key, Tex image,
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     c.tex = {t, w, h};
   }
+  ++compositesMade_;
   pushTarget(c.tex.tex, w, h);
   SDL_SetRenderDrawColor(r_, 0, 0, 0, 0);
   SDL_RenderClear(r_);

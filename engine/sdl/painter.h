@@ -33,6 +33,9 @@ class Painter {
             int height);
 
   bool masks() const { return masks_; }
+  // How many composites (masked pictures and groups) have been made: a scene that does not
+  // change makes none after its first frame.
+  uint64_t compositesMade() const { return compositesMade_; }
 
  private:
   struct Target {
@@ -92,6 +95,7 @@ class Painter {
   static constexpr uint64_t kLayerKeepDraws = 300;
   std::map<std::pair<int, int>, Layers> layers_;
   uint64_t draws_ = 0;
+  uint64_t compositesMade_ = 0;
   std::vector<double> recipe_;
   std::vector<SDL_Vertex> verts_;
   std::vector<int> idx_;

@@ -27,6 +27,7 @@ class SdlBackend : public Backend {
   // The renderer in use: "opengles2", "opengl", "software", or empty.
   const std::string& rendererName() const { return rendererName_; }
   bool masksSupported() const { return painter_ && painter_->masks(); }
+  uint64_t compositesMade() const { return painter_ ? painter_->compositesMade() : 0; }
 
   bool realtime() const override { return !headless_; }
   void poll(std::vector<RawEvent>& out) override;

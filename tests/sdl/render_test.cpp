@@ -284,6 +284,32 @@ TEST_F(RenderTest, AMaskedGroupFollowsItsContentPlaceAndMask) {
   }
 }
 
+// Masked pictures and groups, nested too, are made once and then reused while nothing changes.
+TEST_F(RenderTest, UnchangedMaskedThingsAreNotMadeAgain) {
+  auto outer = add(*stage, std::make_shared<Group>(), 40, 50);
+  outer->mask = mask(halfMask, 32, 32);
+  auto inner = add(*outer, std::make_shared<Group>(), 0, 0);
+  inner->mask = mask(halfMask, 32, 32);
+  inner->mask->rotation = 90;
+  rect(*inner, 0, 0, 30, 30, kBlue);
+  image(*outer, green32, 32, 32, 0, 0)->mask = mask(halfMask, 32, 32);
+  auto moving = image(*stage, green32, 32, 32, 100, 50);
+  moving->mask = mask(halfMask, 32, 32);
+  render();
+  const uint64_t first = backend->compositesMade();
+  EXPECT_EQ(first, 4u);
+  render();
+  render();
+  EXPECT_EQ(backend->compositesMade(), first);
+  // Moving a masked picture needs no new composite; turning its mask does.
+  moving->x = 110;
+  render();
+  EXPECT_EQ(backend->compositesMade(), first);
+  moving->mask->rotation = 45;
+  render();
+  EXPECT_EQ(backend->compositesMade(), first + 1);
+}
+
 TEST_F(RenderTest, SpritesSnapshotsAndParticles) {
   // A sheet of two 4 × 4 frames: red, then green.
   auto sheet = std::make_shared<ImageSheet>();
