@@ -17,14 +17,6 @@ namespace velkoro::platform {
 
 namespace {
 
-// A rename is only durable once the directory entry itself reaches the disk.
-void syncDirectory(const fs::path& dir) {
-  int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
-}
-
 std::string envOr(const char* name, const char* homeSuffix) {
   const char* value = std::getenv(name);
   if (value != nullptr && value[0] == '/') return std::string(value) + "/velkoro";
@@ -86,11 +78,11 @@ bool AtomicFileWriter::commit() {
   ok = (std::fclose(file_) == 0) && ok;
   file_ = nullptr;
   if (ok) ok = ::rename(temp_.c_str(), target_.c_str()) == 0;
-  if (!ok) {
-    ::unlink(temp_.c_str());
-  } else {
-    syncDirectory(fs::path(target_).parent_path());
-  }
+  // The new content reaches the disk before the rename, so the file is always either the old
+  // whole table or the new one. The directory itself is not synced: after a power cut the last
+  // rename may be lost and the previous version read, which the game takes in its stride, and
+  // that second sync would double the cost of every save a move makes.
+  if (!ok) ::unlink(temp_.c_str());
   temp_.clear();
   target_.clear();
   return ok;
