@@ -81,26 +81,34 @@ TEST_F(SoundTest, EffectsLoadOnceAndMayOverlap) {
   EXPECT_EQ(sound.plays(), 2);
 }
 
-TEST_F(SoundTest, WhatIsPlayedReachesTheDevice) {
-  // The disk driver writes the mixed output to a file as a device would play it.
-  std::string capture = dir.file("out.raw");
-  testing::EnvVar driver("SDL_AUDIODRIVER", "disk");
-  testing::EnvVar file("SDL_DISKAUDIOFILE", capture);
-  {
-    SdlSound sound;
-    ASSERT_TRUE(sound.open());
-    sound.play(tone);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
-  }
+// The loudest sample written so far to a capture of signed 16-bit samples.
+int peakOf(const std::string& capture) {
   std::ifstream in(capture, std::ios::binary);
   std::string raw((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  ASSERT_GT(raw.size(), 1000u);
-  // Signed 16-bit samples: the tone's peaks are well above silence.
   int peak = 0;
   for (size_t i = 0; i + 1 < raw.size(); i += 2) {
     auto v = static_cast<int16_t>(static_cast<uint8_t>(raw[i]) |
                                   (static_cast<uint8_t>(raw[i + 1]) << 8));
     peak = std::max(peak, std::abs(static_cast<int>(v)));
+  }
+  return peak;
+}
+
+TEST_F(SoundTest, WhatIsPlayedReachesTheDevice) {
+  // The disk driver writes the mixed output to a file as a device would play it, in real time.
+  std::string capture = dir.file("out.raw");
+  testing::EnvVar driver("SDL_AUDIODRIVER", "disk");
+  testing::EnvVar file("SDL_DISKAUDIOFILE", capture);
+  SdlSound sound;
+  ASSERT_TRUE(sound.open());
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_LT(peakOf(capture), 100) << "silence before anything plays";
+  sound.play(tone);
+  // The tone's peaks are well above silence; a busy machine may take a while to mix them.
+  int peak = 0;
+  for (int i = 0; i < 50 && peak <= 4000; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    peak = peakOf(capture);
   }
   EXPECT_GT(peak, 4000);
 }
