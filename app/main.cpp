@@ -123,9 +123,9 @@ int main(int argc, char** argv) {
     return std::make_unique<level::SceneLevel>(ctx, catalogue.get(), std::move(hooks));
   });
 
-  // Until the main menu is in, the game opens on the demo screen.
+  // Until the main menu is in, the game opens on the next level to play.
   if (opts.start.empty() && !eng.scenes().registered(so.firstScene)) {
-    startup.setFirstScene("demo");
+    startup.setFirstScene(level::SceneLevel::kName);
   }
 
   engine::ScriptPlayer player(eng, std::move(script));
