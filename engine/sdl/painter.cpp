@@ -72,8 +72,13 @@ Painter::Painter(SDL_Renderer* r, TextureCache& cache, bool masks)
 }
 
 Painter::~Painter() {
+  dropLayers();
+}
+
+void Painter::dropLayers() {
   for (auto& [size, set] : layers_)
     for (SDL_Texture* t : set.list) SDL_DestroyTexture(t);
+  layers_.clear();
 }
 
 double Painter::pixelScale(const Affine& m) {

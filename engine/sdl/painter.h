@@ -33,6 +33,8 @@ class Painter {
             int height);
 
   bool masks() const { return masks_; }
+  // Lets go of the layers (the renderer lost them); they are made again when needed.
+  void dropLayers();
   // How many composites (masked pictures and groups) have been made: a scene that does not
   // change makes none after its first frame.
   uint64_t compositesMade() const { return compositesMade_; }

@@ -161,6 +161,15 @@ void SdlBackend::poll(std::vector<RawEvent>& out) {
       out.push_back(resizeEvent(pw_, ph_));
       continue;
     }
+    if ((e.type == SDL_RENDER_TARGETS_RESET || e.type == SDL_RENDER_DEVICE_RESET) && cache_) {
+      // The renderer lost what its textures held: everything is made again as it is drawn.
+      cache_->clear();
+      if (painter_) painter_->dropLayers();
+      if (frame_) SDL_DestroyTexture(frame_);
+      frame_ = nullptr;
+      haveFrame_ = false;
+      continue;
+    }
     input_.translate(e, out);
   }
 }

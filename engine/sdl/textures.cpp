@@ -11,6 +11,10 @@
 namespace velkoro::engine::sdl {
 
 TextureCache::~TextureCache() {
+  clear();
+}
+
+void TextureCache::clear() {
   for (auto& [k, f] : files_)
     if (f.tex.tex) SDL_DestroyTexture(f.tex.tex);
   for (auto& [k, t] : discs_) SDL_DestroyTexture(t.tex);
@@ -20,6 +24,11 @@ TextureCache::~TextureCache() {
     if (c.tex.tex) SDL_DestroyTexture(c.tex.tex);
   for (auto& [k, g] : groups_)
     if (g.tex.tex) SDL_DestroyTexture(g.tex.tex);
+  files_.clear();
+  discs_.clear();
+  objects_.clear();
+  composites_.clear();
+  groups_.clear();
 }
 
 Tex TextureCache::upload(const uint8_t* rgba, int w, int h) {

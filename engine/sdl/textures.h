@@ -96,6 +96,8 @@ class TextureCache {
   static bool current(const ObjectTex& s, const DisplayObject& o, double scale);
   // Replaces the slot's texture and stamps it for the object, revision and scale.
   void store(ObjectTex& s, const DisplayObject& o, double scale, Tex t);
+  // Drops every texture (the renderer lost their contents); they are made again when drawn.
+  void clear();
   // Drops the textures of objects that died or were not drawn for a while.
   void sweep(uint64_t frame);
   size_t objectTextures() const { return objects_.size() + composites_.size() + groups_.size(); }

@@ -310,6 +310,27 @@ TEST_F(RenderTest, UnchangedMaskedThingsAreNotMadeAgain) {
   EXPECT_EQ(backend->compositesMade(), first + 1);
 }
 
+// When the renderer says its textures lost their contents, everything is made again.
+TEST_F(RenderTest, TexturesLostByTheRendererAreMadeAgain) {
+  auto snap = add(*stage, std::make_shared<SnapshotObject>(20, 20), 30, 50);
+  rect(snap->group(), 0, 0, 20, 20, kBlue);
+  auto masked = image(*stage, green32, 32, 32, 80, 50);
+  masked->mask = mask(halfMask, 32, 32);
+  render();
+  const uint64_t made = backend->compositesMade();
+  std::vector<uint8_t> before = frame;
+
+  SDL_Event reset{};
+  reset.type = SDL_RENDER_TARGETS_RESET;
+  SDL_PushEvent(&reset);
+  std::vector<RawEvent> events;
+  backend->poll(events);
+  EXPECT_TRUE(backend->readFrame().empty()) << "no frame until the next is drawn";
+  render();
+  EXPECT_EQ(backend->compositesMade(), made + 1);
+  EXPECT_TRUE(frame == before);
+}
+
 TEST_F(RenderTest, SpritesSnapshotsAndParticles) {
   // A sheet of two 4 × 4 frames: red, then green.
   auto sheet = std::make_shared<ImageSheet>();
