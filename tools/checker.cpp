@@ -6,6 +6,7 @@
 #include <map>
 #include <set>
 
+#include "tools/game_rules.h"
 #include "tools/interleave.h"
 #include "tools/letters.h"
 #include "tools/rules/level_sim.h"
@@ -217,7 +218,23 @@ std::vector<std::string> checkRecord(const PuzzleRecord& p, const CheckOptions& 
   checkStart(p, faults);
   if (!faults.empty()) return faults;
   const Playthrough play = playToSolution(p, *solution);
-  if (!play.solved) faults.push_back("the game's rules do not solve it: " + play.failure);
+  if (!play.solved) {
+    faults.push_back("the game's rules do not solve it: " + play.failure);
+    return faults;
+  }
+  if (!options.gameRules) return faults;
+  std::unique_ptr<GameRulesHost> scratch;
+  GameRulesHost* host = options.game;
+  if (!host) {
+    scratch = std::make_unique<GameRulesHost>();
+    host = scratch.get();
+  }
+  for (auto& f : gameStartFaults(p, *host)) faults.push_back(std::move(f));
+  if (faults.empty()) {
+    if (auto f = replayWithGameRules(p, play, *host); !f.empty()) {
+      faults.push_back("the game's own modules do not solve it: " + f);
+    }
+  }
   return faults;
 }
 
