@@ -84,6 +84,11 @@ void ScreenEffects::fitView() {
 }
 
 void ScreenEffects::revealClue(const std::string& clue) {
+  // The record keeps the real clue from now on, so that a replay in this run shows it.
+  if (scene_.record_ && scene_.record_->is_object()) {
+    (*scene_.record_)["clue"] = clue;
+    scene_.record_->erase("orgClue");
+  }
   auto& title = scene_.header().levelTitle;
   if (!title) return;
   title->setText(clue);

@@ -158,6 +158,7 @@ class LevelScreenTest : public ::testing::Test {
       hooks.timer = timer;
       hooks.hints = hints;
       hooks.completion = completion;
+      hooks.daily = dailyHook;
       return std::make_unique<SceneLevel>(ctx, *catalogue_, hooks, options);
     });
     if (!script.empty()) {
@@ -275,6 +276,7 @@ class LevelScreenTest : public ::testing::Test {
   std::shared_ptr<RecordingTimer> timer;
   std::shared_ptr<RecordingHints> hints;            // the default hooks when null
   std::shared_ptr<RecordingCompletion> completion;  // the default hooks when null
+  std::shared_ptr<DailySource> dailyHook;           // the default hooks when null
   SceneLevelOptions options{.debug = false};
 
   std::filesystem::path dir_;
