@@ -25,7 +25,7 @@ void ChromeDemoScene::create(const nlohmann::json&) {
   header_->showHeader();
   header_->levelTitle->setText("مرحلة ");
   header_->levelTitleNum->setText("12");
-  header_->placeTitleAndNumber(engine().display().area().centerX() + 30);
+  header_->placeTitleAndNumber(engine().display().area().centerX());
 
   level::FooterOptions fo;
   fo.level = [] { return level::FooterLevel{.levelIndex = 12}; };
