@@ -23,8 +23,9 @@ namespace {
 
 const char* kUsage = R"(usage: velkoro-tool COMMAND [options]
 
-  catalogue --words FILE --clues FILE --scenes FILE --out FILE [--threads N]
-      build the catalogue (data/puzzles.json) from the authoring files
+  catalogue --words FILE --clues FILE --scenes FILE (--out FILE | --compare FILE) [--threads N]
+      build the catalogue from the authoring files and write it, or compare it with a file
+      (exit 1 when they differ)
   generate --clue TEXT --words "W1 W2 ..." [--blocks N] [--seed N] [--id N]
       make one word puzzle record and print it
   solve FILE | --level N [--catalogue FILE] [--authored-order] [--script]
@@ -103,11 +104,15 @@ std::optional<Catalogue> loadCatalogue(const std::string& path) {
 }
 
 int cmdCatalogue(const Args& a) {
-  for (const char* k : {"--words", "--clues", "--scenes", "--out"}) {
+  for (const char* k : {"--words", "--clues", "--scenes"}) {
     if (!a.has(k)) {
       std::cerr << kUsage;
       return 2;
     }
+  }
+  if (a.has("--out") == a.has("--compare")) {
+    std::cerr << kUsage;
+    return 2;
   }
   CatalogueSources src;
   const std::pair<const char*, std::string*> files[] = {{"--words", &src.wordPuzzles},
@@ -124,7 +129,33 @@ int cmdCatalogue(const Args& a) {
   const auto built = buildCatalogue(src, std::atoi(a.get("--threads", "4").c_str()));
   for (const auto& e : built.errors) std::cerr << e << "\n";
   if (!built.errors.empty()) return 1;
-  if (!velkoro::platform::writeFileAtomic(a.get("--out"), toJson(built.catalogue).dump() + "\n")) {
+  const std::string text = catalogueText(built.catalogue);
+  if (a.has("--compare")) {
+    const auto kept = readText(a.get("--compare"));
+    if (kept && *kept == text) return 0;
+    // Name the puzzles that differ, so the change can be looked at before the file is redone.
+    auto old = kept ? velkoro::platform::parse(*kept) : std::nullopt;
+    std::vector<std::string> faults;
+    auto oldCat = old ? readCatalogue(*old, faults) : std::nullopt;
+    const Catalogue& now = built.catalogue;
+    int differ = 0;
+    const std::pair<const std::vector<PuzzleRecord>*, const std::vector<PuzzleRecord>*> lists[] = {
+        {&now.words, oldCat ? &oldCat->words : nullptr},
+        {&now.imageClues, oldCat ? &oldCat->imageClues : nullptr},
+        {&now.images, oldCat ? &oldCat->images : nullptr}};
+    for (const auto& [fresh, kept] : lists) {
+      for (size_t i = 0; i < fresh->size(); ++i) {
+        if (kept && i < kept->size() && toJson((*kept)[i]) == toJson((*fresh)[i])) continue;
+        if (differ++ < 20) std::cout << "puzzle " << (*fresh)[i].id << " differs\n";
+      }
+      if (kept && kept->size() > fresh->size())
+        differ += static_cast<int>(kept->size() - fresh->size());
+    }
+    std::cout << a.get("--compare") << " does not match the authoring files (" << differ
+              << " puzzles differ); run velkoro-tool catalogue with --out to make it again\n";
+    return 1;
+  }
+  if (!velkoro::platform::writeFileAtomic(a.get("--out"), text)) {
     std::cerr << "velkoro-tool: cannot write " << a.get("--out") << "\n";
     return 1;
   }

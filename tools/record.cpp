@@ -267,4 +267,19 @@ Json toJson(const Catalogue& cat) {
               {"images", list(cat.images)}};
 }
 
+std::string catalogueText(const Catalogue& cat) {
+  const std::pair<const char*, const std::vector<PuzzleRecord>*> lists[] = {
+      {"words", &cat.words}, {"imageClues", &cat.imageClues}, {"images", &cat.images}};
+  std::string out = "{";
+  for (size_t l = 0; l < std::size(lists); ++l) {
+    out += std::string(l ? ",\n" : "") + "\"" + lists[l].first + "\": [\n";
+    const auto& records = *lists[l].second;
+    for (size_t i = 0; i < records.size(); ++i) {
+      out += toJson(records[i]).dump() + (i + 1 < records.size() ? ",\n" : "\n");
+    }
+    out += "]";
+  }
+  return out + "}\n";
+}
+
 }  // namespace velkoro::tool

@@ -65,4 +65,8 @@ Json toJson(const BlockRecord& block, bool picture);
 Json toJson(const PuzzleRecord& puzzle);
 Json toJson(const Catalogue& catalogue);
 
+// The catalogue file as the repository keeps it: valid JSON with one record a line, so that a
+// change to one puzzle is a change to one line.
+std::string catalogueText(const Catalogue& catalogue);
+
 }  // namespace velkoro::tool
