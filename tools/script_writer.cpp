@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "level/level_view_fit.h"
 #include "tools/rules/level_sim.h"
 
 namespace velkoro::tool {
@@ -18,9 +19,10 @@ struct View {
   double scale = 1, cx = 0, cy = 0;  // zoom, and the enclosing rectangle's centre in board units
 };
 
+// The level screen's own fit of the blocks' enclosing rectangle.
 double plainFit(const rules::Border& r, const ScriptOptions& o) {
-  const double w = (r.right - r.left + 1) * kTile, h = (r.bottom - r.top + 1) * kTile;
-  return std::min(0.75 * o.width / w, 0.5 * o.height / h);
+  return level::fit::plain((r.right - r.left + 1) * kTile, (r.bottom - r.top + 1) * kTile, o.width,
+                           o.height);
 }
 
 void centreOn(View& v, const rules::Border& r) {
@@ -62,7 +64,7 @@ Script writeSolveScript(const PuzzleRecord& puzzle, const Playthrough& play,
     return std::pair{ox + view.scale * (bx - view.cx), oy + view.scale * (by - view.cy)};
   };
   const int blocks = static_cast<int>(puzzle.blocks.size());
-  const int step = blocks <= 6 ? 250 : blocks <= 8 ? 200 : 100;
+  const int step = static_cast<int>(level::fit::showUpStep(puzzle.blocks.size()));
   int t = o.introTapAt;
   out.text += "# solves puzzle " + std::to_string(puzzle.id) + " in " +
               std::to_string(play.moves.size()) + " drags\n";
@@ -97,7 +99,7 @@ Script writeSolveScript(const PuzzleRecord& puzzle, const Playthrough& play,
     t += o.gapMs;
     if (!r.joined.empty() && !sim.solved()) {
       const auto area = *sim.board().inRect();
-      view.scale = std::clamp((view.scale + plainFit(area, o)) / 2, 0.7, 1.5);
+      view.scale = std::clamp(level::fit::average(view.scale, 1, plainFit(area, o)), 0.7, 1.5);
       centreOn(view, area);
       t += o.joinMs;
     }

@@ -5,8 +5,9 @@
 //
 // Screen positions follow the level screen's view: the question area sits at the screen centre
 // (raised by the banner), the blocks' enclosing rectangle is centred in it, and the zoom is the
-// plain fit min(0.75 W / w, 0.5 H / h) limited to 0.7 .. 1.5 at the start and the average of the
-// current zoom and the plain fit after each join.
+// screen's plain fit (level/level_view_fit.h) limited to 0.7 .. 1.5 at the start and the average
+// of the current zoom and the plain fit after each join. Times follow the intro and the blocks'
+// show-up pace.
 #include <string>
 #include <vector>
 
