@@ -108,6 +108,9 @@ class LevelCompletionFlow : public LevelCompletion {
   const std::shared_ptr<engine::Group>& frontLayer() const { return front_; }
   const std::shared_ptr<engine::TextObject>& nextText() const { return next_; }
   const std::shared_ptr<engine::TextObject>& rankNumber() const { return rankNumber_; }
+  const std::shared_ptr<engine::TextObject>& praiseText() const { return praise_; }
+  // The stars of the last question rating asked.
+  const std::shared_ptr<RatingStars>& stars() const { return stars_; }
 
  private:
   void buildCelebration(SceneLevel& scene, bool skipped, bool timed, int remain);

@@ -1,0 +1,411 @@
+// The end of a level on the running level screen: what it pays and when the coins land, what it
+// records, the rank, the rating prompts, and where the tap leads.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "level/rating_stars.h"
+#include "tests/level/framing_fixture.h"
+
+namespace velkoro::level::testing {
+namespace {
+
+namespace settings = app::settings;
+
+std::string readFile(const std::filesystem::path& p) {
+  std::ifstream in(p);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+TEST(CompletionRules, RewardsByBalanceKindAndTime) {
+  const completion::RewardRule rule;  // 3 and 5, daily 10, 10 seconds a coin
+  struct Case {
+    bool skipped, daily;
+    long held;
+    long base;
+  } cases[] = {
+      {false, false, 15, 3}, {false, false, 10, 3}, {false, false, 9, 5}, {false, false, 7, 5},
+      {false, true, 7, 10},  {true, false, 7, 0},   {true, true, 50, 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(completion::levelReward(rule, c.skipped, c.daily, c.held), c.base)
+        << c.skipped << c.daily << " " << c.held;
+  }
+  // 1 + ceil(47 / 10) + 3; capped at 12; a skipped timed level still pays 1 + the time coins.
+  EXPECT_EQ(completion::timedCoins(rule, 47, 3), 9);
+  EXPECT_EQ(completion::timedCoins(rule, 150, 3), 12);
+  EXPECT_EQ(completion::timedCoins(rule, 40, 0), 5);
+  EXPECT_EQ(completion::timedCoins(rule, 0, 3), 4);
+}
+
+TEST(CompletionRules, MilestonesMomentsAndRatingLevels) {
+  EXPECT_EQ(completion::progressMilestone(4), 0);
+  EXPECT_EQ(completion::progressMilestone(5), 1);
+  EXPECT_EQ(completion::progressMilestone(11), 1);
+  EXPECT_EQ(completion::progressMilestone(12), 2);
+
+  EXPECT_TRUE(completion::appRatingMoment(6, 0));
+  EXPECT_FALSE(completion::appRatingMoment(5, 0));
+  EXPECT_FALSE(completion::appRatingMoment(7, 7));
+  EXPECT_TRUE(completion::appRatingMoment(14, 7));
+  EXPECT_TRUE(completion::appRatingMoment(30, 15));
+  EXPECT_FALSE(completion::appRatingMoment(30, 25));
+
+  std::vector<int> asked;
+  for (int n = 1; n <= 60; ++n) {
+    if (completion::questionRatingDue(n, 15, 4)) asked.push_back(n);
+  }
+  EXPECT_EQ(asked, (std::vector<int>{16, 31, 46}));
+  EXPECT_FALSE(completion::questionRatingDue(16, 1, 4));
+
+  EXPECT_EQ(completion::rankCountFrom(7), 70);
+  EXPECT_EQ(completion::rankCountFrom(42), 126);
+  EXPECT_EQ(completion::rankCountFrom(420), 840);
+}
+
+class CompletionTest : public FramingTest {
+ protected:
+  // The level on screen, its intro dismissed, with the balance set to `held`.
+  void playLevel(int level, std::optional<long> held = std::nullopt) {
+    start({{"levelIndex", level}});
+    soundOn();
+    passIntro();
+    ASSERT_TRUE(onLevelScreen());
+    ASSERT_EQ(scene().levelIndex(), level);
+    if (held) ctx().wallet->update(*held - coins(), std::nullopt, true);
+  }
+  void complete(bool skipped = false) {
+    scene().hooks().completion->levelCompleted(scene(), skipped);
+    eng().advance(17);
+  }
+  // Goes on from a completed level; the screen it ends on, after the transition.
+  void goOn() {
+    untilReady();
+    tap(400, 700);
+    eng().advance(1500);
+  }
+};
+
+// Plays level 1 of the shipped catalogue by its solve script, as a player would.
+TEST_F(CompletionTest, LevelOneEndsOnLevelTwosIntroWithSixtyThreeCoins) {
+  const std::string script =
+      readFile(std::filesystem::path(VELKORO_SOURCE_DIR) / "tests/level/level1_solve.script");
+  start({{"levelIndex", 1}}, script);
+  soundOn();
+  EXPECT_EQ(coins(), 60);  // the starting grant
+  for (int i = 0; i < 400 && !completion_->celebrating(); ++i) eng().advance(50);
+  ASSERT_TRUE(completion_->celebrating());
+  EXPECT_EQ(completion_->coinsDue(), 3);
+  // Credited at once and silently; the counter follows the coins as they land, one by one.
+  EXPECT_EQ(coins(), 63);
+  std::vector<std::string> shown{headerCoins()};
+  for (int i = 0; i < 200 && completion_->coinsPending() > 0; ++i) {
+    eng().advance(20);
+    if (headerCoins() != shown.back()) shown.push_back(headerCoins());
+  }
+  EXPECT_EQ(shown, (std::vector<std::string>{"60", "61", "62", "63"}));
+  EXPECT_EQ(played(app::sounds::coinCollect), 3);
+
+  goOn();
+  ASSERT_TRUE(onLevelScreen());
+  EXPECT_EQ(scene().levelIndex(), 2);
+  EXPECT_TRUE(intro_->intro().showing());
+  EXPECT_FALSE(completion_->celebrating());
+
+  const Json stored = Json::parse(readFile(dir_ / "docs" / "settings1"));
+  EXPECT_EQ(stored.value("maxSolvedLevelKey", 0), 1);
+  // The next run reads the same balance from the coins store.
+  start();
+  EXPECT_EQ(coins(), 63);
+}
+
+TEST_F(CompletionTest, FirstSolvePaysByTheBalanceAndAReplayPaysNothing) {
+  for (auto [held, paid] : {std::pair{15L, 3}, std::pair{7L, 5}}) {
+    SCOPED_TRACE(held);
+    presetSettings({{"lastPlayedLevel", 4}, {"maxSolvedLevelKey", 4}});
+    playLevel(5, held);
+    complete();
+    EXPECT_EQ(completion_->coinsDue(), paid);
+    EXPECT_EQ(coins(), held + paid);
+    EXPECT_EQ(ctx().settings->getInt(settings::maxSolvedLevelKey), 5);
+  }
+  // Level 5 again, with level 5 solved: no coins, no rank even with one stored.
+  presetSettings(
+      {{"lastPlayedLevel", 5}, {"maxSolvedLevelKey", 5}, {"rankNum", 3}, {"rankOnLevel", 5}});
+  playLevel(5, 20);
+  complete();
+  EXPECT_EQ(completion_->coinsDue(), 0);
+  EXPECT_FALSE(completion_->rankShown());
+  untilReady();
+  EXPECT_EQ(coins(), 20);
+  EXPECT_EQ(completion_->rankNumber()->text(), "");
+}
+
+TEST_F(CompletionTest, TimedLevelPaysTheTimeLeftAndCountsTheTimerOut) {
+  playLevel(18, 20);  // a 100-second level on its first play
+  ASSERT_TRUE(timer_->present());
+  while (timer_->getRemainSeconds() > 47) eng().advance(100);
+  ASSERT_EQ(timer_->getRemainSeconds(), 47);
+  complete();
+  EXPECT_EQ(completion_->coinsDue(), 9);  // 1 + 5 + 3
+  EXPECT_EQ(coins(), 29);
+  EXPECT_TRUE(unlocked("time"));
+  // The timer stops, its figure runs down to 0, then it fades and goes.
+  const int before = timer_->getRemainSeconds();
+  eng().advance(1900);
+  EXPECT_EQ(timer_->widget()->timeText()->text(), std::to_string(before));
+  eng().advance(2000 + 9 * (600 / 9 + 100) + 500 - 1900 + 100);
+  ASSERT_TRUE(timer_->present());
+  EXPECT_EQ(timer_->widget()->timeText()->text(), "0");
+  eng().advance(1100);
+  EXPECT_FALSE(timer_->present());
+  EXPECT_FALSE(completion_->praiseText()->isVisible);
+}
+
+TEST_F(CompletionTest, TimeRunOutButNotSlidAwayStillCountsAsTimed) {
+  playLevel(18, 20);
+  while (timer_->getRemainSeconds() > 0) eng().advance(100);
+  ASSERT_TRUE(timer_->present());  // sliding away takes another 1.5 s
+  complete();
+  EXPECT_EQ(completion_->coinsDue(), 4);  // 1 + 0 + 3
+  EXPECT_TRUE(unlocked("time"));
+  eng().advance(3000);
+  EXPECT_TRUE(timer_->present()) << "the pending slide-away must not take the counting timer";
+}
+
+TEST_F(CompletionTest, ReplayedTimedLevelHasNoTimer) {
+  presetSettings({{"lastPlayedLevel", 18}});
+  playLevel(18);
+  EXPECT_FALSE(timer_->present());
+}
+
+TEST_F(CompletionTest, SkippingByPayingLeavesNothingAndSaysNeverMind) {
+  presetSettings({{"lastPlayedLevel", 5}, {"maxSolvedLevelKey", 5}});
+  playLevel(6, 30);
+  intro_->showSkipLevel(scene());
+  eng().advance(500);
+  ASSERT_EQ(popupTitle(), skip::title);
+  // Too few coins: the hint shop instead.
+  ctx().wallet->update(-1, std::nullopt, true);
+  intro_->skip().payTapped(scene());
+  eng().advance(100);
+  EXPECT_EQ(opened("popup_GetHints").size(), 1u);
+  EXPECT_FALSE(completion_->celebrating());
+
+  start({{"levelIndex", 6}});
+  passIntro();
+  ctx().wallet->update(30 - coins(), std::nullopt, true);
+  intro_->showSkipLevel(scene());
+  eng().advance(500);
+  const engine::Bounds b = intro_->skip().payOption()->contentBounds();
+  tap((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
+  eng().advance(1000);
+  EXPECT_EQ(popup(), nullptr);
+  ASSERT_TRUE(completion_->celebrating());
+  EXPECT_EQ(coins(), 0);
+  EXPECT_EQ(completion_->coinsDue(), 0);
+  EXPECT_EQ(completion_->praiseText()->text(), "لا بأس  !");
+  EXPECT_EQ(ctx().settings->getInt(settings::maxSolvedLevelKey), 6);
+}
+
+TEST_F(CompletionTest, SkippingByVideoCompletesWhenTheRewardArrives) {
+  presetSettings({{"lastPlayedLevel", 5}, {"maxSolvedLevelKey", 5}});
+  playLevel(6, 12);
+  intro_->showSkipLevel(scene());
+  eng().advance(500);
+  intro_->skip().watchTapped(scene());
+  eng().advance(1000);
+  EXPECT_EQ(video_->shown, 1);
+  ASSERT_TRUE(completion_->celebrating());
+  EXPECT_EQ(completion_->praise(), "لا بأس ");
+  EXPECT_EQ(coins(), 12);
+  // Without a video the option only dims.
+  start({{"levelIndex", 7}});
+  passIntro();
+  video_->available = false;
+  intro_->showSkipLevel(scene());
+  eng().advance(500);
+  EXPECT_DOUBLE_EQ(intro_->skip().watchOption()->alpha, 0.6);
+  intro_->skip().watchTapped(scene());
+  eng().advance(500);
+  EXPECT_EQ(video_->shown, 0);
+  EXPECT_FALSE(completion_->celebrating());
+}
+
+TEST_F(CompletionTest, EarlyTouchesAreIgnoredUntilNextHasAppeared) {
+  playLevel(2);
+  complete();
+  eng().advance(1000);
+  tap(400, 700);
+  eng().advance(500);
+  EXPECT_TRUE(completion_->celebrating());
+  EXPECT_TRUE(scene().tapGoToNext != nullptr);
+  goOn();
+  EXPECT_EQ(scene().levelIndex(), 3);
+  EXPECT_TRUE(scene().tapGoToNext == nullptr);
+}
+
+TEST_F(CompletionTest, GoOnTargetsFollowTheMilestonesAndReplays) {
+  // (Level 4 is a picture puzzle: its skip button has been explained before. The app-rating
+  // moments are past.)
+  const Json progress = {{"progressShared", 1},
+                         {"maxSolvedLevelKey", 9},
+                         {"lastPlayedLevel", 12},
+                         {"skipExplained", true},
+                         {"appRatingAskedOn", 25}};
+  // A replayed level whose next level is solved: the levels screen.
+  presetSettings(progress);
+  playLevel(4);
+  complete();
+  goOn();
+  EXPECT_EQ(eng().scenes().currentName(), "scene_levels");
+  ASSERT_EQ(opened("scene_levels").size(), 1u);
+  EXPECT_FALSE(opened("scene_levels")[0].contains("congProgress"));
+
+  // A first solve of level 10: level 11 in place; then level 12 reaches milestone 2.
+  presetSettings(progress);
+  playLevel(10);
+  complete();
+  goOn();
+  ASSERT_TRUE(onLevelScreen());
+  EXPECT_EQ(scene().levelIndex(), 11);
+  passIntro();
+  complete();
+  goOn();
+  ASSERT_TRUE(onLevelScreen());
+  ASSERT_EQ(scene().levelIndex(), 12);
+  passIntro();
+  complete();
+  goOn();
+  EXPECT_EQ(eng().scenes().currentName(), "scene_levels");
+  ASSERT_EQ(opened("scene_levels").size(), 2u);
+  EXPECT_EQ(opened("scene_levels")[1].value("congProgress", 0), 2);
+}
+
+TEST_F(CompletionTest, AppRatingMomentAfterLevelSixOnly) {
+  presetSettings({{"lastPlayedLevel", 5}, {"maxSolvedLevelKey", 5}, {"progressShared", 1}});
+  playLevel(6);
+  complete();
+  EXPECT_EQ(ctx().settings->getInt(settings::appRatingAskedOn), 7);
+  eng().advance(2800);
+  EXPECT_EQ(popup(), nullptr);
+  eng().advance(600);
+  EXPECT_EQ(popupTitle(), economy::app_rater::title);
+  popup()->answer("negative", {});
+  eng().advance(1000);
+  EXPECT_EQ(ctx().recorder->timesOccured(economy::app_rater::rejectEvent), 1);
+
+  goOn();
+  ASSERT_EQ(scene().levelIndex(), 7);
+  passIntro();
+  complete();
+  EXPECT_EQ(ctx().settings->getInt(settings::appRatingAskedOn), 7);
+  eng().advance(4000);
+  EXPECT_EQ(popup(), nullptr);
+}
+
+TEST_F(CompletionTest, QuestionRatingAfterLevelSixteenWantsAStar) {
+  presetSettings({{"lastPlayedLevel", 15},
+                  {"maxSolvedLevelKey", 15},
+                  {"rateLvlShift", 4},
+                  {"prevRateFreq", 15},
+                  {"appRatingAskedOn", 25},
+                  {"progressShared", 2},
+                  {"skipExplained", true}});
+  playLevel(16);
+  complete();
+  for (int i = 0; i < 200 && popup() == nullptr; ++i) eng().advance(50);
+  ASSERT_EQ(popupTitle(), completion::rateTitle);
+  ASSERT_TRUE(completion_->stars());
+  // "OK" with no star keeps the question up and nudges the stars.
+  popup()->answer("positive", {});
+  eng().advance(200);
+  ASSERT_NE(popup(), nullptr);
+  EXPECT_FALSE(popup()->answered());
+  EXPECT_NE(completion_->stars()->star(1)->rotation, 0);
+  completion_->stars()->choose(4);
+  EXPECT_EQ(platform::getInt(*scene().record(), "rating").value_or(0), 4);
+  popup()->answer("positive", {});
+  eng().advance(1000);
+  EXPECT_EQ(popup(), nullptr);
+  EXPECT_NE(analyticsLog().find("p_"), std::string::npos);
+  EXPECT_NE(analyticsLog().find("Quality"), std::string::npos);
+
+  // Level 17 is not a rating level.
+  goOn();
+  passIntro();
+  complete();
+  untilReady();
+  eng().advance(500);
+  EXPECT_EQ(popup(), nullptr);
+}
+
+TEST_F(CompletionTest, RankIsFetchedAndCountedDownToOnAFirstSolve) {
+  presetSettings({{"lastPlayedLevel", 4}, {"maxSolvedLevelKey", 4}, {"progressShared", 1}});
+  ranks_.connected = true;
+  ranks_.rank = 7;
+  ranks_.score = 4;
+  playLevel(5);
+  complete();
+  EXPECT_EQ(ctx().settings->getInt(settings::rankNum), 7);
+  EXPECT_EQ(ctx().settings->getInt(settings::rankOnLevel), 4);
+  EXPECT_TRUE(completion_->rankShown());
+  untilReady();
+  EXPECT_EQ(completion_->rankNumber()->text(), "7");
+  // A score beyond what the player can have solved is not taken.
+  ranks_.rank = 2;
+  ranks_.score = 50;
+  goOn();
+  passIntro();
+  complete();
+  EXPECT_EQ(ctx().settings->getInt(settings::rankNum), 7);
+}
+
+// The day's puzzle as a cache would hand it out: level 2's record under a day's id.
+class OneDaily : public DailySource {
+ public:
+  explicit OneDaily(Json record) : record_(std::move(record)) {}
+  std::optional<Json> getPuzzleData(const std::string& id) override {
+    if (id != "2026-12-23") return std::nullopt;
+    return record_;
+  }
+  void puzzleOpened(const std::string&) override {}
+  bool wasOpened(const std::string&) override { return false; }
+  void puzzleFlush() override {}
+  void puzzlePlayed(const std::string&) override {}
+  bool isSolved(const std::string& id) override { return solved.count(id) > 0; }
+  void puzzleSolved(const std::string& id) override { solved.insert(id); }
+  std::set<std::string> solved;
+
+ private:
+  Json record_;
+};
+
+TEST_F(CompletionTest, DailyPuzzlePaysItsAmountAndGoesBackWhereItCameFrom) {
+  // A milestone not yet congratulated does not take the daily puzzle's player elsewhere.
+  presetSettings({{"lastPlayedLevel", 12}, {"maxSolvedLevelKey", 12}, {"progressShared", 0}});
+  start();
+  daily_ = std::make_shared<OneDaily>(*catalogue_->get().at(2));
+  eng().scenes().returnTo = "scene_packs";
+  eng().scenes().gotoScene(SceneLevel::kName,
+                           {.params = {{"levelIndex", "2026-12-23"}, {"isDaily", true}}});
+  eng().advance(100);
+  ASSERT_TRUE(onLevelScreen());
+  ASSERT_TRUE(scene().isDaily());
+  passIntro();
+  const long before = coins();
+  complete();
+  EXPECT_EQ(completion_->coinsDue(), 10);
+  EXPECT_EQ(coins(), before + 10);
+  goOn();
+  EXPECT_EQ(eng().scenes().currentName(), "scene_packs");
+  ASSERT_EQ(opened("scene_packs").size(), 1u);
+  EXPECT_EQ(opened("scene_packs")[0].value("from", ""), "Daily");
+  EXPECT_EQ(opened("scene_packs")[0].value("solved", false), true);
+}
+
+}  // namespace
+}  // namespace velkoro::level::testing

@@ -1,0 +1,252 @@
+#pragma once
+// A headless game for the level's intro, timer, training, skip and completion: the engine on the
+// null backend with the generated resources, every service start-up loads (the coin wallet on
+// its own store), the level screen with the real hooks, and plain scenes for the screens the
+// level screen leads to, which remember the parameters they were opened with.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/configuration.h"
+#include "app/event_recorder.h"
+#include "app/settings.h"
+#include "app/standins.h"
+#include "app/startup.h"
+#include "economy/wallet.h"
+#include "engine/core/engine.h"
+#include "engine/core/input_script.h"
+#include "engine/core/native_headless.h"
+#include "engine/platform/wall_clock.h"
+#include "level/level_catalogue.h"
+#include "level/level_completion.h"
+#include "level/level_intro.h"
+#include "level/scene_level.h"
+#include "level/skip_level.h"
+#include "level/time_count.h"
+#include "level/training.h"
+#include "screens/popup_dialog.h"
+#include "tests/core/engine_fixture.h"
+
+namespace velkoro::level::testing {
+
+using platform::Json;
+
+// A screen the level screen goes to; it keeps what it was opened with.
+class Destination : public engine::Scene {
+ public:
+  explicit Destination(std::vector<Json>* log) : log_(log) {}
+  void create(const nlohmann::json& params) override { log_->push_back(params); }
+
+ private:
+  std::vector<Json>* log_;
+};
+
+// A rank the test sets, answered at once.
+class FixedRanks : public PlayerRanks {
+ public:
+  bool isConnected() const override { return connected; }
+  void loadLocalPlayerScore(
+      const std::string& board,
+      std::function<void(std::optional<long>, std::optional<long>)> answer) override {
+    boards.push_back(board);
+    answer(rank, score);
+  }
+  bool connected = false;
+  std::optional<long> rank, score;
+  std::vector<std::string> boards;
+};
+
+class FramingTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = velkoro::testing::freshDir("framing");
+    std::filesystem::create_directories(dir_ / "docs");
+    std::filesystem::create_directories(dir_ / "tmp");
+  }
+  void TearDown() override {
+    leaveScreens();
+    player_.reset();
+    startup_.reset();
+    engine_.reset();
+    std::filesystem::remove_all(dir_);
+  }
+
+  // Settings written before the game starts, as a previous run would have left them.
+  void presetSettings(const Json& values) {
+    std::ofstream(dir_ / "docs" / "settings1") << values.dump();
+  }
+
+  // A run of the game that opens on the level screen with these parameters (none: no screen).
+  void start(Json levelParams = Json(), const std::string& script = "") {
+    leaveScreens();
+    player_.reset();
+    startup_.reset();
+    engine_.reset();
+    auto backend = std::make_unique<engine::NullBackend>(900, 1600);
+    backend_ = backend.get();
+    platform::Files files(VELKORO_TEST_RES_DIR, (dir_ / "docs").string(), (dir_ / "tmp").string());
+    engine_ = std::make_unique<engine::Engine>(std::move(backend), std::move(files),
+                                               engine::EngineOptions{800, 1422, 7, true});
+    for (const char* name : {"host", "scene_main_menu", "scene_levels", "scene_packs"}) {
+      const std::string n = name;
+      eng().scenes().registerScene(
+          n, [this, n] { return std::make_unique<Destination>(&opened_[n]); });
+    }
+    eng().scenes().registerScene("popup_GetHints", [this] {
+      return std::make_unique<Destination>(&opened_["popup_GetHints"]);
+    });
+    app::StartupOptions opts;
+    opts.device.model = "Desktop";
+    opts.device.environment = "simulator";
+    opts.seed = 1;
+    opts.firstScene = levelParams.is_null() ? "host" : SceneLevel::kName;
+    if (levelParams.is_object()) opts.firstSceneParams = levelParams;
+    app::ServiceFactories f;
+    f.wallet = [](app::Context& c) { return std::make_unique<economy::CoinsManager>(c); };
+    f.aches = [this](app::Context&) {
+      auto a = std::make_unique<app::LoggedAchievements>();
+      aches_ = a.get();
+      return a;
+    };
+    f.video = [this](app::Context&) {
+      auto v = std::make_unique<AvailableVideo>();
+      video_ = v.get();
+      return v;
+    };
+    startup_ = std::make_unique<app::Startup>(eng(), native_, wall_, opts, f);
+    catalogue_ = std::make_unique<LevelCatalogue>(ctx());
+    eng().scenes().registerScene(SceneLevel::kName, [this] {
+      LevelHooks hooks;
+      auto intro = std::make_shared<FramingIntro>(ctx());
+      auto timer = std::make_shared<LevelTimerGroup>(ctx());
+      auto completion = std::make_shared<LevelCompletionFlow>(ctx(), &ranks_);
+      intro_ = intro.get();
+      timer_ = timer.get();
+      completion_ = completion.get();
+      hooks.intro = intro;
+      hooks.timer = timer;
+      hooks.completion = completion;
+      hooks.extras = std::make_shared<CompletionExtras>(ctx());
+      hooks.daily = daily_;
+      return std::make_unique<SceneLevel>(ctx(), catalogue_->get(), std::move(hooks));
+    });
+    if (!script.empty()) {
+      engine::ScriptParse p = engine::parseInputScript(script);
+      ASSERT_TRUE(p.ok()) << p.error << " at line " << p.errorLine;
+      player_ = std::make_unique<engine::ScriptPlayer>(eng(), std::move(p.actions));
+      player_->attach();
+    }
+    ASSERT_TRUE(startup_->run());
+    // The first screen is made between the steps of the first frame.
+    eng().advance(17);
+  }
+
+  // Until the intro of the level on screen can be dismissed, then a touch that dismisses it and
+  // the time for the blocks to come.
+  void passIntro() {
+    for (int i = 0; i < 200 && !intro_->intro().dismissable(); ++i) eng().advance(50);
+    ASSERT_TRUE(intro_->intro().dismissable());
+    tap(400, 1066);
+    eng().advance(1500);
+  }
+
+  // The screens go before the services they use: to a plain screen, the others destroyed.
+  void leaveScreens() {
+    if (!engine_ || !startup_) return;
+    eng().scenes().hideOverlay(engine::Effect::None, 0);
+    if (eng().scenes().currentName() != "host") {
+      eng().scenes().gotoScene("host");
+      eng().advance(100);
+    }
+    eng().scenes().removeHidden();
+  }
+
+  engine::Engine& eng() { return *engine_; }
+  app::Context& ctx() { return startup_->context(); }
+  SceneLevel& scene() {
+    auto* s = dynamic_cast<SceneLevel*>(eng().scenes().current());
+    EXPECT_NE(s, nullptr) << "not on the level screen but on " << eng().scenes().currentName();
+    return *s;
+  }
+  bool onLevelScreen() { return eng().scenes().currentName() == SceneLevel::kName; }
+
+  void tap(double x, double y) {
+    eng().input().touch(engine::TouchPhase::Began, 1, x, y);
+    eng().advance(33);
+    eng().input().touch(engine::TouchPhase::Ended, 1, x, y);
+    eng().advance(17);
+  }
+  void backKey() {
+    eng().input().key("back", engine::KeyPhase::Down);
+    eng().input().key("back", engine::KeyPhase::Up);
+    eng().advance(17);
+  }
+  // Waits until the celebration takes the tap (at most 10 s of game time).
+  void untilReady() {
+    for (int i = 0; i < 200 && !completion_->ready(); ++i) eng().advance(50);
+    ASSERT_TRUE(completion_->ready());
+  }
+  long coins() { return ctx().wallet->coins(); }
+  std::string headerCoins() { return scene().header().coinsTextView->text(); }
+  int played(std::string_view sound) const {
+    const std::string full = std::string(VELKORO_TEST_RES_DIR) + "/" + std::string(sound);
+    int n = 0;
+    for (const auto& p : backend_->sound_.played) n += p == full;
+    return n;
+  }
+  void soundOn() { ctx().settings->set(app::settings::soundOn, true); }
+  const std::vector<Json>& opened(const std::string& scene) { return opened_[scene]; }
+  screens::PopupScene* popup() { return screens::Popup::onScreen(eng().scenes()); }
+  std::string popupTitle() {
+    auto* p = popup();
+    return p && p->params().title ? *p->params().title : std::string();
+  }
+  bool unlocked(const std::string& key) const { return aches_ && aches_->log.has("unlock " + key); }
+  // The analytics reports written so far, one JSON object a line.
+  std::string analyticsLog() const {
+    std::ifstream in(dir_ / "docs" / "analytics.jsonl");
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+  }
+
+  // A video that is always there and rewards at once when shown.
+  class AvailableVideo : public app::NoFillAds {
+   public:
+    void start(std::function<void()> onReward) override { reward_ = std::move(onReward); }
+    bool isAvailable() override { return available; }
+    void show() override {
+      ++shown;
+      if (reward_) reward_();
+    }
+    bool available = true;
+    int shown = 0;
+
+   private:
+    std::function<void()> reward_;
+  };
+
+  std::filesystem::path dir_;
+  engine::HeadlessNative native_;
+  platform::ManualWallClock wall_{1'800'000'000};
+  engine::NullBackend* backend_ = nullptr;
+  std::unique_ptr<engine::Engine> engine_;
+  std::unique_ptr<app::Startup> startup_;
+  std::unique_ptr<LevelCatalogue> catalogue_;
+  std::unique_ptr<engine::ScriptPlayer> player_;
+  std::map<std::string, std::vector<Json>> opened_;
+  FixedRanks ranks_;
+  std::shared_ptr<DailySource> daily_;
+  app::LoggedAchievements* aches_ = nullptr;
+  AvailableVideo* video_ = nullptr;
+  FramingIntro* intro_ = nullptr;
+  LevelTimerGroup* timer_ = nullptr;
+  LevelCompletionFlow* completion_ = nullptr;
+};
+
+}  // namespace velkoro::level::testing
