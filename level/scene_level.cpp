@@ -172,13 +172,15 @@ void SceneLevel::buildQuestionArea() {
   zl.onScaled = [this](double xs, double ys, bool animate) {
     if (!controller_ || !qArea_) return;
     controller_->setScale(xs);
-    eng_.tweens().cancel(qArea_.get());
+    // Only the scale tween: the zoom view's own moves of the area go on.
+    if (scaleTween_) eng_.tweens().cancel(scaleTween_);
+    scaleTween_ = 0;
     if (animate) {
       engine::TweenSpec t;
       t.props = {{Prop::XScale, xs}, {Prop::YScale, ys}};
       t.time = kFitMs;
       t.easing = engine::easing::inCirc;
-      eng_.tweens().to(qArea_, t);
+      scaleTween_ = eng_.tweens().to(qArea_, t);
     } else {
       qArea_->xScale = xs;
       qArea_->yScale = ys;
@@ -430,7 +432,8 @@ void SceneLevel::adjustView(bool average, bool instant, bool toggle) {
   }
   if (average) factor = fit::average(zoom_->scaleChange, zoom_->orgImageScale, factor);
 
-  eng_.tweens().cancel(blocksGroup_.get());
+  if (blocksTween_) eng_.tweens().cancel(blocksTween_);
+  blocksTween_ = 0;
   if (instant) {
     zoom_->scaleBy(factor, false);
     blocksGroup_->x = tx;
@@ -441,7 +444,7 @@ void SceneLevel::adjustView(bool average, bool instant, bool toggle) {
     t.props = {{Prop::X, tx}, {Prop::Y, ty}};
     t.time = kFitMs;
     t.easing = engine::easing::inCirc;
-    eng_.tweens().to(blocksGroup_, t);
+    blocksTween_ = eng_.tweens().to(blocksGroup_, t);
   }
 }
 

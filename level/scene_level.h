@@ -199,6 +199,7 @@ class SceneLevel : public engine::Scene {
   std::shared_ptr<engine::ImageObject> background_;
   std::shared_ptr<engine::Group> blocksGroup_;
   double blocksOrgX_ = 0, blocksOrgY_ = 0;
+  engine::TweenId scaleTween_ = 0, blocksTween_ = 0;
   std::shared_ptr<engine::EmitterObject> emitter_;
   std::unique_ptr<Bubbles> bubbles_;
   std::unique_ptr<LevelHeader> header_;

@@ -101,6 +101,18 @@ TEST_F(LevelScreenTest, TheBackgroundAndTheFoundColourFollowBgColor) {
   EXPECT_EQ(scene().qAreaGroup()->y, 711);
 }
 
+TEST_F(LevelScreenTest, AnAnimatedZoomResetBringsTheAreaBackWhileItsScaleFollows) {
+  open({{"level", 1}});
+  auto& area = *scene().qAreaGroup();
+  area.x = 300;
+  area.y = 650;
+  scene().zoom()->reset(true);
+  eng().advance(700);
+  EXPECT_NEAR(area.x, 400, 1e-9);
+  EXPECT_NEAR(area.y, 711, 1e-9);
+  EXPECT_NEAR(area.xScale, 1, 1e-9);
+}
+
 TEST_F(LevelScreenTest, WhileShownTheCounterFollowsTheCoinsAndFirefliesFly) {
   open({{"level", 1}});
   ctx().wallet->update(25, std::string("test"));
