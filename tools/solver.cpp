@@ -390,9 +390,102 @@ Playthrough playToSolution(const PuzzleRecord& puzzle, const Solution& solution)
     return true;
   };
 
+  // The cells the solved layout covers when shifted by `shift`, with a margin of one cell:
+  // blocks moved out of the way keep clear of them.
+  auto clearOf = [&](Pos shift) {
+    std::set<Pos> cells;
+    for (const auto& [p, e] : solvedCells) {
+      for (int dr = -1; dr <= 1; ++dr) {
+        for (int dc = -1; dc <= 1; ++dc) cells.insert({p.r + shift.r + dr, p.c + shift.c + dc});
+      }
+    }
+    return cells;
+  };
+  // Moves the block to `target`, first moving every other block that stands on the target cells
+  // to the free place nearest the middle of the blocks' enclosing rectangle.
+  auto moveTo = [&](rules::LevelSim& trial, Tracker& tr, int id, Pos target, int still,
+                    const std::set<Pos>& keepClear, std::vector<PlannedMove>& log) {
+    const rules::SimBlock* b = trial.block(id);
+    for (const Pos& p : b->getPositions(target.r, target.c)) {
+      const auto* e = trial.board().at(p);
+      if (!e || e->block == id) continue;
+      if (e->block == still) return false;
+      const rules::SimBlock* z = trial.block(e->block);
+      const auto box = *trial.board().inRect();
+      std::optional<Pos> best;
+      double bestDistance = 0;
+      for (int r = box.top - z->rows() - 6; r <= box.bottom + 6; ++r) {
+        for (int c = box.left - z->cols() - 6; c <= box.right + 6; ++c) {
+          bool free = true;
+          for (const Pos& q : z->getPositions(r, c)) {
+            if (keepClear.count(q)) free = false;
+            for (int dr = -1; dr <= 1 && free; ++dr) {
+              for (int dc = -1; dc <= 1 && free; ++dc) {
+                const auto* o = trial.board().at({q.r + dr, q.c + dc});
+                free = !o || o->block == z->id();
+              }
+            }
+            if (!free) break;
+          }
+          if (!free) continue;
+          const double dr = r + z->rows() / 2.0 - (box.top + box.bottom) / 2.0;
+          const double dc = c + z->cols() / 2.0 - (box.left + box.right) / 2.0;
+          const double distance = dr * dr + dc * dc;
+          if (!best || distance < bestDistance) {
+            best = Pos{r, c};
+            bestDistance = distance;
+          }
+        }
+      }
+      if (!best || !apply(trial, tr, z->id(), *best, true, &log)) return false;
+      b = trial.block(id);
+    }
+    return apply(trial, tr, id, target, false, &log);
+  };
+
   int anchor = 1;
   for (const auto& b : sim.blocks()) {
     if (cellsOf(b.id()) > cellsOf(anchor)) anchor = b.id();
+  }
+  // First the largest block goes where the solved layout fits inside the blocks' enclosing
+  // rectangle with the fewest other blocks in its way, so that the layout grows on screen.
+  {
+    const auto box = *sim.board().inRect();
+    const Pos now = shiftOf(anchor);
+    std::optional<Pos> best;
+    int bestCost = 0;
+    const int spareRows = (box.bottom - box.top + 1) - solution.rows;
+    const int spareCols = (box.right - box.left + 1) - solution.cols;
+    for (int dr = 0; dr <= std::max(0, spareRows); ++dr) {
+      for (int dc = 0; dc <= std::max(0, spareCols); ++dc) {
+        const Pos shift{box.top - 1 + (spareRows >= 0 ? dr : spareRows / 2),
+                        box.left - 1 + (spareCols >= 0 ? dc : spareCols / 2)};
+        int cost = 0;
+        for (const Pos& q : clearOf(shift)) {
+          const auto* e = sim.board().at(q);
+          cost += e && e->block != anchor ? 10 : 0;
+        }
+        cost += std::abs(shift.r - now.r) + std::abs(shift.c - now.c);
+        if (!best || cost < bestCost) {
+          best = shift;
+          bestCost = cost;
+        }
+      }
+    }
+    if (best && *best != now) {
+      rules::LevelSim trial = sim;
+      Tracker tr = t;
+      std::vector<PlannedMove> log;
+      const rules::SimBlock* a = trial.block(anchor);
+      const Pos target{a->row() + best->r - now.r, a->col() + best->c - now.c};
+      // Only a move that joins nothing yet: the anchor must stay a block of its own.
+      if (moveTo(trial, tr, anchor, target, 0, clearOf(*best), log) &&
+          std::all_of(log.begin(), log.end(), [](auto& m) { return m.joined.empty(); })) {
+        sim = std::move(trial);
+        t = std::move(tr);
+        out.moves.insert(out.moves.end(), log.begin(), log.end());
+      }
+    }
   }
   for (int step = 0; step < 4 * n + 8 && !sim.solved(); ++step) {
     // Blocks that touch the anchor's part in the solved layout.
@@ -435,60 +528,10 @@ Playthrough playToSolution(const PuzzleRecord& puzzle, const Solution& solution)
       rules::LevelSim trial = sim;
       Tracker tr = t;
       std::vector<PlannedMove> log;
-      const int id = option.mover;
-      const Pos a = shiftOf(option.still);
-      const rules::SimBlock* b = trial.block(id);
-      const Pos target = option.target;
-      // Where the solved layout will stand, with a margin: parked blocks keep clear of it.
-      std::set<Pos> keepClear;
-      for (const auto& [p, e] : solvedCells) {
-        for (int dr = -1; dr <= 1; ++dr) {
-          for (int dc = -1; dc <= 1; ++dc) keepClear.insert({p.r + a.r + dr, p.c + a.c + dc});
-        }
+      if (!moveTo(trial, tr, option.mover, option.target, option.still,
+                  clearOf(shiftOf(option.still)), log)) {
+        continue;
       }
-      // Blocks standing on the target cells go out of the way first, to the free place nearest
-      // the middle of the enclosing rectangle.
-      bool ok = true;
-      for (const Pos& p : b->getPositions(target.r, target.c)) {
-        const auto* e = trial.board().at(p);
-        if (!e || e->block == id) continue;
-        if (e->block == option.still) {
-          ok = false;
-          break;
-        }
-        const rules::SimBlock* z = trial.block(e->block);
-        const auto box = *trial.board().inRect();
-        std::optional<Pos> best;
-        double bestDistance = 0;
-        for (int r = box.top - z->rows() - 6; r <= box.bottom + 6; ++r) {
-          for (int c = box.left - z->cols() - 6; c <= box.right + 6; ++c) {
-            bool free = true;
-            for (const Pos& q : z->getPositions(r, c)) {
-              if (keepClear.count(q)) free = false;
-              for (int dr = -1; dr <= 1 && free; ++dr) {
-                for (int dc = -1; dc <= 1 && free; ++dc) {
-                  const auto* o = trial.board().at({q.r + dr, q.c + dc});
-                  free = !o || o->block == z->id();
-                }
-              }
-              if (!free) break;
-            }
-            if (!free) continue;
-            const double dr = r + z->rows() / 2.0 - (box.top + box.bottom) / 2.0;
-            const double dc = c + z->cols() / 2.0 - (box.left + box.right) / 2.0;
-            const double distance = dr * dr + dc * dc;
-            if (!best || distance < bestDistance) {
-              best = Pos{r, c};
-              bestDistance = distance;
-            }
-          }
-        }
-        if (!best || !apply(trial, tr, z->id(), *best, true, &log)) {
-          ok = false;
-          break;
-        }
-      }
-      if (!ok || !apply(trial, tr, id, target, false, &log)) continue;
       const PlannedMove& last = log.back();
       auto joined = [&](int x) {
         return std::find(last.joined.begin(), last.joined.end(), x) != last.joined.end();

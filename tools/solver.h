@@ -39,9 +39,10 @@ struct Playthrough {
   std::string failure;  // why the play did not end with one block
 };
 
-// Plays from the record's start: grows the largest block by bringing a neighbour of the solved
-// layout to it (or it to the neighbour), one drop at a time, preferring drops inside the blocks'
-// enclosing rectangle, and moves a block out of the way where it covers a needed cell. Every drop
+// Plays from the record's start: puts the largest block where the solved layout fits inside the
+// blocks' enclosing rectangle, then grows it by bringing a neighbour of the solved layout to it
+// (or it to the neighbour), one drop at a time, preferring drops inside that rectangle, and moves
+// a block out of the way where it covers a needed cell. Every drop
 // is handled by the game's rules, so `solved` means the game itself would end with one block.
 Playthrough playToSolution(const PuzzleRecord& puzzle, const Solution& solution);
 

@@ -1,7 +1,10 @@
 // Solving records from their cells alone, and playing them to one block under the game's rules.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tests/tools/fixtures.h"
+#include "tools/checker.h"
 #include "tools/solver.h"
 
 namespace velkoro::tool {
@@ -33,18 +36,23 @@ TEST(SolverTest, PlaysTheRecordDownToOneBlock) {
 }
 
 TEST(SolverTest, MovesABlockOutOfTheWayWhenItCoversATargetCell) {
+  // All four blocks packed into a 4 x 4 square, the size of the solved layout, so that the
+  // layout can only grow there: D stands where C belongs and must move away first.
   PuzzleRecord p = testing::fruitPuzzle();
-  // C (the largest block) stays; D starts on the cell where B must go, above C's م.
-  p.blocks[3].row = 3;
-  p.blocks[3].col = 0;
+  p.blocks[0].row = 1, p.blocks[0].col = 1;  // A, already at its place
+  p.blocks[1].row = 1, p.blocks[1].col = 4;  // B
+  p.blocks[2].row = 3, p.blocks[2].col = 1;  // C
+  p.blocks[3].row = 4, p.blocks[3].col = 3;  // D
+  ASSERT_TRUE(checkRecord(p, {.gameRules = false}).empty());
   const auto s = solveLayout(p);
   ASSERT_TRUE(s.has_value());
   const Playthrough play = playToSolution(p, *s);
   EXPECT_TRUE(play.solved) << play.failure;
-  ASSERT_FALSE(play.moves.empty());
-  EXPECT_TRUE(play.moves.front().parking);
-  EXPECT_EQ(play.moves.front().block, 4);
-  EXPECT_TRUE(play.moves.front().joined.empty());
+  const auto parked = std::find_if(play.moves.begin(), play.moves.end(),
+                                   [](const PlannedMove& m) { return m.parking; });
+  ASSERT_NE(parked, play.moves.end());
+  EXPECT_EQ(parked->block, 4);
+  EXPECT_TRUE(parked->joined.empty());
 }
 
 TEST(SolverTest, PlaysPicturePuzzles) {
