@@ -168,6 +168,20 @@ TEST_F(LevelScreenTest, TheLevelAdShowsFromTheConfiguredLevelAndNotTooOften) {
   EXPECT_EQ(ads.log.lines().size(), shown) << "an ad was requested within 150 seconds";
 }
 
+TEST_F(LevelScreenTest, TheDailyTagPlaysTheDayNextOnlyWhileACompletedLevelWaitsForTheTap) {
+  open({{"level", 1}});
+  std::vector<std::pair<bool, Json>> taps;
+  scene().showDaily("2026-03-05");
+  scene().tapGoToNext = [&](bool daily, const Json& target) { taps.emplace_back(daily, target); };
+  scene().showDaily("2026-03-05");
+  EXPECT_TRUE(taps.empty()) << "the celebration is not ready for the tap yet";
+  scene().tapReady = true;
+  scene().showDaily("2026-03-05");
+  ASSERT_EQ(taps.size(), 1u);
+  EXPECT_TRUE(taps[0].first);
+  EXPECT_EQ(taps[0].second, "2026-03-05");
+}
+
 TEST_F(LevelScreenTest, DebugModeBuildsAtOnceAndTheArrowKeysJumpBetweenLevels) {
   options.debug = true;
   catalogue["words"] = Json::array({twoWordPuzzle(101), crossingPuzzle(202)});
