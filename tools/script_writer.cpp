@@ -80,13 +80,25 @@ Script writeSolveScript(const PuzzleRecord& puzzle, const Playthrough& play,
   for (size_t i = 0; i < play.moves.size(); ++i) {
     const PlannedMove& m = play.moves[i];
     const rules::SimBlock* b = sim.block(m.block);
-    // Grab the block by its first cell, in its middle.
-    const Pos cell = b->getPositions().front();
-    const auto [x1, y1] = screen((cell.c - 0.5) * kTile, (cell.r - 0.5) * kTile);
-    // Land the block 10 units right of and 20 below its target cell's corner (after the lift),
-    // well inside the part of the cell that snaps to it.
-    const double x2 = x1 + view.scale * ((m.col - b->col()) * kTile + 30);
-    const double y2 = y1 + view.scale * ((m.row - b->row()) * kTile + 40);
+    // The finger lands the block 10 units right of and 20 below its target cell's corner (after
+    // the lift), well inside the part of the cell that snaps to it. It grabs the block by the
+    // middle of the cell whose way, from start to end, keeps farthest from the screen's sides and
+    // bars.
+    const double dx = view.scale * ((m.col - b->col()) * kTile + 30);
+    const double dy = view.scale * ((m.row - b->row()) * kTile + 40);
+    double x1 = 0, y1 = 0, bestMargin = -1e9;
+    for (const Pos& cell : b->getPositions()) {
+      const auto [x, y] = screen((cell.c - 0.5) * kTile, (cell.r - 0.5) * kTile);
+      const double margin =
+          std::min({x - 70, o.width - 60 - x, y - 150, o.height - 170 - y, x + dx - 70,
+                    o.width - 60 - x - dx, y + dy - 150, o.height - 170 - y - dy});
+      if (margin > bestMargin) {
+        bestMargin = margin;
+        x1 = x;
+        y1 = y;
+      }
+    }
+    const double x2 = x1 + dx, y2 = y1 + dy;
     out.drags.push_back({x1, y1, x2, y2, view.scale, {b->row(), b->col()}, {m.row, m.col}});
     checkPoint(x1, y1, i);
     checkPoint(x2, y2, i);
