@@ -56,7 +56,6 @@ struct BackHandler {
 
 std::shared_ptr<TadaDialog> Tada::show(TadaOptions options) const {
   auto dialog = std::make_shared<TadaDialog>(ctx_, std::move(options));
-  dialog->keepAlive_ = dialog;
   dialog->build();
   if (ctx_.sounds) ctx_.sounds->play(app::sounds::tada);
   return dialog;
@@ -79,11 +78,14 @@ void TadaDialog::build() {
   dim_ = ctx_.utils->createBgOverlay(parent, 0.3, tada::dimDelayMs);
   if (dim_) dim_->name = "tadaDim";
 
-  group_ = d.newGroup(parent);
-  group_->name = "tada";
-  group_->x = area.centerX();
-  group_->y = area.centerY();
-  content_ = d.newGroup(group_.get());
+  auto group = d.newGroup(parent);
+  group_ = group;
+  group->name = "tada";
+  group->x = area.centerX();
+  group->y = area.centerY();
+  // The drawing keeps the dialog: it goes when its screen goes, whether closed or not.
+  group->addTapListener([keep = shared_from_this()](engine::TapEvent&) { return false; });
+  content_ = d.newGroup(group.get());
   content_->name = "tadaContent";
 
   const std::string& font2 = ctx_.consts->text(app::consts::rounded2);
@@ -158,13 +160,13 @@ void TadaDialog::build() {
   content_->y = -cursor / 2;
   height_ = cursor + 2 * kFramePadding;
   frame_ =
-      ctx_.utils->buildDialogBg(group_.get(), tada::width, height_, true, [weak](engine::Group&) {
+      ctx_.utils->buildDialogBg(group.get(), tada::width, height_, true, [weak](engine::Group&) {
         if (auto self = weak.lock()) self->removeDialog();
       });
   if (frame_.group) frame_.group->toBack();
 
   ctx_.engine->scenes().onBack = BackHandler{weak};
-  ctx_.utils->addShowupTransition(group_);
+  ctx_.utils->addShowupTransition(group);
 }
 
 void TadaDialog::pulse(const std::shared_ptr<engine::ImageObject>& image, double turn, double scale,
@@ -209,7 +211,8 @@ void TadaDialog::capture() {
   }
   engine::Engine& eng = *ctx_.engine;
   if (auto path = eng.files().path(tada::shareFile, platform::Folder::Documents)) {
-    if (!eng.backend().capture(*group_, eng.display().area(), *path)) {
+    auto group = group_.lock();
+    if (group && !eng.backend().capture(*group, eng.display().area(), *path)) {
       std::fprintf(stderr, "tada: could not capture the dialog to %s\n", tada::shareFile);
     }
   }
@@ -256,19 +259,19 @@ void TadaDialog::removeDialog() {
     scenes.onBack = nullptr;
   }
   if (dim_) dim_->removeSelf();
-  std::shared_ptr<TadaDialog> self = keepAlive_;
-  keepAlive_.reset();
+  std::shared_ptr<TadaDialog> self = shared_from_this();
+  auto group = group_.lock();
   // Torn down with its screen: nobody is left to tell.
-  if (!group_ || group_->removed()) return;
+  if (!group || group->removed()) return;
   engine::Tweens& tw = ctx_.engine->tweens();
-  tw.cancel(group_.get());
-  tw.to(group_, {.props = {{Prop::XScale, 0.02}, {Prop::YScale, 0.02}, {Prop::Alpha, 0}},
-                 .time = tada::closeMs,
-                 .easing = engine::easing::inBack,
-                 .onComplete = [self](engine::DisplayObject* g) {
-                   if (self->options_.onCancel) self->options_.onCancel(*self);
-                   g->removeSelf();
-                 }});
+  tw.cancel(group.get());
+  tw.to(group, {.props = {{Prop::XScale, 0.02}, {Prop::YScale, 0.02}, {Prop::Alpha, 0}},
+                .time = tada::closeMs,
+                .easing = engine::easing::inBack,
+                .onComplete = [self](engine::DisplayObject* g) {
+                  if (self->options_.onCancel) self->options_.onCancel(*self);
+                  g->removeSelf();
+                }});
 }
 
 }  // namespace velkoro::screens

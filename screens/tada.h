@@ -4,8 +4,8 @@
 // buttons that post a picture of the dialog with a text. Sharing the progress form pays one coin
 // the first time each new, higher level count is shared.
 //
-// The dialog keeps itself alive until it is closed; the pointer show() returns is for callers
-// that want to close it or look at it.
+// The dialog lives as long as its drawing: closed, or taken down with its screen, it goes; the
+// pointer show() returns is for callers that want to close it or look at it.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -78,7 +78,8 @@ class TadaDialog : public std::enable_shared_from_this<TadaDialog> {
 
   bool isProgress() const { return options_.levelCompleted.has_value(); }
   bool closed() const { return closing_; }
-  const std::shared_ptr<engine::Group>& group() const { return group_; }
+  // Null once the drawing has gone.
+  std::shared_ptr<engine::Group> group() const { return group_.lock(); }
   const std::shared_ptr<engine::RectObject>& dim() const { return dim_; }
   const std::shared_ptr<engine::TextObject>& title() const { return title_; }
   const std::shared_ptr<engine::Group>& burst() const { return burst_; }
@@ -97,7 +98,9 @@ class TadaDialog : public std::enable_shared_from_this<TadaDialog> {
 
   app::Context& ctx_;
   TadaOptions options_;
-  std::shared_ptr<engine::Group> group_, content_, burst_;
+  // The drawing owns the dialog (through a listener), so the dialog only looks at it.
+  std::weak_ptr<engine::Group> group_;
+  std::shared_ptr<engine::Group> content_, burst_;
   std::shared_ptr<engine::RectObject> dim_;
   std::shared_ptr<engine::TextObject> title_;
   std::shared_ptr<engine::ImageObject> badge_;
@@ -105,8 +108,6 @@ class TadaDialog : public std::enable_shared_from_this<TadaDialog> {
   comm::DialogFrame frame_;
   double height_ = 0;
   bool closing_ = false;
-  // Held from show() until the dialog has gone.
-  std::shared_ptr<TadaDialog> keepAlive_;
 };
 
 class Tada {
