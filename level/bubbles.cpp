@@ -30,8 +30,8 @@ Bubbles::Made Bubbles::make(Group& parent, const Look& look, const std::string& 
   auto label = d.newText(bubble.get(), text, 0, look.textYShare * h, style);
   label->name = "bubbleText";
   // A text longer than the bubble's body is made smaller rather than left spilling over its
-  // edges (the body is about seven tenths of the image; the rest is the tail and the rim).
-  const double bodyHeight = 0.7 * h;
+  // edges.
+  const double bodyHeight = h;
   if (label->height() > bodyHeight) {
     comm::Utils::fixTextSize(*label, look.textSize, style.boxWidth, bodyHeight);
   }

@@ -272,20 +272,20 @@ std::shared_ptr<TextLayout> TextEngine::Impl::build(std::string_view utf8, const
   out->size = size;
   const std::vector<FontId>& chain = chainFor(style.family);
 
-  // Line metrics span every face of the family, so a line is as tall whether or not one of its
-  // characters had to come from a fallback, every text of a family lines up the same way, and a
-  // fallback's deeper letters (the dots under a final yeh drawn by an Arabic face behind a Latin
-  // one) are not cut off at the bottom of the line.
-  double ascender = 0.8 * size, lineHeight = 1.2 * size;
+  // Line metrics are the primary face's, so a line is as tall whatever its characters and every
+  // text of a family lines up the same way, unless a fallback face had to draw some of them:
+  // then they reach that face's ascent and descent too (the dots under a final yeh drawn by an
+  // Arabic face behind a Latin one hang deeper than the Latin line). See below.
+  double ascender = 0.8 * size, descender = -0.4 * size;
+  auto widen = [&](FontId id) {
+    const Face& f = faces[std::size_t(id)];
+    ascender = std::max(ascender, f.ascender * size / f.upem);
+    descender = std::min(descender, f.descender * size / f.upem);
+  };
   if (!chain.empty()) {
-    double asc = 0, desc = 0;
-    for (FontId id : chain) {
-      const Face& f = faces[std::size_t(id)];
-      asc = std::max(asc, f.ascender * size / f.upem);
-      desc = std::min(desc, f.descender * size / f.upem);
-    }
-    ascender = asc;
-    lineHeight = asc - desc;
+    const Face& primary = faces[std::size_t(chain.front())];
+    ascender = primary.ascender * size / primary.upem;
+    descender = primary.descender * size / primary.upem;
   }
 
   // Code points with the byte offset of each; HarfBuzz's decoder turns bad UTF-8 into U+FFFD.
@@ -510,6 +510,11 @@ std::shared_ptr<TextLayout> TextEngine::Impl::build(std::string_view utf8, const
     shift = -left;
     width = right - left;
   }
+
+  for (const PendingLine& pl : pending)
+    for (const GlyphRun& run : pl.line.runs)
+      if (run.font >= 0) widen(run.font);
+  const double lineHeight = ascender - descender;
 
   out->lines.reserve(pending.size());
   double top = 0;

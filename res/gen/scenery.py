@@ -346,9 +346,9 @@ def images():
     out["res/ui/hint_bg_2.png"] = drawer_panel()
     out["res/ui/header_askfriend.png"] = band()
     # Speech bubbles and cards.
-    out["res/ui/bubble_L_center.png"] = bubble(620, 230, 0.5)
-    out["res/ui/bubble_M_center.png"] = bubble(480, 190, 0.5)
-    out["res/ui/bubble_M_right.png"] = bubble(480, 190, 0.86)
+    out["res/ui/bubble_L_center.png"] = bubble(620, 280, 0.5)
+    out["res/ui/bubble_M_center.png"] = bubble(480, 240, 0.5)
+    out["res/ui/bubble_M_right.png"] = bubble(480, 240, 0.86)
     out["res/ui/white_card.png"] = card(760, 150)
     out["res/ui/daily_tag_active2.png"] = daily_card()
     # Coins, badges, plus signs, stars.
