@@ -390,21 +390,24 @@ Playthrough playToSolution(const PuzzleRecord& puzzle, const Solution& solution)
     return true;
   };
 
-  // The cells the solved layout covers when shifted by `shift`, with a margin of one cell:
-  // blocks moved out of the way keep clear of them.
-  auto clearOf = [&](Pos shift) {
+  // The cells the solved layout covers when shifted by `shift`, widened by `margin` cells:
+  // blocks moved out of the way keep off them.
+  auto clearOf = [&](Pos shift, int margin) {
     std::set<Pos> cells;
     for (const auto& [p, e] : solvedCells) {
-      for (int dr = -1; dr <= 1; ++dr) {
-        for (int dc = -1; dc <= 1; ++dc) cells.insert({p.r + shift.r + dr, p.c + shift.c + dc});
+      for (int dr = -margin; dr <= margin; ++dr) {
+        for (int dc = -margin; dc <= margin; ++dc) {
+          cells.insert({p.r + shift.r + dr, p.c + shift.c + dc});
+        }
       }
     }
     return cells;
   };
   // Moves the block to `target`, first moving every other block that stands on the target cells
-  // to the free place nearest the middle of the blocks' enclosing rectangle.
+  // to a free place off the solved layout (shifted by layoutShift).
   auto moveTo = [&](rules::LevelSim& trial, Tracker& tr, int id, Pos target, int still,
-                    const std::set<Pos>& keepClear, std::vector<PlannedMove>& log) {
+                    Pos layoutShift, std::vector<PlannedMove>& log) {
+    const std::set<Pos> keepClear = clearOf(layoutShift, 1), footprint = clearOf(layoutShift, 0);
     const rules::SimBlock* b = trial.block(id);
     for (const Pos& p : b->getPositions(target.r, target.c)) {
       const auto* e = trial.board().at(p);
@@ -412,13 +415,18 @@ Playthrough playToSolution(const PuzzleRecord& puzzle, const Solution& solution)
       if (e->block == still) return false;
       const rules::SimBlock* z = trial.block(e->block);
       const auto box = *trial.board().inRect();
+      // Inside the rectangle (which the view shows) before outside it, clear of the solved
+      // layout's margin before merely off its cells, then nearest the middle.
       std::optional<Pos> best;
-      double bestDistance = 0;
+      double bestCost = 0;
       for (int r = box.top - z->rows() - 6; r <= box.bottom + 6; ++r) {
         for (int c = box.left - z->cols() - 6; c <= box.right + 6; ++c) {
           bool free = true;
+          int outside = 0, inMargin = 0;
           for (const Pos& q : z->getPositions(r, c)) {
-            if (keepClear.count(q)) free = false;
+            if (footprint.count(q)) free = false;
+            inMargin += keepClear.count(q) != 0;
+            outside += q.r < box.top || q.r > box.bottom || q.c < box.left || q.c > box.right;
             for (int dr = -1; dr <= 1 && free; ++dr) {
               for (int dc = -1; dc <= 1 && free; ++dc) {
                 const auto* o = trial.board().at({q.r + dr, q.c + dc});
@@ -430,10 +438,10 @@ Playthrough playToSolution(const PuzzleRecord& puzzle, const Solution& solution)
           if (!free) continue;
           const double dr = r + z->rows() / 2.0 - (box.top + box.bottom) / 2.0;
           const double dc = c + z->cols() / 2.0 - (box.left + box.right) / 2.0;
-          const double distance = dr * dr + dc * dc;
-          if (!best || distance < bestDistance) {
+          const double cost = outside * 10000.0 + (inMargin ? 1000.0 : 0.0) + dr * dr + dc * dc;
+          if (!best || cost < bestCost) {
             best = Pos{r, c};
-            bestDistance = distance;
+            bestCost = cost;
           }
         }
       }
@@ -461,7 +469,7 @@ Playthrough playToSolution(const PuzzleRecord& puzzle, const Solution& solution)
         const Pos shift{box.top - 1 + (spareRows >= 0 ? dr : spareRows / 2),
                         box.left - 1 + (spareCols >= 0 ? dc : spareCols / 2)};
         int cost = 0;
-        for (const Pos& q : clearOf(shift)) {
+        for (const Pos& q : clearOf(shift, 1)) {
           const auto* e = sim.board().at(q);
           cost += e && e->block != anchor ? 10 : 0;
         }
@@ -479,7 +487,7 @@ Playthrough playToSolution(const PuzzleRecord& puzzle, const Solution& solution)
       const rules::SimBlock* a = trial.block(anchor);
       const Pos target{a->row() + best->r - now.r, a->col() + best->c - now.c};
       // Only a move that joins nothing yet: the anchor must stay a block of its own.
-      if (moveTo(trial, tr, anchor, target, 0, clearOf(*best), log) &&
+      if (moveTo(trial, tr, anchor, target, 0, *best, log) &&
           std::all_of(log.begin(), log.end(), [](auto& m) { return m.joined.empty(); })) {
         sim = std::move(trial);
         t = std::move(tr);
@@ -528,8 +536,8 @@ Playthrough playToSolution(const PuzzleRecord& puzzle, const Solution& solution)
       rules::LevelSim trial = sim;
       Tracker tr = t;
       std::vector<PlannedMove> log;
-      if (!moveTo(trial, tr, option.mover, option.target, option.still,
-                  clearOf(shiftOf(option.still)), log)) {
+      if (!moveTo(trial, tr, option.mover, option.target, option.still, shiftOf(option.still),
+                  log)) {
         continue;
       }
       const PlannedMove& last = log.back();
