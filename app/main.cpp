@@ -133,7 +133,10 @@ int main(int argc, char** argv) {
   if (!startup.run()) return 2;
 
   eng.run(opts.runMs);
-  if (!opts.screenshot.empty() && !eng.backend().saveScreenshot(opts.screenshot)) {
+  bool shot = opts.screenshot.empty() || eng.backend().saveScreenshot(opts.screenshot);
+  // The screens use the services start-up owns, so they go before start-up does.
+  eng.scenes().destroyAll();
+  if (!shot) {
     std::fprintf(stderr, "velkoro: could not write the screenshot %s\n", opts.screenshot.c_str());
     return 1;
   }

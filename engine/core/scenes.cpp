@@ -17,8 +17,21 @@ SceneManager::SceneManager(Engine& engine)
 }
 
 SceneManager::~SceneManager() {
-  if (overlay_) overlay_->destroy();
-  for (auto& [name, s] : scenes_) s->destroy();
+  destroyAll();
+}
+
+void SceneManager::destroyAll() {
+  if (overlay_) {
+    std::unique_ptr<Scene> o = std::move(overlay_);
+    o->destroy();
+  }
+  std::map<std::string, std::unique_ptr<Scene>> scenes = std::move(scenes_);
+  scenes_.clear();
+  current_ = leaving_ = arriving_ = nullptr;
+  transitioning_ = false;
+  pendingGoto_.reset();
+  for (auto& [name, s] : scenes) s->destroy();
+  scenes.clear();
 }
 
 void SceneManager::registerScene(const std::string& name, Factory make) {

@@ -78,6 +78,9 @@ class SceneManager {
   // Destroys every scene but the current one; a scene being transitioned stays.
   void removeHidden();
   void removeScene(const std::string& name);
+  // Destroys the overlay and every scene, the current one too (at the end of the program,
+  // while the services the screens use still exist).
+  void destroyAll();
 
   // Carries out a requested change; the engine calls it between the steps of a frame.
   void applyPending();

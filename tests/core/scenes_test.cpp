@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <algorithm>
 
 #include <string>
 #include <vector>
@@ -137,6 +138,22 @@ TEST_F(ScenesTest, OverlayEventsAndReplacingAnOverlay) {
   gLog.clear();
   scenes().hideOverlay(Effect::None, 0);
   EXPECT_EQ(gLog, (Log{"popup hide will", "popup hide did", "popup destroy"}));
+}
+
+TEST_F(ScenesTest, DestroyAllTakesTheCurrentSceneAndTheOverlayToo) {
+  scenes().gotoScene("scene_main_menu");
+  eng().frame();
+  scenes().gotoScene("scene_packs");
+  eng().frame();
+  scenes().showOverlay("popup");
+  eng().advance(400);
+  gLog.clear();
+  scenes().destroyAll();
+  std::sort(gLog.begin(), gLog.end());
+  EXPECT_EQ(gLog, (Log{"popup destroy", "scene_main_menu destroy", "scene_packs destroy"}));
+  EXPECT_EQ(scenes().current(), nullptr);
+  EXPECT_EQ(scenes().overlay(), nullptr);
+  eng().advance(100);  // frames go on without a scene
 }
 
 TEST_F(ScenesTest, NavigationFieldsAreShared) {
