@@ -58,7 +58,9 @@ bool appRatingMoment(int n, std::int64_t askedOn) {
 
 bool questionRatingDue(int n, std::int64_t rateFreq, std::int64_t shift) {
   if (n < 12 || rateFreq <= 1) return false;
-  return (n - 12) % rateFreq == shift;
+  // The phase is drawn from 1 to rateFreq; rateFreq itself stands for the remainder 0, which
+  // would otherwise never come and the player would never be asked.
+  return (n - 12) % rateFreq == ((shift % rateFreq) + rateFreq) % rateFreq;
 }
 
 long rankCountFrom(long rank) {

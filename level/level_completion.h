@@ -76,7 +76,8 @@ int progressMilestone(std::int64_t maxSolved);
 // Whether solving level n (not daily) is an app-rating moment, given the next level's number
 // the last moment was at.
 bool appRatingMoment(int n, std::int64_t askedOn);
-// Whether the question rating is asked after level n.
+// Whether the question rating is asked after level n: when (n - 12) mod rateFreq is the phase
+// (a phase of rateFreq counts as 0).
 bool questionRatingDue(int n, std::int64_t rateFreq, std::int64_t shift);
 // The figure the rank counts down from.
 long rankCountFrom(long rank);

@@ -60,6 +60,12 @@ TEST(CompletionRules, MilestonesMomentsAndRatingLevels) {
   }
   EXPECT_EQ(asked, (std::vector<int>{16, 31, 46}));
   EXPECT_FALSE(completion::questionRatingDue(16, 1, 4));
+  // The highest phase that can be drawn still asks, every rateFreq levels from level 12.
+  asked.clear();
+  for (int n = 1; n <= 60; ++n) {
+    if (completion::questionRatingDue(n, 15, 15)) asked.push_back(n);
+  }
+  EXPECT_EQ(asked, (std::vector<int>{12, 27, 42, 57}));
 
   EXPECT_EQ(completion::rankCountFrom(7), 70);
   EXPECT_EQ(completion::rankCountFrom(42), 126);
@@ -405,6 +411,28 @@ TEST_F(CompletionTest, DailyPuzzlePaysItsAmountAndGoesBackWhereItCameFrom) {
   ASSERT_EQ(opened("scene_packs").size(), 1u);
   EXPECT_EQ(opened("scene_packs")[0].value("from", ""), "Daily");
   EXPECT_EQ(opened("scene_packs")[0].value("solved", false), true);
+}
+
+TEST_F(CompletionTest, DailyTagTapPlaysTheDayPuzzleNextInPlace) {
+  presetSettings({{"lastPlayedLevel", 4}, {"maxSolvedLevelKey", 4}, {"progressShared", 1}});
+  start();
+  daily_ = std::make_shared<OneDaily>(*catalogue_->get().at(2));
+  eng().scenes().gotoScene(SceneLevel::kName, {.params = {{"levelIndex", 5}}});
+  eng().advance(100);
+  passIntro();
+  // Not yet ready: the tag's tap does nothing.
+  complete();
+  scene().showDaily("2026-12-23");
+  eng().advance(100);
+  EXPECT_TRUE(completion_->celebrating());
+  untilReady();
+  scene().showDaily("2026-12-23");
+  eng().advance(1000);
+  ASSERT_TRUE(onLevelScreen());
+  EXPECT_TRUE(scene().isDaily());
+  EXPECT_EQ(scene().dailyId(), "2026-12-23");
+  EXPECT_EQ(scene().levelLabel(), "23/12");
+  EXPECT_TRUE(intro_->intro().showing());
 }
 
 }  // namespace
