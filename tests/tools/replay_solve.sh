@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Plays a level in the headless game by the script the authoring tool writes for it, and checks
+# that the game counted it as solved: the tool's plan and the game's rules agree, through the
+# real touch path.
+# usage: replay_solve.sh TOOL GAME LEVEL
+set -euo pipefail
+tool=$1 game=$2 level=$3
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+"$tool" solve --level "$level" --script > "$work/solve.script"
+# The last drag starts a few seconds before the end; the completion needs a little longer.
+"$game" --headless --start scene_level --level "$level" --input "$work/solve.script" \
+  --run-ms 30000 --data-dir "$work/docs" > "$work/out.txt" 2>&1 || {
+  cat "$work/out.txt"
+  exit 1
+}
+solved=$(grep -o '"maxSolvedLevelKey":[0-9]*' "$work/docs/settings1" | cut -d: -f2 || true)
+if [ "${solved:-0}" != "$level" ]; then
+  echo "level $level was not solved by its script (maxSolvedLevelKey: ${solved:-none})"
+  cat "$work/solve.script"
+  exit 1
+fi
+echo "level $level solved by its script"
