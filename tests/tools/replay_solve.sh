@@ -8,6 +8,10 @@ tool=$1 game=$2 level=$3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 "$tool" solve --level "$level" --script > "$work/solve.script"
+# A player who has seen the skip button explained: on a picture level that explanation would
+# otherwise stand in front of the board when the script starts dragging.
+mkdir -p "$work/docs"
+echo '{"skipExplained":true}' > "$work/docs/settings1"
 # The last drag starts a few seconds before the end; the completion needs a little longer.
 "$game" --headless --start scene_level --level "$level" --input "$work/solve.script" \
   --run-ms 30000 --data-dir "$work/docs" > "$work/out.txt" 2>&1 || {
