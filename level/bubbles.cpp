@@ -1,5 +1,7 @@
 #include "level/bubbles.h"
 
+#include <cmath>
+
 #include "app/colors.h"
 #include "app/consts.h"
 #include "comm/utils.h"
@@ -30,8 +32,8 @@ Bubbles::Made Bubbles::make(Group& parent, const Look& look, const std::string& 
   auto label = d.newText(bubble.get(), text, 0, look.textYShare * h, style);
   label->name = "bubbleText";
   // A text longer than the bubble's body is made smaller rather than left spilling over its
-  // edges.
-  const double bodyHeight = h;
+  // edges. The text stands off the image's centre by half the tail's share of the height.
+  const double bodyHeight = h * (1 - 2 * std::abs(look.textYShare)) - 12;
   if (label->height() > bodyHeight) {
     comm::Utils::fixTextSize(*label, look.textSize, style.boxWidth, bodyHeight);
   }

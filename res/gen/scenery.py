@@ -98,13 +98,18 @@ def row_cap():
                           % (w, h, h - 30)))
 
 
-def bubble(w, h, tail_x):
-    """A speech bubble with its tail at the bottom, tail_x across (0..1)."""
-    bh = h - 34
+def bubble(w, h, tail_x, tail_share):
+    """A speech bubble with its tail at the bottom, tail_x across (0..1).
+
+    The tail takes tail_share of the height: the screens place a bubble's text off its centre
+    by half that share, and the text then stands in the middle of the body.
+    """
+    bh = h * (1 - tail_share)
     tx = w * tail_x
     body = rect(4, 4, w - 8, bh - 4, 36, fill=SHADE)
     body += rect(4, 2, w - 8, bh - 9, 36)
-    tail = rounded_polygon([(tx - 24, bh - 14), (tx + 24, bh - 14), (tx, h - 6)], 4)
+    half = max(24, 0.4 * (h - bh))
+    tail = rounded_polygon([(tx - half, bh - 14), (tx + half, bh - 14), (tx, h - 6)], 4)
     return doc(w, h, body + tail)
 
 
@@ -346,9 +351,9 @@ def images():
     out["res/ui/hint_bg_2.png"] = drawer_panel()
     out["res/ui/header_askfriend.png"] = band()
     # Speech bubbles and cards.
-    out["res/ui/bubble_L_center.png"] = bubble(620, 280, 0.5)
-    out["res/ui/bubble_M_center.png"] = bubble(480, 240, 0.5)
-    out["res/ui/bubble_M_right.png"] = bubble(480, 240, 0.86)
+    out["res/ui/bubble_L_center.png"] = bubble(620, 360, 0.5, 0.28)
+    out["res/ui/bubble_M_center.png"] = bubble(480, 300, 0.5, 0.2)
+    out["res/ui/bubble_M_right.png"] = bubble(480, 300, 0.86, 0.2)
     out["res/ui/white_card.png"] = card(760, 150)
     out["res/ui/daily_tag_active2.png"] = daily_card()
     # Coins, badges, plus signs, stars.

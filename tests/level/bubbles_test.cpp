@@ -40,12 +40,12 @@ TEST_F(BubblesTest, TitleBubbleHangsBelowTheHeaderAndComesIn) {
   EXPECT_EQ(b->parent(), header->headerGroup.get());
   EXPECT_EQ(b->child(0)->rotation, 180);
   EXPECT_EQ(b->x, 400);
-  EXPECT_NEAR(b->y, 137 / 2.0 + 280 / 2.0 + 0.3 * 137, 1e-9);
+  EXPECT_NEAR(b->y, 137 / 2.0 + 360 / 2.0 + 0.3 * 137, 1e-9);
   const auto& t = textOf(*b);
   EXPECT_EQ(t.text(), "نص الفقاعة");
   EXPECT_EQ(t.size(), 42);
   EXPECT_NEAR(t.style().boxWidth, 0.74 * 620, 1e-9);
-  EXPECT_NEAR(t.y, 0.14 * 280, 1e-9);
+  EXPECT_NEAR(t.y, 0.14 * 360, 1e-9);
   EXPECT_EQ(t.fill, ctx().colors->toRGB(app::colors::darkBlue));
   // Small and transparent until the delay has passed, whole 400 ms later.
   eng().advance(250);
@@ -113,7 +113,7 @@ TEST_F(BubblesTest, HintBubbleStandsOverTheHintButton) {
   eng().advance(500);
   Bounds box = imageBox(*b);
   EXPECT_NEAR(box.xMax, footer->hintButton->x + 0.1 * 480, 1e-6) << "right edge";
-  EXPECT_NEAR(box.yMax, -0.3 * 240, 1e-6) << "bottom edge above the footer's centre line";
+  EXPECT_NEAR(box.yMax, -0.3 * 300, 1e-6) << "bottom edge above the footer's centre line";
   tap(*b->child(0));
   EXPECT_EQ(tapped, 1);
   EXPECT_FALSE(bubbles->bubble());
@@ -136,7 +136,7 @@ TEST_F(BubblesTest, HintAndSkipBubblesTakeThePlaceOfTheOneUp) {
   EXPECT_NEAR(textOf(*skip).style().boxWidth, 0.75 * 480, 1e-9);
   Bounds box = imageBox(*skip);
   EXPECT_NEAR((box.xMin + box.xMax) / 2, 400, 1e-6);
-  EXPECT_NEAR(box.yMax, -0.3 * 240, 1e-6);
+  EXPECT_NEAR(box.yMax, -0.3 * 300, 1e-6);
   tap(*skip->child(0));
   EXPECT_FALSE(bubbles->bubble());
 }
