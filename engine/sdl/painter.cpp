@@ -36,6 +36,12 @@ std::optional<SDL_Rect> intersect(const std::optional<SDL_Rect>& a, const SDL_Re
   return out;
 }
 
+// Texels of a masked picture's composite along a side of the given units at s pixels a unit: the
+// whole number nearest to its pixel length, at least one.
+int compositeTexels(double units, double s) {
+  return std::max(1, static_cast<int>(std::lround(units * s)));
+}
+
 Bounds box(double x0, double y0, double x1, double y1) {
   Bounds b;
   b.xMin = x0;
@@ -483,14 +489,24 @@ bool Painter::drawMaskedImage(const ImageObject& o, const Affine& m, double alph
                    k.yScale,   k.rotation,  k.width, k.height};
   Tex c = composite(o, key, image, mask, false);
   if (!c) return false;
-  Bounds b = box(lb.xMin, lb.yMin, lb.xMin + c.w / s, lb.yMin + c.h / s);
-  Affine at = onWholePixels(m, b, s);
-  quad(c.tex, at, b, 0, 0, 1, 1, tint(o.fill, alpha));
+  // The composite's texels stand for the picture's own box, edge to edge.
+  Affine at = m;
+  if (axisAligned(m) && m.a > 0 && m.d > 0) {
+    // Unturned, each edge goes to its nearest whole pixel on its own: pieces of a picture that
+    // share an edge share that pixel boundary, so they close up with no seam and no overlap,
+    // wherever the zoom puts them.
+    const Point p0 = m.apply({lb.xMin, lb.yMin}), p1 = m.apply({lb.xMax, lb.yMax});
+    const double x0 = std::round(p0.x), y0 = std::round(p0.y);
+    const double sx = (std::round(p1.x) - x0) / lb.width();
+    const double sy = (std::round(p1.y) - y0) / lb.height();
+    at = Affine{sx, 0, 0, sy, x0 - lb.xMin * sx, y0 - lb.yMin * sy};
+  }
+  quad(c.tex, at, lb, 0, 0, 1, 1, tint(o.fill, alpha));
   if (o.brightness > 0) {
     Tex white = cache_.silhouette(o.path());
     key.image = white.id;
     if (Tex w = white ? composite(o, key, white, mask, true) : Tex{})
-      brighten(w.tex, at, b, 0, 0, 1, 1, o.brightness, alpha * o.fill.a);
+      brighten(w.tex, at, lb, 0, 0, 1, 1, o.brightness, alpha * o.fill.a);
   }
   return true;
 }
@@ -500,8 +516,7 @@ Tex Painter::composite(const ImageObject& o, const CompositeKey& key, Tex image,
   CompositeTex& c = cache_.composite(o, silhouette);
   if (c.tex && c.key == key) return c.tex;
   const double s = key.scale;
-  int w = static_cast<int>(std::ceil(key.width * s)),
-      h = static_cast<int>(std::ceil(key.height * s));
+  const int w = compositeTexels(key.width, s), h = compositeTexels(key.height, s);
   if (!c.tex || c.tex.w != w || c.tex.h != h) {
     if (c.tex.tex) SDL_DestroyTexture(c.tex.tex);
     c.tex = {};
@@ -516,12 +531,14 @@ Tex Painter::composite(const ImageObject& o, const CompositeKey& key, Tex image,
   SDL_SetRenderDrawColor(r_, 0, 0, 0, 0);
   SDL_RenderClear(r_);
   Bounds lb = o.localBounds();
-  const Affine toTex{s, 0, 0, s, -lb.xMin * s, -lb.yMin * s};
-  // The mask's coverage first, only on the pixels the picture covers (centres inside it)...
+  // The picture's box fills cw × ch whole texels, so that the drawing can lay them on whole
+  // pixels without a partly covered row or column at its edges.
+  const int cw = compositeTexels(key.width, s), ch = compositeTexels(key.height, s);
+  const double sx = cw / key.width, sy = ch / key.height;
+  const Affine toTex{sx, 0, 0, sy, -lb.xMin * sx, -lb.yMin * sy};
+  // The mask's coverage first, only on the picture's texels...
   const Mask& k = *o.mask;
   double mw = k.width > 0 ? k.width : mask.w, mh = k.height > 0 ? k.height : mask.h;
-  int cw = static_cast<int>(std::ceil(key.width * s - 0.5));
-  int ch = static_cast<int>(std::ceil(key.height * s - 0.5));
   setClip(SDL_Rect{0, 0, cw, ch});
   SDL_SetTextureBlendMode(mask.tex, SDL_BLENDMODE_NONE);
   quad(mask.tex, toTex * Affine::trs(k.x, k.y, k.rotation, k.xScale, k.yScale),

@@ -249,6 +249,40 @@ TEST_F(RenderTest, AMaskedPictureLooksAsTheSameMaskOnAGroup) {
   EXPECT_TRUE(near(px(40 + 12, 50), kBg)) << px(40 + 12, 50);
 }
 
+// Pieces of a picture laid edge to edge, each under its own mask, must close up at any scale:
+// no pixel between two pieces may let the background through.
+TEST_F(RenderTest, MaskedPiecesSideBySideLeaveNoSeam) {
+  auto sheet = std::make_shared<ImageSheet>();
+  sheet->path = solidPng(scratch, "red32.png", 32, 32, {255, 0, 0, 255});
+  sheet->width = sheet->height = 32;
+  sheet->frames = {{0, 0, 32, 32}};
+  const std::string full = solidPng(scratch, "full.png", 32, 32, {255, 255, 255, 255});
+  for (double scale : {1.0, 1.13, 1.37, 0.71}) {
+    auto board = add(*stage, std::make_shared<Group>(), 3.3, 7.7);
+    board->xScale = board->yScale = scale;
+    for (int r = 0; r < 3; ++r)
+      for (int c = 0; c < 4; ++c) {
+        auto piece = add(*board, std::make_shared<ImageObject>(sheet, 1), 8 + 16 * c, 8 + 16 * r);
+        piece->setWidth(16);
+        piece->setHeight(16);
+        piece->mask = mask(full, 32, 32);
+        piece->mask->xScale = piece->mask->yScale = 0.5;
+      }
+    render();
+    // Every pixel whose centre lies inside the pieces' rectangle, away from its outer edge.
+    const double x0 = (3.3 + 1) * area.scale + area.offsetX,
+                 y0 = (7.7 + 1) * area.scale + area.offsetY;
+    const double x1 = (3.3 + 64 * scale - 1) * area.scale + area.offsetX;
+    const double y1 = (7.7 + 48 * scale - 1) * area.scale + area.offsetY;
+    int holes = 0;
+    for (int y = static_cast<int>(y0); y < static_cast<int>(y1); ++y)
+      for (int x = static_cast<int>(x0); x < static_cast<int>(x1); ++x)
+        holes += !near(at(frame, 300, x, y), kRed, 3);
+    EXPECT_EQ(holes, 0) << "at scale " << scale;
+    board->removeSelf();
+  }
+}
+
 // A masked group is kept as a picture of its own while nothing in it changes: every change to
 // what it holds, to its place or to its mask must show.
 TEST_F(RenderTest, AMaskedGroupFollowsItsContentPlaceAndMask) {
