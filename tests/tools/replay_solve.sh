@@ -8,10 +8,11 @@ tool=$1 game=$2 level=$3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 "$tool" solve --level "$level" --script > "$work/solve.script"
-# A player who has seen the skip button explained: on a picture level that explanation would
-# otherwise stand in front of the board when the script starts dragging.
+# A player who has seen the skip button explained and the "form it another way" popup its three
+# times: the script does not answer dialogs, which would otherwise stand in front of the board
+# (the first on a picture level, the second after a plan's move that forms a word the wrong way).
 mkdir -p "$work/docs"
-echo '{"skipExplained":true}' > "$work/docs/settings1"
+echo '{"skipExplained":true,"almostFoundPopup":3}' > "$work/docs/settings1"
 # The last drag starts a few seconds before the end; the completion needs a little longer.
 "$game" --headless --start scene_level --level "$level" --input "$work/solve.script" \
   --run-ms 30000 --data-dir "$work/docs" > "$work/out.txt" 2>&1 || {
