@@ -89,6 +89,30 @@ std::string maskPicture(const Shape& s) {
   return "res/mask/" + std::string(s.name) + ".png";
 }
 
+int filledCorners(const std::function<bool(int, int)>& filled, int r, int c, double rotation) {
+  // On the screen, clockwise from the top-left: the two sides' neighbours and the diagonal.
+  struct Corner {
+    int dr, dc;
+  };
+  static constexpr std::array<Corner, 4> kCorners{{{-1, -1}, {-1, 1}, {1, 1}, {1, -1}}};
+  const int turns = (static_cast<int>(std::lround(rotation / 90)) % 4 + 4) % 4;
+  int bits = 0;
+  for (int j = 0; j < 4; ++j) {
+    const Corner k = kCorners[static_cast<std::size_t>(j)];
+    if (!filled(r + k.dr, c) || !filled(r, c + k.dc) || !filled(r + k.dr, c + k.dc)) continue;
+    // The outline turned clockwise brings its corner j - turns to the screen's corner j.
+    bits |= 1 << ((j - turns + 4) % 4);
+  }
+  return bits;
+}
+
+std::string tilePicture(const Shape& s, int corners) {
+  if (corners == 0) return tilePicture(s);
+  std::string digits;
+  for (int k = 0; k < 4; ++k) digits += (corners & (1 << k)) ? '1' : '0';
+  return "res/ui/" + std::string(s.name) + "_c" + digits + ".png";
+}
+
 void BlockViewStyle::setFoundColor(std::string_view backgroundName) {
   targetColor_ = backgroundName == "green.png" ? "#81FBDA" : "#C5F265";
 }
@@ -127,11 +151,12 @@ LetterBlockView::LetterBlockView(BlockViewStyle& style, Group* parent, int rows,
     t.col = cell.col;
     t.shape = neighbourCode(filled, cell.row, cell.col);
     t.shapeInfo = shapeFor(t.shape);
+    t.corners = filledCorners(filled, cell.row, cell.col, t.shapeInfo.rotation);
     t.letterText = cell.letter;
     t.frame = cell.frame;
     double cx = (cell.col - 1) * kTile + kTile / 2, cy = (cell.row - 1) * kTile + kTile / 2;
 
-    auto shadow = shapeImage(shadowLayer_.get(), t.shapeInfo, "res/ui/");
+    auto shadow = shapeImage(shadowLayer_.get(), t.shapeInfo, "res/ui/", t.corners);
     shadow->x = cx;
     shadow->y = cy;
     shadow->fill = Color{0, 0, 0, 1};
@@ -158,8 +183,10 @@ Tweens& LetterBlockView::tweens() {
   return style_.eng.tweens();
 }
 
-ObjectPtr LetterBlockView::shapeImage(Group* parent, const Shape& s, std::string_view folder) {
+ObjectPtr LetterBlockView::shapeImage(Group* parent, const Shape& s, std::string_view folder,
+                                      int corners) {
   std::string path = std::string(folder) + std::string(s.name) + ".png";
+  if (corners != 0 && folder == "res/ui/") path = tilePicture(s, corners);
   ObjectPtr o = style_.eng.display().newImageRect(parent, path, kTile, kTile);
   // Without its art a tile still has a body to tint and to animate.
   if (!o) o = style_.eng.display().newRect(parent, 0, 0, kTile, kTile);
@@ -182,7 +209,7 @@ void LetterBlockView::buildLetterTile(Tile& t) {
   touch->isVisible = false;
   touch->isHitTestable = true;
   touch->name = "touch";
-  t.bg = shapeImage(t.group.get(), t.shapeInfo, "res/ui/");
+  t.bg = shapeImage(t.group.get(), t.shapeInfo, "res/ui/", t.corners);
   text::TextStyle ts;
   ts.family = style_.letterFont;
   ts.size = kLetterSize;

@@ -45,6 +45,13 @@ int neighbourCode(const std::function<bool(int r, int c)>& filled, int r, int c)
 double letterLift(std::string_view letter);
 std::string tilePicture(const Shape& s);
 std::string maskPicture(const Shape& s);
+// Corners of a cell between two of its filled neighbours whose diagonal cell is filled too: bit
+// k (1 << k) for corner k clockwise from the top-left (0 top-left, 1 top-right, 2 bottom-right,
+// 3 bottom-left), as the outline of the given rotation has them in its own unturned frame.
+int filledCorners(const std::function<bool(int r, int c)>& filled, int r, int c, double rotation);
+// The tile picture with those corners run out to the cell's corner: four tiles of a 2 x 2 square
+// meet there, and their notches would leave a hole. The plain picture when there are none.
+std::string tilePicture(const Shape& s, int corners);
 
 // What every block of a level shares: the engine, the colour converter, the letters' font and
 // the colour of found words.
@@ -77,6 +84,7 @@ class LetterBlockView : public BlockView {
     int row = 0, col = 0;
     int shape = 0;  // neighbour code
     Shape shapeInfo;
+    int corners = 0;                       // filledCorners of its cell
     std::shared_ptr<engine::Group> group;  // centred on its cell in the tiles layer
     engine::ObjectPtr bg;                  // the shape picture, or the picture's frame
     std::shared_ptr<engine::TextObject> letter;
@@ -144,7 +152,8 @@ class LetterBlockView : public BlockView {
  private:
   void buildLetterTile(Tile& t);
   void buildPictureTile(Tile& t);
-  engine::ObjectPtr shapeImage(engine::Group* parent, const Shape& s, std::string_view folder);
+  engine::ObjectPtr shapeImage(engine::Group* parent, const Shape& s, std::string_view folder,
+                               int corners = 0);
   std::optional<engine::Mask> shapeMask(const Shape& s);
   void stopScaleTween();
   void stopShadowTweens();

@@ -13,6 +13,11 @@ for the other neighbour codes:
     piece_sides_and_top-2  open above, on the left and on the right
     piece_cross-2          open on all four sides
 
+A corner between two open sides is notched so that the inner corner of an L-shaped block stays
+clean; where the diagonal cell belongs to the block as well, the view takes the variant
+<name>_c<four digits> whose digits (top-left, top-right, bottom-right, bottom-left, in the
+outline's own rotation-0 frame) mark the corners that run out to the cell's corner instead.
+
 Masks of picture tiles are the same outlines in white on transparent. The view scales a mask by
 MASK_SCALE about its centre, so the outline is drawn shrunk by that factor: once scaled it lies
 exactly on the tile's outline, and its open sides reach past the cell's edge so neighbouring
@@ -46,15 +51,32 @@ def _rotate(p, k):
     return x, y
 
 
-def outline(open_sides, inset, radius, edge=0.0, fill_open_corners=False):
+def open_corners(open_sides):
+    """The corners that lie between two open sides: 0 top-left, 1 top-right, 2 bottom-right,
+    3 bottom-left (corner k lies between side k-1 and side k)."""
+    return [k for k in range(4) if open_sides[(k - 1) % 4] and open_sides[k]]
+
+
+def corner_variants(open_sides):
+    """Every non-empty set of a shape's open corners, as a text of four digits (one a corner,
+    in the order above, 1 where the corner is filled)."""
+    corners = open_corners(open_sides)
+    out = []
+    for bits in range(1, 1 << len(corners)):
+        filled = {c for i, c in enumerate(corners) if bits & (1 << i)}
+        out.append("".join("1" if k in filled else "0" for k in range(4)))
+    return out
+
+
+def outline(open_sides, inset, radius, edge=0.0, filled_corners=()):
     """The outline path of a tile.
 
     open_sides: top, right, bottom, left. inset: where closed sides stand. radius: of corners
     between two closed sides. edge: where open sides end (0 is the cell's edge; negative values
     reach past it, the same distance on every side). A corner between two open sides is notched
-    by the inset, so that an inner corner of an L-shaped block stays clean; with
-    fill_open_corners it runs out to the cell's corner instead, so that four pieces meeting at a
-    point leave no hole between them.
+    by the inset, so that an inner corner of an L-shaped block stays clean; a corner listed in
+    filled_corners runs out to the cell's corner instead, so that four pieces meeting at a point
+    leave no hole between them.
     """
     a = inset
     parts = []
@@ -72,7 +94,7 @@ def outline(open_sides, inset, radius, edge=0.0, fill_open_corners=False):
             parts.append(("L", _rotate((a, edge), k)))
         elif came_open and not goes_open:
             parts.append(("L", _rotate((edge, a), k)))
-        elif fill_open_corners:
+        elif k in filled_corners:
             parts.append(("L", _rotate((edge, edge), k)))
         else:
             parts.append(("L", _rotate((edge, a), k)))
@@ -90,10 +112,10 @@ def outline(open_sides, inset, radius, edge=0.0, fill_open_corners=False):
     return "".join(d)
 
 
-def tile_svg(open_sides):
+def tile_svg(open_sides, filled_corners=()):
     """The white tile: a light grey rim along its closed sides around a white face."""
-    body = path(outline(open_sides, MARGIN, RADIUS), fill=SHADE)
-    body += path(outline(open_sides, MARGIN + RIM, RADIUS - RIM))
+    body = path(outline(open_sides, MARGIN, RADIUS, filled_corners=filled_corners), fill=SHADE)
+    body += path(outline(open_sides, MARGIN + RIM, RADIUS - RIM, filled_corners=filled_corners))
     return doc(CELL, CELL, body)
 
 
@@ -103,7 +125,7 @@ def mask_svg(open_sides):
     edge = c - c * MASK_SCALE
     # Picture pieces: a solved picture is a full rectangle, where every inner point is met by
     # four pieces; a notch there would show the board through the picture.
-    body = path(outline(open_sides, MARGIN, RADIUS, edge, fill_open_corners=True))
+    body = path(outline(open_sides, MARGIN, RADIUS, edge, filled_corners=(0, 1, 2, 3)))
     t = "translate(%s,%s) scale(%s) translate(%s,%s)" % (
         f(c), f(c), "%.6f" % (1 / MASK_SCALE), f(-c), f(-c))
     return doc(CELL, CELL, '<g transform="%s">%s</g>' % (t, body))
@@ -113,6 +135,12 @@ def images():
     out = {}
     for name, sides in SHAPES.items():
         out["res/ui/%s.png" % name] = tile_svg(sides)
+        # Where the cell across an open corner belongs to the block too (a 2 x 2 square of
+        # cells), the view takes the variant with that corner filled: four notches meeting at
+        # a point would leave a hole in the block.
+        for digits in corner_variants(sides):
+            filled = [k for k in range(4) if digits[k] == "1"]
+            out["res/ui/%s_c%s.png" % (name, digits)] = tile_svg(sides, filled)
         out["res/mask/%s.png" % name] = mask_svg(sides)
     # The completion's round window onto the board, scaled by the code to the circle's size.
     out["res/mask/circle_600.png"] = doc(600, 600, circle(300, 300, 298))

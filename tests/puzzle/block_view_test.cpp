@@ -168,6 +168,85 @@ TEST(ShapeTable, EveryCodeOfTheFourBitsHasItsRow) {
   EXPECT_EQ(puzzle::maskPicture(puzzle::shapeFor(18)), "res/mask/piece_corner-2.png");
 }
 
+// Where four cells of a block meet around a point (a 2 x 2 square), each tile takes the variant
+// of its outline with that corner filled, and so does its shadow; a corner whose diagonal cell is
+// empty (the inside of an L) keeps its notch.
+TEST_F(BlockViewTest, TilesAroundAFilledSquareTakeTheirFilledCorner) {
+  for (const char* n : {"piece_corner-2_c0001", "piece_sides_and_top-2_c1100",
+                        "piece_sides_and_top-2_c1000", "piece_cross-2_c1111"})
+    velkoro::testing::writePngHeader(dir_ / "res" / "res" / "ui" / (std::string(n) + ".png"), 72,
+                                     72);
+  struct Case {
+    const char* what;
+    int rows, cols;
+    std::vector<RC> cells;
+    std::map<RC, std::string> pictures;  // per cell, the file under res/ui/
+  };
+  const Case cases[] = {
+      {"2 x 2 square",
+       2,
+       2,
+       {{1, 1}, {1, 2}, {2, 1}, {2, 2}},
+       {{{1, 1}, "piece_corner-2_c0001"},
+        {{1, 2}, "piece_corner-2_c0001"},
+        {{2, 1}, "piece_corner-2_c0001"},
+        {{2, 2}, "piece_corner-2_c0001"}}},
+      {"L without its fourth cell",
+       2,
+       2,
+       {{1, 1}, {2, 1}, {2, 2}},
+       {{{1, 1}, "piece_end-2"}, {{2, 1}, "piece_corner-2"}, {{2, 2}, "piece_end-2"}}},
+      {"2 x 3: the middle tiles fill both corners towards the other row",
+       2,
+       3,
+       {{1, 1}, {1, 2}, {1, 3}, {2, 1}, {2, 2}, {2, 3}},
+       {{{1, 1}, "piece_corner-2_c0001"},
+        {{1, 2}, "piece_sides_and_top-2_c1100"},
+        {{1, 3}, "piece_corner-2_c0001"},
+        {{2, 1}, "piece_corner-2_c0001"},
+        {{2, 2}, "piece_sides_and_top-2_c1100"},
+        {{2, 3}, "piece_corner-2_c0001"}}},
+      {"T on a square: only the corner over the filled diagonal",
+       2,
+       3,
+       {{1, 1}, {1, 2}, {1, 3}, {2, 2}, {2, 3}},
+       {{{1, 1}, "piece_end-2"},
+        {{1, 2}, "piece_sides_and_top-2_c1000"},
+        {{1, 3}, "piece_corner-2_c0001"},
+        {{2, 2}, "piece_corner-2_c0001"},
+        {{2, 3}, "piece_corner-2_c0001"}}},
+      {"3 x 3: the centre fills all four",
+       3,
+       3,
+       {{1, 1}, {1, 2}, {1, 3}, {2, 1}, {2, 2}, {2, 3}, {3, 1}, {3, 2}, {3, 3}},
+       {{{2, 2}, "piece_cross-2_c1111"}}},
+  };
+  // The picture's path from its resource folder on ("res/ui/...").
+  auto path = [](const ObjectPtr& o) {
+    auto* img = dynamic_cast<ImageObject*>(o.get());
+    if (!img) return std::string("(no picture)");
+    const std::string& p = img->path();
+    const std::size_t at = p.rfind("res/ui/");
+    return at == std::string::npos ? p : p.substr(at);
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    std::vector<ViewCell> cells;
+    for (auto [r, c] : k.cells) cells.push_back({r, c, "ب", 0});
+    LetterBlockView v(*style, board.get(), k.rows, k.cols, cells, nullptr);
+    for (const auto& t : v.tiles()) {
+      auto want = k.pictures.find({t.row, t.col});
+      if (want == k.pictures.end()) continue;
+      EXPECT_EQ(path(t.bg), "res/ui/" + want->second + ".png") << t.row << "," << t.col;
+    }
+    for (const auto& s : v.shadows()) {
+      auto want = k.pictures.find({s.row, s.col});
+      if (want == k.pictures.end()) continue;
+      EXPECT_EQ(path(s.piece), "res/ui/" + want->second + ".png") << s.row << "," << s.col;
+    }
+  }
+}
+
 TEST_F(BlockViewTest, LetterTilesInReadingRowsWithTheirLifts) {
   LetterBlockView v(*style, board.get(), 2, 2,
                     letters({{1, 1, "م"}, {1, 2, "ب"}, {2, 2, "ع"}, {2, 1, "ا"}}), nullptr);

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "tests/res/png_pixels.h"
 
@@ -102,6 +103,40 @@ TEST(TileOutlines, ClosedCornersAreRoundAndTheFaceIsSolid) {
     EXPECT_NEAR(face.r, 1, 0.01);
     EXPECT_NEAR(face.g, 1, 0.01);
     EXPECT_NEAR(face.b, 1, 0.01);
+  }
+}
+
+// A corner between two open sides is notched, so that the inner corner of an L-shaped block stays
+// clean; its variants "<name>_c<digits>" run the corners their digits mark (top-left, top-right,
+// bottom-right, bottom-left) out to the cell's corner, so that the four tiles of a 2 x 2 square
+// meet with no hole. Every set of a shape's open corners has its variant.
+TEST(TileOutlines, OpenCornersAreNotchedUnlessTheVariantFillsThem) {
+  const std::array<std::pair<int, int>, 4> cellCorner{{{1, 1}, {70, 1}, {70, 70}, {1, 70}}};
+  for (const ShapeRow& row : kShapeTable) {
+    if (row.rotation != 0) continue;
+    const Sides s = openSides(load(std::string("res/ui/") + row.name + ".png"));
+    std::vector<int> open;
+    for (int k = 0; k < 4; ++k)
+      if (s[k] && s[(k + 3) % 4]) open.push_back(k);
+    for (int set = 0; set < (1 << open.size()); ++set) {
+      std::string digits = "0000";
+      for (std::size_t i = 0; i < open.size(); ++i)
+        if (set & (1 << i)) digits[static_cast<std::size_t>(open[i])] = '1';
+      const std::string file =
+          std::string("res/ui/") + row.name + (set == 0 ? std::string() : "_c" + digits) + ".png";
+      SCOPED_TRACE(file);
+      Pixels img = load(file);
+      ASSERT_EQ(img.width(), 72);
+      EXPECT_EQ(openSides(img), s);
+      for (int k : open) {
+        const double a = img.alpha(cellCorner[k].first, cellCorner[k].second);
+        if (digits[static_cast<std::size_t>(k)] == '1') {
+          EXPECT_GT(a, 0.99) << "corner " << k << " filled";
+        } else {
+          EXPECT_LT(a, 0.1) << "corner " << k << " notched";
+        }
+      }
+    }
   }
 }
 
