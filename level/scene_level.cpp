@@ -311,14 +311,16 @@ void SceneLevel::phaseB() {
   if (header_->levelTitleNum) header_->levelTitleNum->isVisible = false;
   if (isPictureClue_) {
     if (header_->levelTitle) header_->levelTitle->setText(kPictureTitle);
+    // Fitted first: the thumbnail stands next to the title as it is drawn.
+    header_->fitTitle();
     if (!header_->showClueImage(clueImageFile_, clueImageFolder_) && isDaily_) {
       goToMenuSoon(true);
       return;
     }
-  } else if (header_->levelTitle) {
-    header_->levelTitle->x = W / 2 - 20;
+  } else {
+    if (header_->levelTitle) header_->levelTitle->x = W / 2 - 20;
+    header_->fitTitle();
   }
-  header_->fitTitle();
 
   if (auto seconds = platform::getNumber(*record_, "timer"); seconds && *seconds > 0) {
     hooks_.timer->start(*this, *seconds);

@@ -172,6 +172,26 @@ TEST_F(LevelVariantsTest, APictureClueTitlesThePictureAndShowsItsThumbnail) {
   EXPECT_EQ(s.header().levelTitle->text(), "صورة : ");
 }
 
+// The thumbnail stands just left of the title as the title is finally drawn, whatever size the
+// title had before it was fitted into the header.
+TEST_F(LevelVariantsTest, APictureClueThumbnailStandsNextToTheFittedTitle) {
+  Json clue = twoWordPuzzle(301);
+  clue["clue"] = "fruits.png";
+  catalogue["words"] = Json::array();
+  for (int i = 1; i <= 7; ++i) catalogue["words"].push_back(twoWordPuzzle(100 + i));
+  catalogue["imageClues"] = Json::array({clue});
+  open({{"level", 8}}, 200);
+  holding->dismiss();
+  eng().advance(100);
+  LevelHeader& h = scene().header();
+  ASSERT_TRUE(h.headerImage);
+  ASSERT_TRUE(h.levelTitle);
+  EXPECT_DOUBLE_EQ(h.headerImage->x, h.levelTitle->x - h.levelTitle->width());
+  // Its right edge comes no closer than the title's left edge.
+  EXPECT_LE(h.headerImage->x + h.headerImage->width() / 2,
+            h.levelTitle->x - h.levelTitle->width() / 2);
+}
+
 TEST_F(LevelVariantsTest, TheDailyPuzzlePlaysUnderItsOwnKeyAndIsTimedOnlyWhenNew) {
   auto daily = std::make_shared<FakeDaily>();
   daily->puzzle = twoWordPuzzle(9001);
