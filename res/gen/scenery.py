@@ -181,7 +181,7 @@ def timer_sheet():
             x0, y0 = cx + 36.5 * math.sin(math.radians(45 * t)), cy - 36.5 * math.cos(math.radians(45 * t))
             x1, y1 = cx + 31 * math.sin(math.radians(45 * t)), cy - 31 * math.cos(math.radians(45 * t))
             body += stroke("M%s,%s L%s,%s" % (f(x0), f(y0), f(x1), f(y1)), 3, color=DARK_BLUE)
-        body += circle(cx, cy, 5, fill=DARK_BLUE)
+        # No hub in the middle: the widget writes the seconds there.
     return doc(801, 89, body)
 
 

@@ -225,6 +225,22 @@ TEST(TimerSheet, NineFramesAtTheirPlacesFillingUp) {
   }
 }
 
+// The seconds are written in the dial's middle: nothing dark stands there to show between or
+// through the digits (the ring and its ticks keep to the dial's rim).
+TEST(TimerSheet, TheMiddleOfEveryFrameIsLeftForTheSeconds) {
+  Pixels img = load("res/ui/timer.png");
+  for (int frame = 1; frame <= 9; ++frame) {
+    const int cx = 1 + 89 * (frame - 1) + 43, cy = 44;
+    for (int dy = -20; dy <= 20; ++dy)
+      for (int dx = -20; dx <= 20; ++dx) {
+        // White, green or a blend of the two along the wedge's edges; the dark blue's red is
+        // far below any of them.
+        const Rgba p = img.at(cx + dx, cy + dy);
+        ASSERT_GT(p.r, 0.28) << "frame " << frame << " at " << dx << "," << dy;
+      }
+  }
+}
+
 Rgba average(const Pixels& img) {
   Rgba sum;
   int n = 0;
