@@ -365,6 +365,21 @@ TEST_F(UtilsTest, FixTextSizeBisectsBetween20AndTheLargestSize) {
   EXPECT_NE(t->size(), 120);
 }
 
+// A wrapped text gains a whole line when it grows past some size, so the last size the bisection
+// tries may be far too tall: the text ends at a size that was found to fit.
+TEST_F(UtilsTest, FixTextSizeEndsAtASizeThatFits) {
+  const std::string text = "رمز المجموعة غامض !\nحاول ايجاد كلمات وأعرف العلاقة بينها (سهلة !)";
+  for (double boxHeight : {150.0, 200.0, 247.0, 300.0}) {
+    for (double boxWidth : {300.0, 460.0}) {
+      auto t = display().newText(nullptr, text, 400, 400, {.size = 42, .boxWidth = boxWidth});
+      Utils::fixTextSize(*t, 42, boxWidth, boxHeight);
+      EXPECT_LE(t->height(), boxHeight) << boxWidth << " x " << boxHeight << " at " << t->size();
+      EXPECT_LE(t->width(), boxWidth);
+      t->removeSelf();
+    }
+  }
+}
+
 TEST_F(UtilsTest, OverlayDimsFadesInAndSwallowsTouches) {
   int beneath = 0;
   auto under = display().newRect(nullptr, 400, 700, 800, 1422);

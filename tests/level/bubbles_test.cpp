@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 #include "app/colors.h"
 #include "tests/level/chrome_parts.h"
 
@@ -56,6 +59,36 @@ TEST_F(BubblesTest, TitleBubbleHangsBelowTheHeaderAndComesIn) {
   EXPECT_EQ(b->alpha, 1);
   EXPECT_EQ(b->xScale, 1);
   EXPECT_EQ(b->yScale, 1);
+}
+
+// However long its text, a bubble keeps it clear of the edges of its body (the bubble without
+// its tail): the text is made smaller until it does.
+TEST_F(BubblesTest, ALongTextKeepsClearOfTheBodysEdges) {
+  const std::string text = "رمز المجموعة غامض !\nحاول ايجاد كلمات وأعرف العلاقة بينها (سهلة !)";
+  struct Case {
+    const char* what;
+    std::function<void()> show;
+    bool tailOnTop;
+    double tailShare;
+  };
+  const Case cases[] = {
+      {"title", [&] { bubbles->showTitleBubble(0, text); }, true, 0.28},
+      {"hint", [&] { bubbles->showHintBubble(0, text); }, false, 0.2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.show();
+    auto b = bubbles->bubble();
+    ASSERT_TRUE(b);
+    const double h = b->child(0)->height(), tail = c.tailShare * h;
+    const double bodyTop = -h / 2 + (c.tailOnTop ? tail : 0);
+    const double bodyBottom = h / 2 - (c.tailOnTop ? 0 : tail);
+    const auto& t = textOf(*b);
+    EXPECT_LT(t.size(), 42) << "made smaller";
+    EXPECT_GE(t.y - t.height() / 2, bodyTop + 5);
+    EXPECT_LE(t.y + t.height() / 2, bodyBottom - 5);
+    bubbles->hideBubble();
+  }
 }
 
 TEST_F(BubblesTest, ASecondTitleBubbleIsRefusedWhileOneIsUp) {
