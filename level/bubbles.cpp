@@ -55,8 +55,8 @@ void Bubbles::comeIn(const std::shared_ptr<Group>& bubble, int64_t delay) {
 void Bubbles::onTapHide(const std::shared_ptr<Group>& bubble, std::function<void()> onTap) {
   std::weak_ptr<Bubbles*> self = self_;
   Group* raw = bubble.get();
-  // The bubble takes the touches on it, so that nothing beneath moves under the player's tap.
-  bubble->addTouchListener([](engine::TouchEvent&) { return true; });
+  // Only taps: touches go through to what lies beneath, so that a block the bubble covers (the
+  // hint bubble comes up over the board's lower part) can still be dragged.
   bubble->addTapListener([self, raw, onTap = std::move(onTap)](engine::TapEvent&) {
     auto owner = self.lock();
     if (!owner || !*owner) return true;

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "app/colors.h"
 #include "tests/level/chrome_parts.h"
@@ -150,6 +151,32 @@ TEST_F(BubblesTest, HintBubbleStandsOverTheHintButton) {
   tap(*b->child(0));
   EXPECT_EQ(tapped, 1);
   EXPECT_FALSE(bubbles->bubble());
+}
+
+// The hint bubble comes up over the board's lower part when the player is stuck: a block under it
+// must still follow the finger, so a bubble lets touches through to what lies beneath it.
+TEST_F(BubblesTest, ABlockUnderABubbleCanStillBeDragged) {
+  bubbles->showHintBubble(0);
+  auto b = bubbles->bubble();
+  ASSERT_TRUE(b);
+  eng().advance(500);
+  const engine::Point at = centreOf(*b->child(0));
+  auto block = eng().display().newRect(nullptr, at.x, at.y, 72, 72);
+  block->toBack();
+  std::vector<engine::TouchPhase> seen;
+  block->addTouchListener([&](engine::TouchEvent& e) {
+    seen.push_back(e.phase);
+    if (e.phase == engine::TouchPhase::Began) eng().input().setFocus(block.get(), e.id);
+    return true;
+  });
+  eng().input().touch(engine::TouchPhase::Began, 1, at.x, at.y);
+  eng().advance(33);
+  eng().input().touch(engine::TouchPhase::Moved, 1, at.x - 100, at.y - 200);
+  eng().advance(33);
+  eng().input().touch(engine::TouchPhase::Ended, 1, at.x - 100, at.y - 200);
+  EXPECT_EQ(seen,
+            (std::vector<engine::TouchPhase>{engine::TouchPhase::Began, engine::TouchPhase::Moved,
+                                             engine::TouchPhase::Ended}));
 }
 
 TEST_F(BubblesTest, HintAndSkipBubblesTakeThePlaceOfTheOneUp) {
