@@ -45,6 +45,8 @@ constexpr double kShadowRestX = 5, kShadowRestY = 6;
 constexpr double kShadowLiftedX = 15, kShadowLiftedY = 16;
 constexpr double kTouchSquare = 108;  // 1.5 cells: a touch near a tile takes it
 constexpr double kLetterSize = 44;
+// Of the tile's face (64 wide), what a letter may take.
+constexpr double kLetterMaxWidth = 52;
 constexpr int kBarThickness = 10;
 constexpr double kBarInset = 9;
 
@@ -215,6 +217,10 @@ void LetterBlockView::buildLetterTile(Tile& t) {
   ts.size = kLetterSize;
   ts.align = text::Align::Center;
   t.letter = d.newText(t.group.get(), t.letterText, 0, -letterLift(t.letterText), ts);
+  // The widest letters would run over the tile's edge at the letters' size: they are drawn
+  // smaller, just as wide as the widest that fits.
+  if (const double w = t.letter->width(); w > kLetterMaxWidth)
+    t.letter->setSize(kLetterSize * kLetterMaxWidth / w);
   t.letter->fill = style_.colors.toRGB(app::colors::darkBlue);
   t.letter->name = "letter";
 }

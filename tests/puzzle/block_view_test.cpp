@@ -291,6 +291,22 @@ TEST_F(BlockViewTest, PictureTilesShowTheirFrameMaskedAlittleLarger) {
   EXPECT_FALSE(t->letter);
 }
 
+// Every letter stays on its tile: the widest ones (ص, ض, س, ش) are drawn smaller than the others
+// instead of running over the tile's edge; the rest keep the letters' size.
+TEST_F(BlockViewTest, EveryLetterFitsOnItsTile) {
+  const char* alphabet[] = {"ا", "أ", "إ", "آ", "ء", "ؤ", "ئ", "ب", "ت", "ث", "ج", "ح",
+                            "خ", "د", "ذ", "ر", "ز", "س", "ش", "ص", "ض", "ط", "ظ", "ع",
+                            "غ", "ف", "ق", "ك", "ل", "م", "ن", "ه", "ة", "و", "ي", "ى"};
+  for (const char* l : alphabet) {
+    LetterBlockView v(*style, board.get(), 1, 1, {{1, 1, l, 0}}, nullptr);
+    const auto& letter = *v.tiles()[0].letter;
+    // The tile's face is 64 wide (its sides stand 4 inside the cell): a margin on either side.
+    EXPECT_LE(letter.width(), 52.0 + 1e-6) << l;
+    const std::string s = l;
+    if (s != "س" && s != "ش" && s != "ص" && s != "ض") EXPECT_EQ(letter.size(), 44) << l;
+  }
+}
+
 TEST_F(BlockViewTest, FoundColourFollowsTheBackground) {
   EXPECT_EQ(style->targetColor(), "#FFE158");
   style->setFoundColor("green.png");
