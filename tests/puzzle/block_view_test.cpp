@@ -303,7 +303,9 @@ TEST_F(BlockViewTest, EveryLetterFitsOnItsTile) {
     // The tile's face is 64 wide (its sides stand 4 inside the cell): a margin on either side.
     EXPECT_LE(letter.width(), 52.0 + 1e-6) << l;
     const std::string s = l;
-    if (s != "س" && s != "ش" && s != "ص" && s != "ض") EXPECT_EQ(letter.size(), 44) << l;
+    if (s != "س" && s != "ش" && s != "ص" && s != "ض") {
+      EXPECT_EQ(letter.size(), 44) << l;
+    }
   }
 }
 
