@@ -20,11 +20,7 @@ using engine::Prop;
 namespace {
 
 text::TextStyle style(const app::Context& ctx, std::string_view family, double size) {
-  text::TextStyle s;
-  s.family = ctx.consts->text(family);
-  s.size = size;
-  s.align = text::Align::Center;
-  return s;
+  return text::centred(ctx.consts->text(family), size);
 }
 
 }  // namespace

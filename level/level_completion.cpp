@@ -73,13 +73,7 @@ long rankCountFrom(long rank) {
 
 namespace {
 
-text::TextStyle centred(std::string family, double size) {
-  text::TextStyle s;
-  s.family = std::move(family);
-  s.size = size;
-  s.align = text::Align::Center;
-  return s;
-}
+using text::centred;
 
 // A number of coins read from a configuration value that should be a list of two.
 long entry(const Json& list, size_t i, long fallback) {

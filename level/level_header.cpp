@@ -15,11 +15,7 @@ using engine::Prop;
 namespace {
 
 text::TextStyle centred(const app::Context& ctx, std::string_view family, double size) {
-  text::TextStyle s;
-  s.family = ctx.consts->text(family);
-  s.size = size;
-  s.align = text::Align::Center;
-  return s;
+  return text::centred(ctx.consts->text(family), size);
 }
 
 }  // namespace

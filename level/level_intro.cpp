@@ -47,14 +47,7 @@ constexpr double kStartSize = 90;
 constexpr double kTimedClueY = -150;
 constexpr double kTimerY = 50;
 
-text::TextStyle centred(std::string family, double size, double box = 0) {
-  text::TextStyle s;
-  s.family = std::move(family);
-  s.size = size;
-  s.boxWidth = box;
-  s.align = text::Align::Center;
-  return s;
-}
+using text::centred;
 
 }  // namespace
 

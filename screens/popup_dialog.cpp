@@ -14,12 +14,7 @@ using engine::Prop;
 namespace {
 
 text::TextStyle dialogStyle(const app::Context& ctx, double size, double boxWidth = 0) {
-  text::TextStyle s;
-  s.family = ctx.consts->text(app::consts::dialogText);
-  s.size = size;
-  s.boxWidth = boxWidth;
-  s.align = text::Align::Center;
-  return s;
+  return text::centred(ctx.consts->text(app::consts::dialogText), size, boxWidth);
 }
 
 }  // namespace

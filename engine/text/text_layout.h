@@ -26,6 +26,11 @@ struct TextStyle {
   bool operator==(const TextStyle&) const = default;
 };
 
+// The style most labels take: centred, wrapped inside boxWidth when it is given.
+inline TextStyle centred(std::string family, double size, double boxWidth = 0) {
+  return {std::move(family), size, boxWidth, 0, Align::Center};
+}
+
 // One face of the engine, as an index into its list of loaded faces.
 using FontId = int;
 
