@@ -1,4 +1,5 @@
 #include "comm/image_util.h"
+#include "tests/core/png_header.h"
 
 #include <gtest/gtest.h>
 
@@ -12,25 +13,16 @@ using velkoro::comm::ScaledImage;
 
 namespace {
 
-void writePng(const std::filesystem::path& path, int w, int h) {
-  std::filesystem::create_directories(path.parent_path());
-  unsigned char b[24] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A,
-                         0,    0,   0,   13,  'I',  'H',  'D',  'R'};
-  for (int i = 0; i < 4; ++i) {
-    b[16 + i] = static_cast<unsigned char>(w >> (24 - 8 * i));
-    b[20 + i] = static_cast<unsigned char>(h >> (24 - 8 * i));
-  }
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(b), sizeof b);
-}
+using velkoro::testing::writePngHeader;
 
 class ImageUtilTest : public velkoro::testing::EngineTest {
  protected:
   ImageUtil& util() { return *util_; }
   void SetUp() override {
     EngineTest::SetUp();
-    writePng(dir_ / "res/res/ui/bg_yellow.png", 1600, 2844);
-    writePng(dir_ / "res/x/wide.png", 200, 100);
-    writePng(dir_ / "docs/dp_im", 300, 600);
+    writePngHeader(dir_ / "res/res/ui/bg_yellow.png", 1600, 2844);
+    writePngHeader(dir_ / "res/x/wide.png", 200, 100);
+    writePngHeader(dir_ / "docs/dp_im", 300, 600);
     util_ = std::make_unique<ImageUtil>(display());
   }
   std::unique_ptr<ImageUtil> util_;

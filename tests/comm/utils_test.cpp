@@ -1,4 +1,5 @@
 #include "comm/utils.h"
+#include "tests/core/png_header.h"
 
 #include <gtest/gtest.h>
 
@@ -33,39 +34,18 @@ app::Device deviceFor(const std::string& model, const std::string& env = "device
   return app::Device(f);
 }
 
-// The header of a PNG is all the engine reads to size an image.
-void writePng(const std::filesystem::path& path, int w, int h) {
-  std::filesystem::create_directories(path.parent_path());
-  const unsigned char sig[] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A,
-                               0,    0,   0,   13,  'I',  'H',  'D',  'R'};
-  std::ofstream out(path, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(sig), sizeof sig);
-  const unsigned char size[] = {static_cast<unsigned char>(w >> 24),
-                                static_cast<unsigned char>(w >> 16),
-                                static_cast<unsigned char>(w >> 8),
-                                static_cast<unsigned char>(w),
-                                static_cast<unsigned char>(h >> 24),
-                                static_cast<unsigned char>(h >> 16),
-                                static_cast<unsigned char>(h >> 8),
-                                static_cast<unsigned char>(h),
-                                8,
-                                6,
-                                0,
-                                0,
-                                0};
-  out.write(reinterpret_cast<const char*>(size), sizeof size);
-}
+using velkoro::testing::writePngHeader;
 
 class UtilsTest : public velkoro::testing::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
     res_ = dir_ / "res";
-    writePng(res_ / Utils::kCornerImage, 60, 60);
-    writePng(res_ / Utils::kCloseImage, 40, 40);
-    writePng(res_ / Utils::kCircleImage, 240, 240);
+    writePngHeader(res_ / Utils::kCornerImage, 60, 60);
+    writePngHeader(res_ / Utils::kCloseImage, 40, 40);
+    writePngHeader(res_ / Utils::kCircleImage, 240, 240);
     for (const char* n : {"facebook", "twitter", "instagram", "whatsapp", "other"}) {
-      writePng(res_ / (std::string("res/ui/bttn_") + n + ".png"), 70, 70);
+      writePngHeader(res_ / (std::string("res/ui/bttn_") + n + ".png"), 70, 70);
     }
     std::filesystem::create_directories(res_ / "res/sounds");
     std::ofstream(res_ / app::sounds::tap) << "snd";

@@ -19,6 +19,7 @@
 #include "engine/core/native_headless.h"
 #include "engine/platform/wall_clock.h"
 #include "tests/core/engine_fixture.h"
+#include "tests/core/png_header.h"
 
 namespace velkoro::testing {
 
@@ -55,25 +56,6 @@ class CaptureBackend : public engine::NullBackend {
   std::vector<Capture> captures;
 };
 
-// A PNG signature and IHDR chunk: the size is all the display tree reads of an image.
-inline void writePngSize(const std::filesystem::path& file, int w, int h) {
-  std::filesystem::create_directories(file.parent_path());
-  std::ofstream out(file, std::ios::binary);
-  const unsigned char sig[8] = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
-  out.write(reinterpret_cast<const char*>(sig), 8);
-  auto be32 = [&out](uint32_t v) {
-    const char b[4] = {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
-    out.write(b, 4);
-  };
-  be32(13);
-  out.write("IHDR", 4);
-  be32(static_cast<uint32_t>(w));
-  be32(static_cast<uint32_t>(h));
-  const char rest[5] = {8, 6, 0, 0, 0};
-  out.write(rest, 5);
-  be32(0);
-}
-
 class ChromeTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -107,9 +89,9 @@ class ChromeTest : public ::testing::Test {
         {"bttn_other", {70, 70}},
     };
     for (const auto& [name, size] : images)
-      writePngSize(dir_ / "res" / "res" / "ui" / (std::string(name) + ".png"), size.first,
-                   size.second);
-    writePngSize(dir_ / "res" / "y" / "clue.png", 300, 300);
+      velkoro::testing::writePngHeader(dir_ / "res" / "res" / "ui" / (std::string(name) + ".png"),
+                                       size.first, size.second);
+    velkoro::testing::writePngHeader(dir_ / "res" / "y" / "clue.png", 300, 300);
     std::filesystem::create_directories(dir_ / "res" / "res" / "sounds");
     for (const char* s : {"tap10.mp3", "popup.mp3"})
       std::ofstream(dir_ / "res" / "res" / "sounds" / s) << "sound";
