@@ -29,7 +29,7 @@ TweenId Tweens::to(const ObjectPtr& obj, TweenSpec spec) {
 
 TweenId Tweens::from(const ObjectPtr& obj, TweenSpec spec) {
   if (!obj) return 0;
-  // The end values are the object's values now; the spec's values are where it starts.
+  // The end values are the object's values now; the values given in props are where it starts.
   std::vector<std::pair<Prop, double>> props = spec.props;
   TweenId id = to(obj, std::move(spec));
   Tween& t = tweens_.back();

@@ -44,9 +44,9 @@ class Tweens {
  public:
   explicit Tweens(const GameClock& clock) : clock_(clock) {}
 
-  // Moves the properties from their values when the tween starts to the spec's values.
+  // Moves the properties from their values when the tween starts to the values given in props.
   TweenId to(const ObjectPtr& obj, TweenSpec spec);
-  // Moves the properties from the spec's values to their values at the time of this call.
+  // Moves the properties from the values given in props to their values at the time of this call.
   TweenId from(const ObjectPtr& obj, TweenSpec spec);
   // A number tween; with an object it is tied to that object (cancelled with it, ends with it).
   TweenId value(ValueTweenSpec spec, const ObjectPtr& owner = nullptr);
