@@ -246,7 +246,7 @@ void BlocksDemoScene::onWordMoved(const puzzle::DropReport& r) {
     if (parts.size() < 2) continue;
     BlockPtr joined = join(*wordController_, wordBlocks_, parts);
     if (!joined) continue;
-    const std::vector<Pos>* positions = joined->getWordPisitions(w);
+    const std::vector<Pos>* positions = joined->getWordPositions(w);
     if (auto* v = puzzle::drawingOf(*joined); v && positions) v->markCorrect(*positions, 0, true);
   }
 }

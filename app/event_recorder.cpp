@@ -16,7 +16,7 @@ EventRecorder::EventRecorder(IoUtils& io, const platform::WallClock& clock)
 void EventRecorder::record(std::string_view name) {
   // Time and count go out in one write, so a crash cannot keep one without the other.
   store_.set(name, static_cast<std::int64_t>(clock_.nowSeconds()), /*deferSave=*/true);
-  store_.set(countKey(name), timesOccured(name) + 1);
+  store_.set(countKey(name), timesOccurred(name) + 1);
 }
 
 std::optional<double> EventRecorder::lastOccur(std::string_view name) const {
@@ -30,16 +30,16 @@ bool EventRecorder::hasOccurredRecently(std::string_view name, double seconds) c
   return elapsed && *elapsed <= seconds;
 }
 
-bool EventRecorder::hasOccured(std::string_view name) const {
-  return timesOccured(name) > 0;
+bool EventRecorder::hasOccurred(std::string_view name) const {
+  return timesOccurred(name) > 0;
 }
 
-std::int64_t EventRecorder::timesOccured(std::string_view name) const {
+std::int64_t EventRecorder::timesOccurred(std::string_view name) const {
   return platform::asInt(store_.get(countKey(name))).value_or(0);
 }
 
-void EventRecorder::incTimesOccured(std::string_view name) {
-  store_.set(countKey(name), timesOccured(name) + 1);
+void EventRecorder::incTimesOccurred(std::string_view name) {
+  store_.set(countKey(name), timesOccurred(name) + 1);
 }
 
 }  // namespace velkoro::app

@@ -24,10 +24,10 @@ class EventRecorder {
   std::optional<double> lastOccur(std::string_view name) const;
   // True when the event happened and at most `seconds` have passed since.
   bool hasOccurredRecently(std::string_view name, double seconds) const;
-  bool hasOccured(std::string_view name) const;
-  std::int64_t timesOccured(std::string_view name) const;
+  bool hasOccurred(std::string_view name) const;
+  std::int64_t timesOccurred(std::string_view name) const;
   // Adds 1 to the count, leaving the stored time as it is.
-  void incTimesOccured(std::string_view name);
+  void incTimesOccurred(std::string_view name);
 
   const DataSaver& store() const { return store_; }
 

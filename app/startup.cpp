@@ -260,7 +260,7 @@ void Startup::iosSignIn() {
   int64_t maxSolved = ctx_.settings->getInt(settings::maxSolvedLevelKey);
   bool holds = (d.isiOS && ctx_.utils->withReviewGuy(2)) ||
                (maxSolved >= ctx_.config->getInt(conf::gcAutoLoginLevel) - 1 &&
-                ctx_.recorder->timesOccured("gcWasRefused") < 3);
+                ctx_.recorder->timesOccurred("gcWasRefused") < 3);
   if (!holds) return;
   whenSynced([this] {
     if (!ctx_.device->isiOS) return;
@@ -392,7 +392,7 @@ void Startup::onAppEvent(engine::AppEventType type) {
 bool Startup::backAdRule() {
   if (!ctx_.device->isAndroid) return false;
   EventRecorder& rec = *ctx_.recorder;
-  int64_t n = rec.timesOccured("backExitApp");
+  int64_t n = rec.timesOccurred("backExitApp");
   rec.record("backExitApp");
   int64_t f = ctx_.config->getInt(conf::crossBackFreq);
   if (f != 0 && n % f == 0 && !rec.hasOccurredRecently("fullscreenAdRequested", 20)) {

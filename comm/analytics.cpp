@@ -83,7 +83,7 @@ std::string Analytics::onceKey(std::string_view first, std::optional<std::string
 
 void Analytics::reportOnce(std::string_view first, std::optional<std::string_view> second) {
   const std::string key = onceKey(first, second);
-  if (recorder_.hasOccured(key)) return;
+  if (recorder_.hasOccurred(key)) return;
   report("report_once", first, second);
   recorder_.record(key);
 }

@@ -11,8 +11,8 @@ namespace velkoro::economy {
 
 bool AppRater::mayAsk() const {
   if (!ctx_.recorder) return false;
-  return !ctx_.recorder->hasOccured(app_rater::acceptEvent) &&
-         ctx_.recorder->timesOccured(app_rater::rejectEvent) < app_rater::maxRejects;
+  return !ctx_.recorder->hasOccurred(app_rater::acceptEvent) &&
+         ctx_.recorder->timesOccurred(app_rater::rejectEvent) < app_rater::maxRejects;
 }
 
 void AppRater::ratingMomentHappened() {

@@ -599,7 +599,7 @@ void LevelCompletionFlow::askQuestionRating(SceneLevel& scene) {
   o.height = 0.075 * W;
   o.verPadding = 20;
   o.y = -0.05 * W;
-  o.onRatingChaned = [record](int rating, bool) {
+  o.onRatingChanged = [record](int rating, bool) {
     if (record && record->is_object()) (*record)["rating"] = rating;
   };
   auto stars = std::make_shared<RatingStars>(ctx_, std::move(o));

@@ -73,7 +73,7 @@ void RatingStars::choose(int i) {
   const bool first = rating_ == 0;
   rating_ = i;
   for (int k = 1; k <= static_cast<int>(stars_.size()); ++k) setFull(stars_[k - 1], k <= i);
-  if (options_.onRatingChaned) options_.onRatingChaned(i, first);
+  if (options_.onRatingChanged) options_.onRatingChanged(i, first);
 }
 
 void RatingStars::rotate() {

@@ -20,7 +20,7 @@ struct RatingStarsOptions {
   double verPadding = 20;
   double x = 0, y = 0;
   // The star chosen (from 1) and whether it is the first choice.
-  std::function<void(int rating, bool first)> onRatingChaned;
+  std::function<void(int rating, bool first)> onRatingChanged;
   bool clickable = true;
 };
 

@@ -22,7 +22,7 @@ engine::Point cellCentre(Pos cell) {
 // The block's cells of the word on the board, in reading order.
 std::vector<Pos> boardCells(const puzzle::Block& b, const std::string& word) {
   std::vector<Pos> out;
-  if (const auto* cells = b.getWordPisitions(word)) {
+  if (const auto* cells = b.getWordPositions(word)) {
     for (Pos p : *cells) out.push_back({b.row + p.r - 1, b.col + p.c - 1});
   }
   return out;

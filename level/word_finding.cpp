@@ -165,7 +165,7 @@ void WordFinding::onWordBlockMoved(Block& /*moved*/, const std::vector<std::stri
     }
     if (last) {
       for (const std::string& w : cls.found) {
-        if (const auto* pos = last->getWordPisitions(w)) effects_.markCorrect(*last, *pos, false);
+        if (const auto* pos = last->getWordPositions(w)) effects_.markCorrect(*last, *pos, false);
       }
     }
   }
@@ -217,7 +217,7 @@ void WordFinding::markFoundWords(Block& block, const std::vector<std::string>& n
   std::set<std::string> seen;
   for (const std::string& word : state_.words()) {
     if (state_.remainWords.count(word) || !seen.insert(word).second) continue;
-    const std::vector<puzzle::Pos>* pos = block.getWordPisitions(word);
+    const std::vector<puzzle::Pos>* pos = block.getWordPositions(word);
     if (!pos) continue;
     if (std::find(newlyFound.begin(), newlyFound.end(), word) != newlyFound.end()) {
       effects_.markCorrect(block, *pos, state_.colorFoundWords);
@@ -321,7 +321,7 @@ std::optional<int> WordFinding::wordOrientation(const std::string& word) const {
   if (it == state_.words2Blocks.end()) return std::nullopt;
   for (const BlockPtr& b : it->second) {
     if (!b) continue;
-    const std::vector<puzzle::Pos>* pos = b->getWordPisitions(word);
+    const std::vector<puzzle::Pos>* pos = b->getWordPositions(word);
     if (!pos || pos->empty()) continue;
     if (pos->size() >= 2) {
       const puzzle::Pos p = (*pos)[0], q = (*pos)[1];

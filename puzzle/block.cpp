@@ -201,7 +201,7 @@ void Block::collectWords() {
         if (index < 1 || static_cast<std::size_t>(index) > words.size()) continue;
         const std::string& word = words[index - 1];
         blockWords.insert(word);
-        auto& list = wordsPisitions[word];
+        auto& list = wordPositions[word];
         // A cell lists a word once, even when two indices name the same text.
         if (list.empty() || list.back() != Pos{r, c}) list.push_back({r, c});
       }
@@ -246,14 +246,14 @@ bool Block::hasValue(int frame) const {
   return false;
 }
 
-const std::vector<Pos>* Block::getWordPisitions(std::string_view word) const {
-  auto it = wordsPisitions.find(std::string(word));
-  return it == wordsPisitions.end() ? nullptr : &it->second;
+const std::vector<Pos>* Block::getWordPositions(std::string_view word) const {
+  auto it = wordPositions.find(std::string(word));
+  return it == wordPositions.end() ? nullptr : &it->second;
 }
 
 std::string Block::getWordLetters(std::string_view word) const {
   std::string out;
-  if (const auto* positions = getWordPisitions(word)) {
+  if (const auto* positions = getWordPositions(word)) {
     for (const Pos& p : *positions) out += letters.at(p.r, p.c).letter;
   }
   return out;
@@ -261,7 +261,7 @@ std::string Block::getWordLetters(std::string_view word) const {
 
 std::vector<std::string> Block::getWordLetters2(std::string_view word) const {
   std::vector<std::string> runs;
-  const auto* positions = getWordPisitions(word);
+  const auto* positions = getWordPositions(word);
   if (!positions || positions->empty()) return runs;
   const auto& ps = *positions;
   runs.push_back(letters.at(ps[0].r, ps[0].c).letter);

@@ -148,7 +148,7 @@ class Block {
   std::set<std::string> blockWords;
   // Each answer word's cells in this block, in reading order: rows from the top, each row from
   // its rightmost column to its leftmost (word puzzles).
-  std::map<std::string, std::vector<Pos>> wordsPisitions;
+  std::map<std::string, std::vector<Pos>> wordPositions;
   // Given by the owner; the board keys its block table by it.
   int id = 0;
   bool destroyed = false;
@@ -167,7 +167,7 @@ class Block {
   // True when some cell holds this frame number.
   bool hasValue(int frame) const;
   // The word's cells in this block in reading order, or nullptr.
-  const std::vector<Pos>* getWordPisitions(std::string_view word) const;
+  const std::vector<Pos>* getWordPositions(std::string_view word) const;
   // The letters of the word's cells joined in reading order ("" when the block has none).
   std::string getWordLetters(std::string_view word) const;
   // The word's letters split into runs of touching cells, in reading order.

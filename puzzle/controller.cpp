@@ -302,7 +302,7 @@ void Controller::removeEdge() {
     if (auto* v = drawingOf(*b)) v->removeEdge();
 }
 
-std::optional<std::pair<BlockPtr, BlockPtr>> Controller::imagefindHintBlocks() {
+std::optional<std::pair<BlockPtr, BlockPtr>> Controller::imageFindHintBlocks() {
   BlockPtr chosen;
   for (auto it = blocks_->rbegin(); it != blocks_->rend(); ++it) {
     const Cell& corner = (*it)->letters.at(1, 1);

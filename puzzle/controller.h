@@ -94,7 +94,7 @@ class Controller {
   void removeEdge();
   // Two pieces that touch in the picture and are not yet joined, partner first, both set
   // shimmering; nothing when both already shimmer (or no such pair exists).
-  std::optional<std::pair<BlockPtr, BlockPtr>> imagefindHintBlocks();
+  std::optional<std::pair<BlockPtr, BlockPtr>> imageFindHintBlocks();
 
   Board& board() { return board_; }
   const Board& board() const { return board_; }

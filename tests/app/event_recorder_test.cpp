@@ -15,8 +15,8 @@ class EventRecorderTest : public testing::DocsTest {
 
 TEST_F(EventRecorderTest, AnEventNeverRecorded) {
   EventRecorder r(io_, clock_);
-  EXPECT_EQ(r.timesOccured("gcWasRefused"), 0);
-  EXPECT_FALSE(r.hasOccured("gcWasRefused"));
+  EXPECT_EQ(r.timesOccurred("gcWasRefused"), 0);
+  EXPECT_FALSE(r.hasOccurred("gcWasRefused"));
   EXPECT_EQ(r.lastOccur("gcWasRefused"), std::nullopt);
   for (double span : {0.0, 1.0, 1e12}) EXPECT_FALSE(r.hasOccurredRecently("gcWasRefused", span));
   EXPECT_FALSE(docExists("EventRecorder"));
@@ -36,7 +36,7 @@ TEST_F(EventRecorderTest, RecordStoresWholeSecondsAndCounts) {
   EXPECT_FALSE(r.hasOccurredRecently("dailyPopped", 999));
 
   r.record("dailyPopped");
-  EXPECT_EQ(r.timesOccured("dailyPopped"), 2);
+  EXPECT_EQ(r.timesOccurred("dailyPopped"), 2);
   EXPECT_EQ(r.lastOccur("dailyPopped"), 0.0);
 }
 
@@ -49,15 +49,15 @@ TEST_F(EventRecorderTest, ClockSetBackCountsAsRecent) {
   EXPECT_TRUE(r.hasOccurredRecently("fullscreenAdRequested", 130));
 }
 
-TEST_F(EventRecorderTest, IncTimesOccuredLeavesTheTime) {
+TEST_F(EventRecorderTest, IncTimesOccurredLeavesTheTime) {
   EventRecorder r(io_, clock_);
-  r.incTimesOccured("report once");
-  EXPECT_TRUE(r.hasOccured("report once"));
+  r.incTimesOccurred("report once");
+  EXPECT_TRUE(r.hasOccurred("report once"));
   EXPECT_EQ(r.lastOccur("report once"), std::nullopt);  // counted, but no time
   r.record("report once");
   clock_.advance(50);
-  r.incTimesOccured("report once");
-  EXPECT_EQ(r.timesOccured("report once"), 3);
+  r.incTimesOccurred("report once");
+  EXPECT_EQ(r.timesOccurred("report once"), 3);
   EXPECT_EQ(r.lastOccur("report once"), 50.0);
 }
 
@@ -69,19 +69,19 @@ TEST_F(EventRecorderTest, CountsAndTimesSurviveARestart) {
   }
   clock_.advance(86400);
   EventRecorder next(io_, clock_);
-  EXPECT_EQ(next.timesOccured("backExitApp"), 2);
+  EXPECT_EQ(next.timesOccurred("backExitApp"), 2);
   EXPECT_EQ(next.lastOccur("backExitApp"), 86400.0);
   next.record("backExitApp");
-  EXPECT_EQ(EventRecorder(io_, clock_).timesOccured("backExitApp"), 3);
+  EXPECT_EQ(EventRecorder(io_, clock_).timesOccurred("backExitApp"), 3);
 }
 
 TEST_F(EventRecorderTest, HandEditedValuesOfOtherTypesCountAsNothing) {
   writeDoc("EventRecorder", R"({"couponDownloaded": "yesterday", "couponDownloaded_n": "two"})");
   EventRecorder r(io_, clock_);
   EXPECT_EQ(r.lastOccur("couponDownloaded"), std::nullopt);
-  EXPECT_EQ(r.timesOccured("couponDownloaded"), 0);
+  EXPECT_EQ(r.timesOccurred("couponDownloaded"), 0);
   r.record("couponDownloaded");
-  EXPECT_EQ(r.timesOccured("couponDownloaded"), 1);
+  EXPECT_EQ(r.timesOccurred("couponDownloaded"), 1);
   EXPECT_EQ(r.lastOccur("couponDownloaded"), 0.0);
 }
 

@@ -242,7 +242,7 @@ TEST_F(StartupTest, BackKeyByPlatform) {
     eng().advance(200);
     EXPECT_EQ(sm.currentName(), "scene_main_menu");
     EXPECT_EQ(fullscreen_->log.has("show BACK"), c.backAd);
-    EXPECT_EQ(ctx().recorder->timesOccured("backExitApp"), c.counted);
+    EXPECT_EQ(ctx().recorder->timesOccurred("backExitApp"), c.counted);
 
     sm.returnTo.clear();  // what the main menu does when it shows
     EXPECT_TRUE(startup_->onKey("escape", true));

@@ -84,7 +84,7 @@ TEST_F(AnalyticsTest, ReportsAreOneJsonLineEachWithAbsentArgumentsLeftOut) {
 TEST_F(AnalyticsTest, ReportOnceSendsOnceEvenAcrossRestartsAndAgainForAnotherSecondArgument) {
   analytics->reportOnce("system", "PlayVersionUpdated");
   analytics->reportOnce("system", "PlayVersionUpdated");
-  EXPECT_TRUE(recorder->hasOccured("report_once system PlayVersionUpdatedanalytics"));
+  EXPECT_TRUE(recorder->hasOccurred("report_once system PlayVersionUpdatedanalytics"));
   restart();
   analytics->reportOnce("system", "PlayVersionUpdated");
   analytics->reportOnce("system", "Other");

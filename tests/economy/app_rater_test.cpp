@@ -32,7 +32,7 @@ class AppRaterTest : public level::testing::FramingTest {
 
 TEST_F(AppRaterTest, ThreeRefusalsAreTheLast) {
   for (int i = 0; i < 3; ++i) EXPECT_TRUE(moment("negative")) << i;
-  EXPECT_EQ(ctx().recorder->timesOccured(app_rater::rejectEvent), 3);
+  EXPECT_EQ(ctx().recorder->timesOccurred(app_rater::rejectEvent), 3);
   EXPECT_FALSE(moment("negative"));
   EXPECT_TRUE(native_.openedUrls.empty());
 }

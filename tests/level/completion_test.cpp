@@ -302,7 +302,7 @@ TEST_F(CompletionTest, AppRatingMomentAfterLevelSixOnly) {
   EXPECT_EQ(popupTitle(), economy::app_rater::title);
   popup()->answer("negative", {});
   eng().advance(1000);
-  EXPECT_EQ(ctx().recorder->timesOccured(economy::app_rater::rejectEvent), 1);
+  EXPECT_EQ(ctx().recorder->timesOccurred(economy::app_rater::rejectEvent), 1);
 
   goOn();
   ASSERT_EQ(scene().levelIndex(), 7);

@@ -146,7 +146,7 @@ TEST_F(TrainingTest, EveryWordsDropPointContinuesItsOtherPart) {
     const int dr = m->dropCell.r - m->grabCell.r, dc = m->dropCell.c - m->grabCell.c;
     std::vector<puzzle::Pos> cells;
     auto add = [&cells, &word](const puzzle::Block& b, int ddr, int ddc) {
-      for (puzzle::Pos p : *b.getWordPisitions(word)) {
+      for (puzzle::Pos p : *b.getWordPositions(word)) {
         cells.push_back({b.row + p.r - 1 + ddr, b.col + p.c - 1 + ddc});
       }
     };

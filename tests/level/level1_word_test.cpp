@@ -52,7 +52,7 @@ TEST_F(LevelOneScriptTest, TheScriptSpellsAWordOfLevelOneAndReopeningRestoresIt)
   ASSERT_TRUE(joined) << "one block spells السبت";
   EXPECT_EQ(s.state().remainWords.count("السبت"), 0u);
   EXPECT_TRUE(played(app::sounds::correct));
-  for (const auto& p : *joined->getWordPisitions("السبت")) {
+  for (const auto& p : *joined->getWordPositions("السبت")) {
     const auto* tile = puzzle::drawingOf(*joined)->tileAt(p.r, p.c);
     ASSERT_TRUE(tile);
     EXPECT_EQ(tile->color, s.blockStyle().targetColor());

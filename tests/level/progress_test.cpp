@@ -75,7 +75,7 @@ TEST_F(ProgressTest, SnapshotSurvivesARestartAndRestoresTheBlocksWhereTheyWere) 
     EXPECT_EQ(restored.blocks[i]->row, s.blocks[i]->row);
     EXPECT_EQ(restored.blocks[i]->col, s.blocks[i]->col);
     EXPECT_EQ(restored.blocks[i]->letters, s.blocks[i]->letters);
-    EXPECT_EQ(restored.blocks[i]->wordsPisitions, s.blocks[i]->wordsPisitions);
+    EXPECT_EQ(restored.blocks[i]->wordPositions, s.blocks[i]->wordPositions);
   }
   EXPECT_EQ(restored.blocks[0]->id, 1);
   EXPECT_EQ(restored.blocks[1]->id, 2);

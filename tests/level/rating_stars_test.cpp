@@ -29,7 +29,7 @@ class RatingStarsTest : public FramingTest {
     o.x = 400;
     o.y = 700;
     o.clickable = clickable;
-    o.onRatingChaned = [this](int r, bool first) { changes.push_back({r, first}); };
+    o.onRatingChanged = [this](int r, bool first) { changes.push_back({r, first}); };
     return o;
   }
 };

@@ -51,7 +51,7 @@ TEST_F(PlayTest, WordAcrossTwoBlocksJoinsThemPlaysCorrectAndSavesInBothModes) {
     EXPECT_EQ(state_.remainWords, std::set<std::string>{"دار"});
     EXPECT_EQ(table_->board().blocks.size(), 3u);
     // The found word lights up on the joined block; the new mode colours it.
-    const RecordedMark mark{1, *block(1).getWordPisitions("سلم"), newMode};
+    const RecordedMark mark{1, *block(1).getWordPositions("سلم"), newMode};
     EXPECT_EQ(fx_.correct, std::vector<RecordedMark>{mark});
     EXPECT_TRUE(fx_.has("save"));
     EXPECT_TRUE(fx_.has("fit"));
@@ -383,7 +383,7 @@ TEST_F(PlayTest, WordsInsideOneBlockAreFoundFromTheStartAndColouredWhenAsked) {
   start(puzzle);
   EXPECT_EQ(state_.remainWords, std::set<std::string>{"دار"});
   finder_->markAllFoundWords();
-  const RecordedMark mark{1, *block(1).getWordPisitions("سلم"), true};
+  const RecordedMark mark{1, *block(1).getWordPositions("سلم"), true};
   EXPECT_EQ(fx_.coloured, std::vector<RecordedMark>{mark});
 
   start(puzzle, {.colorFoundWords = false});

@@ -104,12 +104,12 @@ TEST(Block, BorderAndBottomOnZeroAndNegativeCells) {
 TEST(Block, WordPositionsFollowTheReadingOrder) {
   auto b = letterBlock(Json::parse(kCross), 1, 1, wordList({"قلم", "رقص"}));
   EXPECT_EQ(b->blockWords, (std::set<std::string>{"قلم", "رقص"}));
-  ASSERT_NE(b->getWordPisitions("قلم"), nullptr);
-  EXPECT_EQ(*b->getWordPisitions("قلم"), (std::vector<Pos>{{2, 3}, {2, 2}, {2, 1}}));
-  EXPECT_EQ(*b->getWordPisitions("رقص"), (std::vector<Pos>{{1, 3}, {2, 3}, {3, 3}}));
+  ASSERT_NE(b->getWordPositions("قلم"), nullptr);
+  EXPECT_EQ(*b->getWordPositions("قلم"), (std::vector<Pos>{{2, 3}, {2, 2}, {2, 1}}));
+  EXPECT_EQ(*b->getWordPositions("رقص"), (std::vector<Pos>{{1, 3}, {2, 3}, {3, 3}}));
   EXPECT_EQ(b->getWordLetters("قلم"), "قلم");
   EXPECT_EQ(b->getWordLetters("رقص"), "رقص");
-  EXPECT_EQ(b->getWordPisitions("باب"), nullptr);
+  EXPECT_EQ(b->getWordPositions("باب"), nullptr);
   EXPECT_EQ(b->getWordLetters("باب"), "");
 }
 
@@ -117,11 +117,11 @@ TEST(Block, IndicesOutsideTheWordListAndRepeatsAreIgnored) {
   auto b =
       letterBlock(Json::parse(R"([[["ب", [1, 1, 0, 9]], ["ا", [1]]]])"), 1, 1, wordList({"اب"}));
   EXPECT_EQ(b->blockWords.size(), 1u);
-  EXPECT_EQ(*b->getWordPisitions("اب"), (std::vector<Pos>{{1, 2}, {1, 1}}));
+  EXPECT_EQ(*b->getWordPositions("اب"), (std::vector<Pos>{{1, 2}, {1, 1}}));
   // Without the word list there are no words at all.
   auto none = letterBlock(Json::parse(kCross), 1, 1, nullptr);
   EXPECT_TRUE(none->blockWords.empty());
-  EXPECT_TRUE(none->wordsPisitions.empty());
+  EXPECT_TRUE(none->wordPositions.empty());
 }
 
 TEST(Block, WordLettersSplitIntoRunsOfTouchingCells) {
@@ -231,9 +231,9 @@ TEST(UnifyBlocks, JoinKeepsEveryCellOnItsBoardCell) {
   // The first block's view factory drew the joined block too.
   EXPECT_EQ(log.made, 2);
   ASSERT_NE(joined->view(), nullptr);
-  EXPECT_EQ(*joined->getWordPisitions("قلم"), (std::vector<Pos>{{1, 3}, {1, 2}, {1, 1}}));
+  EXPECT_EQ(*joined->getWordPositions("قلم"), (std::vector<Pos>{{1, 3}, {1, 2}, {1, 1}}));
   EXPECT_EQ(joined->getWordLetters("قلم"), "قلم");
-  EXPECT_EQ(*joined->getWordPisitions("لب"), (std::vector<Pos>{{1, 2}, {2, 2}}));
+  EXPECT_EQ(*joined->getWordPositions("لب"), (std::vector<Pos>{{1, 2}, {2, 2}}));
   // The old blocks are untouched.
   EXPECT_FALSE(right->destroyed);
   EXPECT_EQ(right->getPositions(), (std::vector<Pos>{{0, 1}}));
@@ -262,7 +262,7 @@ TEST(UnifyBlocks, PictureBlocksStayPictureBlocks) {
   auto b = testing::pictureBlock({{3}, {6}}, 1, 3, 2);
   auto joined = unifyBlocks({a, b});
   EXPECT_TRUE(joined->isPicture);
-  EXPECT_TRUE(joined->wordsPisitions.empty());
+  EXPECT_TRUE(joined->wordPositions.empty());
   for (int f : {1, 2, 3, 6}) EXPECT_TRUE(joined->hasValue(f)) << f;
   EXPECT_EQ(joined->getPositions(), (std::vector<Pos>{{1, 1}, {1, 2}, {1, 3}, {2, 3}}));
 }

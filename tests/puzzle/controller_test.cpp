@@ -433,14 +433,14 @@ TEST_F(ControllerTest, HintPairIsTwoTouchingPieces) {
   auto two = block(2, 2, 6, {{1, 1, "", {}, 2}});
   auto four = block(3, 6, 2, {{1, 1, "", {}, 4}, {1, 2, "", {}, 5}});
   start(true, true, 3, 3);
-  auto pair = controller->imagefindHintBlocks();
+  auto pair = controller->imageFindHintBlocks();
   ASSERT_TRUE(pair);
   EXPECT_EQ(pair->first, one);
   EXPECT_EQ(pair->second, four);
   EXPECT_TRUE(drawingOf(*one)->shimmering());
   EXPECT_TRUE(drawingOf(*four)->shimmering());
   EXPECT_FALSE(drawingOf(*two)->shimmering());
-  EXPECT_FALSE(controller->imagefindHintBlocks()) << "both already shimmer";
+  EXPECT_FALSE(controller->imageFindHintBlocks()) << "both already shimmer";
 }
 
 TEST_F(ControllerTest, HintPairInTheFirstPictureRowTakesTheFrameToTheLeft) {
@@ -449,7 +449,7 @@ TEST_F(ControllerTest, HintPairInTheFirstPictureRowTakesTheFrameToTheLeft) {
   auto two = block(3, 6, 2, {{1, 1, "", {}, 2}});
   start(true, true, 3, 3);
   std::swap(blocks[1], blocks[2]);  // the piece with frame 3 is now the last
-  auto pair = controller->imagefindHintBlocks();
+  auto pair = controller->imageFindHintBlocks();
   ASSERT_TRUE(pair);
   EXPECT_EQ(pair->first, two);
   EXPECT_EQ(pair->second, three);
