@@ -31,7 +31,7 @@ bench: build
 	@for b in $(BUILD)/bench/velkoro_*_bench; do echo "== $$b"; "$$b" || exit 1; done
 
 format:
-	find engine app comm puzzle level economy daily achievements screens ads tools tests bench \
+	find engine app comm puzzle level economy daily achievements screens ads game desktop tools tests bench \
 	  \( -name '*.cpp' -o -name '*.h' \) -print0 | xargs -0 -r clang-format -i
 
 clean:

@@ -15,10 +15,8 @@ class ImageUtil;
 class CrashReport;
 class Analytics;
 class NotificationsHandler;
-}  // namespace velkoro::comm
-namespace velkoro::economy {
 class SystemShare;
-}
+}  // namespace velkoro::comm
 
 namespace velkoro::app {
 
@@ -62,7 +60,7 @@ struct Context {
   comm::CrashReport* crash = nullptr;
   comm::Analytics* analytics = nullptr;
   comm::NotificationsHandler* notifications = nullptr;
-  economy::SystemShare* share = nullptr;
+  comm::SystemShare* share = nullptr;
 
   BannerMediator* banner = nullptr;
   FullscreenMediator* fullscreen = nullptr;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <stdexcept>
 
 #include "app/colors.h"
 #include "app/configuration.h"
@@ -10,13 +11,12 @@
 #include "app/io_utils.h"
 #include "app/settings.h"
 #include "app/sounds.h"
-#include "app/standins.h"
 #include "comm/analytics.h"
 #include "comm/crash_report.h"
 #include "comm/image_util.h"
 #include "comm/notifications_handler.h"
 #include "comm/utils.h"
-#include "economy/systemshare.h"
+#include "comm/systemshare.h"
 #include "engine/core/engine.h"
 #include "engine/core/native.h"
 #include "engine/platform/datetime.h"
@@ -32,12 +32,13 @@ constexpr const char* kOfferWallAppId = "velkoro-and";
 constexpr const char* kOfferWallToken = "velkoro-offers";
 constexpr const char* kPushAlertTitle = "برنقوز";
 
-template <class T, class Default>
-std::unique_ptr<T> make(const ServiceFactories::Make<T>& f, Context& ctx, Default fallback) {
-  if (f) {
-    if (auto made = f(ctx)) return made;
-  }
-  return fallback();
+// Every service a run has is made by its factory (game/services.cpp); one missing is a wiring
+// fault, found by the first test that starts the game.
+template <class T>
+std::unique_ptr<T> make(const ServiceFactories::Make<T>& f, Context& ctx, const char* name) {
+  std::unique_ptr<T> made = f ? f(ctx) : nullptr;
+  if (!made) throw std::logic_error(std::string("start-up: no factory made the service ") + name);
+  return made;
 }
 
 }  // namespace
@@ -63,7 +64,7 @@ struct Startup::Owned {
   std::unique_ptr<comm::NotificationsHandler> notifications;
   std::unique_ptr<Colors> colors;
   std::unique_ptr<Consts> consts;
-  std::unique_ptr<economy::SystemShare> share;
+  std::unique_ptr<comm::SystemShare> share;
   std::unique_ptr<comm::Utils> utils;
   std::unique_ptr<comm::ImageUtil> imageUtil;
   std::unique_ptr<GameService> gameService;
@@ -99,17 +100,16 @@ void Startup::loadServices() {
   o.settings = std::make_unique<Settings>(*o.io);
   c.settings = o.settings.get();
   o.recorder = std::make_unique<EventRecorder>(*o.io, *c.wallClock);
-  auto memory = [] { return std::make_unique<MemoryConfigSource>(); };
-  o.firebase = make(factories_.firebaseSource, c, memory);
-  o.parse = make(factories_.parseSource, c, memory);
-  o.farse = make(factories_.farseSource, c, memory);
+  o.firebase = make(factories_.firebaseSource, c, "firebaseSource");
+  o.parse = make(factories_.parseSource, c, "parseSource");
+  o.farse = make(factories_.farseSource, c, "farseSource");
 
   // 1. The configuration setup chooses the source at once.
   o.device = std::make_unique<Device>(options_.device);
   c.device = o.device.get();
   o.consts = std::make_unique<Consts>(*o.device);
   c.consts = o.consts.get();
-  o.confSetup = make(factories_.confSetup, c, [] { return std::make_unique<KeepSourceSetup>(); });
+  o.confSetup = make(factories_.confSetup, c, "confSetup");
   o.confSetup->run();
 
   // 2. Device facts, settings and configuration.
@@ -136,33 +136,32 @@ void Startup::loadServices() {
   c.sounds = o.sounds.get();
   o.colors = std::make_unique<Colors>();
   c.colors = o.colors.get();
-  auto noFill = [] { return std::make_unique<NoFillAds>(); };
-  o.banner = make(factories_.banner, c, noFill);
+  o.banner = make(factories_.banner, c, "banner");
   c.banner = o.banner.get();
-  o.fullscreen = make(factories_.fullscreen, c, noFill);
+  o.fullscreen = make(factories_.fullscreen, c, "fullscreen");
   c.fullscreen = o.fullscreen.get();
 
   // 6. The offer wall, on Android only.
   if (o.device->isAndroid) {
-    o.offerWall = make(factories_.offerWall, c, [] { return std::make_unique<NoOfferWall>(); });
+    o.offerWall = make(factories_.offerWall, c, "offerWall");
     c.offerWall = o.offerWall.get();
   }
 
   // 7. The coin wallet and the network clock, which starts its first sync.
-  o.wallet = make(factories_.wallet, c, [&] { return std::make_unique<MemoryWallet>(eng.bus()); });
+  o.wallet = make(factories_.wallet, c, "wallet");
   c.wallet = o.wallet.get();
-  o.clock = make(factories_.clock, c, [] { return std::make_unique<OfflineClock>(); });
+  o.clock = make(factories_.clock, c, "clock");
   c.clock = o.clock.get();
   o.clock->sync();
 
   // 8. The utilities (with the share bridge they use), the rewarded-video mediator and the
   // notifications.
-  o.share = std::make_unique<economy::SystemShare>(eng.files(), *c.native, *o.device);
+  o.share = std::make_unique<comm::SystemShare>(eng.files(), *c.native, *o.device);
   c.share = o.share.get();
   o.utils = std::make_unique<comm::Utils>(eng, *o.sounds, *o.colors, *o.config, *o.device,
                                           *c.wallClock, *o.share);
   c.utils = o.utils.get();
-  o.video = make(factories_.video, c, noFill);
+  o.video = make(factories_.video, c, "video");
   c.video = o.video.get();
   o.notifications = std::make_unique<comm::NotificationsHandler>(
       *o.io, *c.wallClock, *c.native, *o.config,
@@ -181,18 +180,18 @@ void Startup::loadServices() {
   // 10. The scene manager is the engine's; the game-service client.
   resumeFullscreenAdTimer_.reset();
   o.gameService =
-      make(factories_.gameService, c, [] { return std::make_unique<SignedOutGameService>(); });
+      make(factories_.gameService, c, "gameService");
   c.gameService = o.gameService.get();
 
   // The screens' services that later modules own.
-  o.daily = make(factories_.daily, c, [] { return std::make_unique<NoDailyPuzzle>(); });
+  o.daily = make(factories_.daily, c, "daily");
   c.daily = o.daily.get();
-  o.dailyTag = make(factories_.dailyTag, c, [] { return std::make_unique<SilentDailyTag>(); });
+  o.dailyTag = make(factories_.dailyTag, c, "dailyTag");
   c.dailyTag = o.dailyTag.get();
-  o.aches = make(factories_.aches, c, [] { return std::make_unique<LoggedAchievements>(); });
+  o.aches = make(factories_.aches, c, "aches");
   c.aches = o.aches.get();
   o.milestones =
-      make(factories_.milestones, c, [] { return std::make_unique<LoggedAchievements>(); });
+      make(factories_.milestones, c, "milestones");
   c.milestones = o.milestones.get();
 }
 

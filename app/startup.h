@@ -20,8 +20,9 @@
 
 namespace velkoro::app {
 
-// How each service that lives in its own module is made. An empty factory means the desktop
-// stand-in (app/standins.h). Each factory sees the services loaded before it.
+// How each service that lives in its own module is made: game::productionServices() fills every
+// one (push may stay empty: a platform without push has none). Each factory sees the services
+// loaded before it.
 struct ServiceFactories {
   template <class T>
   using Make = std::function<std::unique_ptr<T>(Context&)>;

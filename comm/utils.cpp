@@ -53,7 +53,7 @@ double dialogWidth(std::string_view letter) {
 
 Utils::Utils(engine::Engine& engine, app::Sounds& sounds, app::Colors& colors,
              const app::Configuration& config, const app::Device& device,
-             const platform::WallClock& clock, economy::SystemShare& share)
+             const platform::WallClock& clock, comm::SystemShare& share)
     : engine_(engine),
       sounds_(sounds),
       colors_(colors),

@@ -14,7 +14,7 @@
 #include "app/configuration.h"
 #include "app/device.h"
 #include "app/sounds.h"
-#include "economy/systemshare.h"
+#include "comm/systemshare.h"
 #include "engine/core/easing.h"
 #include "engine/core/engine.h"
 #include "engine/platform/files.h"
@@ -81,7 +81,7 @@ class Utils {
 
   Utils(engine::Engine& engine, app::Sounds& sounds, app::Colors& colors,
         const app::Configuration& config, const app::Device& device,
-        const platform::WallClock& clock, economy::SystemShare& share);
+        const platform::WallClock& clock, comm::SystemShare& share);
 
   // Shrinks the font size, by bisection between 20 and maxSize, until the text fits the box.
   // A maxSize of 21 or less leaves the size alone.
@@ -164,7 +164,7 @@ class Utils {
   const app::Configuration& config_;
   const app::Device& device_;
   const platform::WallClock& clock_;
-  economy::SystemShare& share_;
+  comm::SystemShare& share_;
 };
 
 }  // namespace velkoro::comm

@@ -10,7 +10,7 @@
 #include "app/sounds.h"
 #include "comm/image_util.h"
 #include "comm/utils.h"
-#include "economy/systemshare.h"
+#include "comm/systemshare.h"
 
 namespace velkoro::level {
 

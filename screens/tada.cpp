@@ -8,7 +8,7 @@
 #include "app/services.h"
 #include "app/settings.h"
 #include "app/sounds.h"
-#include "economy/systemshare.h"
+#include "comm/systemshare.h"
 
 namespace velkoro::screens {
 

@@ -17,6 +17,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/native_headless.h"
 #include "engine/platform/datetime.h"
+#include "game/services.h"
 #include "tests/core/engine_fixture.h"
 
 namespace velkoro::app {
@@ -111,7 +112,7 @@ class StartupTest : public testing::EngineTest {
     opts.device.model = model;
     opts.device.environment = std::move(environment);
     opts.seed = 1;
-    ServiceFactories f;
+    ServiceFactories f = game::productionServices();
     f.fullscreen = [this](Context&) {
       auto p = std::make_unique<FakeFullscreen>();
       fullscreen_ = p.get();

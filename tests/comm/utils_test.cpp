@@ -64,7 +64,7 @@ class UtilsTest : public velkoro::testing::EngineTest {
   // Utilities as seen on the given device.
   void use(const app::Device& device) {
     utils_.reset();
-    share_ = std::make_unique<economy::SystemShare>(eng().files(), native_, device);
+    share_ = std::make_unique<comm::SystemShare>(eng().files(), native_, device);
     share_->setInstalledApps("");
     config_ = std::make_unique<app::Configuration>(
         *settings_, device, app::ConfigSources{firebase_, parse_, farse_}, comm::randomFrom(rng_));
@@ -92,7 +92,7 @@ class UtilsTest : public velkoro::testing::EngineTest {
   app::Device android_ = deviceFor("Pixel 7");
   app::Device iphone_ = deviceFor("iPhone14,2");
   app::Device ipad_ = deviceFor("iPad13,4");
-  std::unique_ptr<economy::SystemShare> share_;
+  std::unique_ptr<comm::SystemShare> share_;
   std::unique_ptr<app::Configuration> config_;
   std::unique_ptr<Utils> utils_;
 };

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/demo_scene.h"
+#include "desktop/demo_scene.h"
 #include "app/launch_options.h"
 #include "engine/core/input_script.h"
 #include "engine_fixture.h"
@@ -83,8 +83,8 @@ class RunnerTest : public EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    eng().scenes().registerScene("demo", [] { return std::make_unique<app::DemoScene>(); });
-    eng().scenes().registerScene("demo_dialog", [] { return std::make_unique<app::DemoDialog>(); });
+    eng().scenes().registerScene("demo", [] { return std::make_unique<desktop::DemoScene>(); });
+    eng().scenes().registerScene("demo_dialog", [] { return std::make_unique<desktop::DemoDialog>(); });
   }
   DisplayObject* find(const std::string& name) {
     Scene* s = eng().scenes().find("demo");
@@ -122,8 +122,8 @@ TEST(Runner, SameScriptSameFrames) {
     Engine e(std::make_unique<NullBackend>(),
              platform::Files((dir / "r").string(), (dir / "d").string(), (dir / "t").string()),
              EngineOptions{800, 1422, 3, true});
-    e.scenes().registerScene("demo", [] { return std::make_unique<app::DemoScene>(); });
-    e.scenes().registerScene("demo_dialog", [] { return std::make_unique<app::DemoDialog>(); });
+    e.scenes().registerScene("demo", [] { return std::make_unique<desktop::DemoScene>(); });
+    e.scenes().registerScene("demo_dialog", [] { return std::make_unique<desktop::DemoDialog>(); });
     ScriptPlayer player(
         e, parseInputScript("100 drag 1 400 711 123 456 250\n400 tap 400 1202\n").actions);
     player.attach();

@@ -10,7 +10,7 @@
 
 #include "app/configuration.h"
 #include "app/standins.h"
-#include "economy/systemshare.h"
+#include "comm/systemshare.h"
 #include "tests/level/chrome_parts.h"
 
 namespace velkoro::level {

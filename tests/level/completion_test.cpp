@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "app/scene_names.h"
 #include "level/rating_stars.h"
 #include "tests/level/framing_fixture.h"
 
@@ -289,6 +290,31 @@ TEST_F(CompletionTest, GoOnTargetsFollowTheMilestonesAndReplays) {
   EXPECT_EQ(eng().scenes().currentName(), "scene_levels");
   ASSERT_EQ(opened("scene_levels").size(), 2u);
   EXPECT_EQ(opened("scene_levels")[1].value("congProgress", 0), 2);
+}
+
+// Until the levels screen exists, the way on to it plays the next level, so that a player on a
+// fresh documents folder goes from level 4 to 6 without being left on a celebration (level 5's
+// first solve reaches the first milestone, which the levels screen would celebrate).
+TEST_F(CompletionTest, LevelsFourToSixPlayInARowOnAFreshDocumentsFolder) {
+  keepGameScene(app::scene::levels);
+  playLevel(4);
+  // Level 4 is the first to offer the skip, which is explained once; the player closes that.
+  for (int i = 0; i < 100 && !popup(); ++i) eng().advance(50);
+  ASSERT_EQ(popupTitle(), "يمكنك التخطي المرحلة!!");
+  backKey();
+  eng().advance(500);
+  ASSERT_EQ(popup(), nullptr);
+  complete();
+  goOn();
+  ASSERT_TRUE(onLevelScreen());
+  ASSERT_EQ(scene().levelIndex(), 5);
+  passIntro();
+  complete();
+  goOn();
+  ASSERT_TRUE(onLevelScreen()) << eng().scenes().currentName();
+  EXPECT_EQ(scene().levelIndex(), 6);
+  EXPECT_TRUE(intro_->intro().showing());
+  EXPECT_EQ(ctx().settings->getInt(app::settings::maxSolvedLevelKey), 5);
 }
 
 TEST_F(CompletionTest, AppRatingMomentAfterLevelSixOnly) {

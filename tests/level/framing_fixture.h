@@ -7,7 +7,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -17,11 +19,12 @@
 #include "app/settings.h"
 #include "app/standins.h"
 #include "app/startup.h"
-#include "economy/wallet.h"
 #include "engine/core/engine.h"
 #include "engine/core/input_script.h"
 #include "engine/core/native_headless.h"
 #include "engine/platform/wall_clock.h"
+#include "game/scenes.h"
+#include "game/services.h"
 #include "level/level_catalogue.h"
 #include "level/level_completion.h"
 #include "level/level_intro.h"
@@ -61,6 +64,21 @@ class FixedRanks : public PlayerRanks {
   std::vector<std::string> boards;
 };
 
+// The signed-out game service with the test's ranks.
+class RanksService : public app::SignedOutGameService, public PlayerRanks {
+ public:
+  explicit RanksService(FixedRanks& ranks) : ranks_(ranks) {}
+  bool isConnected() const override { return ranks_.isConnected(); }
+  void loadLocalPlayerScore(
+      const std::string& board,
+      std::function<void(std::optional<long>, std::optional<long>)> answer) override {
+    ranks_.loadLocalPlayerScore(board, std::move(answer));
+  }
+
+ private:
+  FixedRanks& ranks_;
+};
+
 class FramingTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -92,22 +110,13 @@ class FramingTest : public ::testing::Test {
     platform::Files files(VELKORO_TEST_RES_DIR, (dir_ / "docs").string(), (dir_ / "tmp").string());
     engine_ = std::make_unique<engine::Engine>(std::move(backend), std::move(files),
                                                engine::EngineOptions{800, 1422, 7, true});
-    for (const char* name : {"host", "scene_main_menu", "scene_levels", "scene_packs"}) {
-      const std::string n = name;
-      eng().scenes().registerScene(
-          n, [this, n] { return std::make_unique<Destination>(&opened_[n]); });
-    }
-    eng().scenes().registerScene("popup_GetHints", [this] {
-      return std::make_unique<Destination>(&opened_["popup_GetHints"]);
-    });
     app::StartupOptions opts;
     opts.device.model = "Desktop";
     opts.device.environment = "simulator";
     opts.seed = 1;
     opts.firstScene = levelParams.is_null() ? "host" : SceneLevel::kName;
     if (levelParams.is_object()) opts.firstSceneParams = levelParams;
-    app::ServiceFactories f;
-    f.wallet = [](app::Context& c) { return std::make_unique<economy::CoinsManager>(c); };
+    app::ServiceFactories f = game::productionServices();
     f.aches = [this](app::Context&) {
       auto a = std::make_unique<app::LoggedAchievements>();
       aches_ = a.get();
@@ -118,23 +127,25 @@ class FramingTest : public ::testing::Test {
       video_ = v.get();
       return v;
     };
+    f.gameService = [this](app::Context&) { return std::make_unique<RanksService>(ranks_); };
     startup_ = std::make_unique<app::Startup>(eng(), native_, wall_, opts, f);
-    catalogue_ = std::make_unique<LevelCatalogue>(ctx());
-    eng().scenes().registerScene(SceneLevel::kName, [this] {
-      LevelHooks hooks;
-      auto intro = std::make_shared<FramingIntro>(ctx());
-      auto timer = std::make_shared<LevelTimerGroup>(ctx());
-      auto completion = std::make_shared<LevelCompletionFlow>(ctx(), &ranks_);
-      intro_ = intro.get();
-      timer_ = timer.get();
-      completion_ = completion.get();
-      hooks.intro = intro;
-      hooks.timer = timer;
-      hooks.completion = completion;
-      hooks.extras = std::make_shared<CompletionExtras>(ctx());
-      hooks.daily = daily_;
-      return std::make_unique<SceneLevel>(ctx(), catalogue_->get(), std::move(hooks));
-    });
+    game::SceneSetup setup;
+    setup.levelHooks = [this](LevelHooks& hooks) {
+      intro_ = dynamic_cast<FramingIntro*>(hooks.intro.get());
+      timer_ = dynamic_cast<LevelTimerGroup*>(hooks.timer.get());
+      completion_ = dynamic_cast<LevelCompletionFlow*>(hooks.completion.get());
+      if (daily_) hooks.daily = daily_;
+    };
+    catalogue_ = game::registerScenes(eng().scenes(), ctx(), setup);
+    // The screens the level screen leads to are watched here instead, unless the test keeps
+    // the game's own.
+    for (const char* name : {"host", "scene_main_menu", "scene_levels", "scene_packs",
+                             "popup_GetHints"}) {
+      const std::string n = name;
+      if (keepGameScenes_.count(n)) continue;
+      eng().scenes().registerScene(
+          n, [this, n] { return std::make_unique<Destination>(&opened_[n]); });
+    }
     if (!script.empty()) {
       engine::ScriptParse p = engine::parseInputScript(script);
       ASSERT_TRUE(p.ok()) << p.error << " at line " << p.errorLine;
@@ -145,6 +156,9 @@ class FramingTest : public ::testing::Test {
     // The first screen is made between the steps of the first frame.
     eng().advance(17);
   }
+
+  // The next runs open the game's own screen under this name instead of watching it.
+  void keepGameScene(const std::string& name) { keepGameScenes_.insert(name); }
 
   // Until the intro of the level on screen can be dismissed, then a touch that dismisses it and
   // the time for the blocks to come.
@@ -237,9 +251,10 @@ class FramingTest : public ::testing::Test {
   engine::NullBackend* backend_ = nullptr;
   std::unique_ptr<engine::Engine> engine_;
   std::unique_ptr<app::Startup> startup_;
-  std::unique_ptr<LevelCatalogue> catalogue_;
+  std::shared_ptr<LevelCatalogue> catalogue_;
   std::unique_ptr<engine::ScriptPlayer> player_;
   std::map<std::string, std::vector<Json>> opened_;
+  std::set<std::string> keepGameScenes_;
   FixedRanks ranks_;
   std::shared_ptr<DailySource> daily_;
   app::LoggedAchievements* aches_ = nullptr;

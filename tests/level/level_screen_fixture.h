@@ -19,6 +19,8 @@
 #include "engine/core/input_script.h"
 #include "engine/core/native_headless.h"
 #include "engine/platform/wall_clock.h"
+#include "game/scenes.h"
+#include "game/services.h"
 #include "level/scene_level.h"
 #include "puzzle/block_view.h"
 #include "puzzle/puzzles.h"
@@ -137,30 +139,34 @@ class LevelScreenTest : public ::testing::Test {
     platform::Files files(VELKORO_TEST_RES_DIR, (dir_ / "docs").string(), (dir_ / "tmp").string());
     engine_ = std::make_unique<engine::Engine>(std::move(backend), std::move(files),
                                                engine::EngineOptions{800, 1422, 1, true});
-    for (const char* name : {"scene_main_menu", "scene_levels"})
-      engine_->scenes().registerScene(name, [] { return std::make_unique<EmptyScene>(); });
-
     app::StartupOptions so;
     so.device.model = "Desktop";
     so.device.environment = "simulator";
     so.seed = 1;
     so.firstScene = SceneLevel::kName;
     so.firstSceneParams = std::move(params);
-    startup_ = std::make_unique<app::Startup>(*engine_, native_, wall_, so);
-    app::Context& ctx = startup_->context();
-    engine_->scenes().registerScene(SceneLevel::kName, [this, &ctx] {
-      if (!catalogue_) {
-        catalogue_ = std::make_unique<puzzle::Catalogue>(puzzle::sourceListsFromJson(catalogue),
-                                                         puzzle::CatalogueInputs{});
-      }
-      LevelHooks hooks;
-      hooks.intro = makeIntro ? makeIntro(ctx) : intro;
+    app::ServiceFactories f = game::productionServices();
+    // These tests count the coins from nothing, without the wallet's store and starting grant.
+    f.wallet = [](app::Context& c) { return std::make_unique<app::MemoryWallet>(c.engine->bus()); };
+    startup_ = std::make_unique<app::Startup>(*engine_, native_, wall_, so, std::move(f));
+    // The game's own screens, the level screen with this test's catalogue and hooks (those it
+    // leaves null get their plain defaults).
+    catalogue_ = std::make_unique<puzzle::Catalogue>(puzzle::sourceListsFromJson(catalogue),
+                                                     puzzle::CatalogueInputs{});
+    game::SceneSetup setup;
+    setup.catalogue = catalogue_.get();
+    setup.levelOptions = options;
+    setup.levelHooks = [this](LevelHooks& hooks) {
+      hooks = LevelHooks{};
+      hooks.intro = makeIntro ? makeIntro(ctx()) : intro;
       hooks.timer = timer;
       hooks.hints = hints;
       hooks.completion = completion;
       hooks.daily = dailyHook;
-      return std::make_unique<SceneLevel>(ctx, *catalogue_, hooks, options);
-    });
+    };
+    game::registerScenes(engine_->scenes(), ctx(), setup);
+    for (const char* name : {"scene_main_menu", "scene_levels"})
+      engine_->scenes().registerScene(name, [] { return std::make_unique<EmptyScene>(); });
     if (!script.empty()) {
       engine::ScriptParse parsed = engine::parseInputScript(script);
       ASSERT_TRUE(parsed.ok()) << parsed.errorLine << ": " << parsed.error;

@@ -15,6 +15,7 @@
 #include "app/settings.h"
 #include "app/standins.h"
 #include "app/startup.h"
+#include "game/services.h"
 #include "engine/core/engine.h"
 #include "engine/core/native_headless.h"
 #include "engine/platform/wall_clock.h"
@@ -124,7 +125,7 @@ class ChromeTest : public ::testing::Test {
     opts.device.environment = environment;
     opts.seed = 1;
     opts.firstScene = "host";
-    app::ServiceFactories f;
+    app::ServiceFactories f = game::productionServices();
     f.wallet = [this](app::Context&) {
       auto w = std::make_unique<app::MemoryWallet>(eng().bus(), 120);
       wallet_ = w.get();

@@ -1,4 +1,4 @@
-#include "app/chrome_demo_scene.h"
+#include "desktop/chrome_demo_scene.h"
 
 #include "app/colors.h"
 #include "app/consts.h"
@@ -10,7 +10,9 @@
 #include "level/toast.h"
 #include "screens/popup_dialog.h"
 
-namespace velkoro::app {
+namespace velkoro::desktop {
+
+using namespace velkoro::app;
 
 using namespace velkoro::engine;
 
@@ -99,4 +101,4 @@ void ChromeDemoScene::hide(Phase phase) {
   engine().tweens().cancel(&view());
 }
 
-}  // namespace velkoro::app
+}  // namespace velkoro::desktop

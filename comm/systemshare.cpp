@@ -1,4 +1,4 @@
-#include "economy/systemshare.h"
+#include "comm/systemshare.h"
 
 #include <algorithm>
 #include <array>
@@ -9,7 +9,7 @@
 
 #include "engine/platform/wall_clock.h"
 
-namespace velkoro::economy {
+namespace velkoro::comm {
 
 namespace {
 
@@ -127,4 +127,4 @@ void SystemShare::leave(const std::string& stem, std::string_view text,
   std::printf("share %s: %s/%s.txt\n", stem.c_str(), folder.c_str(), stem.c_str());
 }
 
-}  // namespace velkoro::economy
+}  // namespace velkoro::comm

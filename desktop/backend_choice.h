@@ -4,10 +4,10 @@
 #include "app/launch_options.h"
 #include "engine/core/backend.h"
 
-namespace velkoro::app {
+namespace velkoro::desktop {
 
 // The SDL backend (a window, or offscreen with --headless); the null backend when SDL cannot
 // start, so a headless run still works on a machine without any renderer.
-std::unique_ptr<engine::Backend> makeBackend(const LaunchOptions& opts);
+std::unique_ptr<engine::Backend> makeBackend(const app::LaunchOptions& opts);
 
-}  // namespace velkoro::app
+}  // namespace velkoro::desktop

@@ -1,4 +1,4 @@
-#include "app/blocks_demo_scene.h"
+#include "desktop/blocks_demo_scene.h"
 
 #include <gtest/gtest.h>
 
@@ -22,10 +22,10 @@ namespace {
 TEST_F(BlockViewTest, BlocksDemoScriptJoinsTheWordAndThePicture) {
   std::vector<std::string> played;
   eng().scenes().registerScene("blocks-demo", [&played] {
-    return std::make_unique<app::BlocksDemoScene>(
+    return std::make_unique<desktop::BlocksDemoScene>(
         [&played](std::string_view s) { played.emplace_back(s); });
   });
-  std::ifstream in(std::string(VELKORO_SOURCE_DIR) + "/tests/puzzle/blocks_demo.script");
+  std::ifstream in(std::string(VELKORO_SOURCE_DIR) + "/tests/desktop/blocks_demo.script");
   ASSERT_TRUE(in) << "the script is committed beside this test";
   std::stringstream text;
   text << in.rdbuf();
@@ -36,7 +36,7 @@ TEST_F(BlockViewTest, BlocksDemoScriptJoinsTheWordAndThePicture) {
   ASSERT_TRUE(eng().scenes().gotoScene("blocks-demo"));
 
   eng().advance(1100);
-  auto* scene = dynamic_cast<app::BlocksDemoScene*>(eng().scenes().current());
+  auto* scene = dynamic_cast<desktop::BlocksDemoScene*>(eng().scenes().current());
   ASSERT_NE(scene, nullptr);
   ASSERT_EQ(scene->wordBlocks().size(), 2u);
   ASSERT_EQ(scene->pictureBlocks().size(), 3u);

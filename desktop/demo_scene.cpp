@@ -1,8 +1,8 @@
-#include "app/demo_scene.h"
+#include "desktop/demo_scene.h"
 
 #include "engine/core/engine.h"
 
-namespace velkoro::app {
+namespace velkoro::desktop {
 
 using namespace velkoro::engine;
 
@@ -116,4 +116,4 @@ void DemoDialog::create(const nlohmann::json&) {
   });
 }
 
-}  // namespace velkoro::app
+}  // namespace velkoro::desktop

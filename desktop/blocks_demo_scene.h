@@ -23,15 +23,17 @@ struct DropReport;
 }  // namespace velkoro::puzzle
 
 namespace velkoro::app {
-
 class Sounds;
+}
+
+namespace velkoro::desktop {
 
 class BlocksDemoScene : public engine::Scene {
  public:
   // playSound: plays a named sound (nothing when empty).
   explicit BlocksDemoScene(std::function<void(std::string_view)> playSound);
   // The game's sounds, which may be null (silence).
-  explicit BlocksDemoScene(Sounds* sounds);
+  explicit BlocksDemoScene(app::Sounds* sounds);
   ~BlocksDemoScene() override;
 
   void create(const nlohmann::json& params) override;
@@ -62,7 +64,7 @@ class BlocksDemoScene : public engine::Scene {
   void tearDown();
 
   std::function<void(std::string_view)> playSound_;
-  Colors colors_;
+  app::Colors colors_;
   std::unique_ptr<puzzle::BlockViewStyle> style_;
   std::shared_ptr<engine::Group> area_, wordGroup_, pictureGroup_;
   std::unique_ptr<puzzle::ZoomTouch2> zoom_;
@@ -72,4 +74,4 @@ class BlocksDemoScene : public engine::Scene {
   std::unique_ptr<puzzle::Controller> wordController_, pictureController_;
 };
 
-}  // namespace velkoro::app
+}  // namespace velkoro::desktop

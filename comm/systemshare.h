@@ -16,7 +16,7 @@
 #include "engine/core/native.h"
 #include "engine/platform/files.h"
 
-namespace velkoro::economy {
+namespace velkoro::comm {
 
 class SystemShare {
  public:
@@ -54,4 +54,4 @@ class SystemShare {
   std::function<double()> uptimeMs_;
 };
 
-}  // namespace velkoro::economy
+}  // namespace velkoro::comm

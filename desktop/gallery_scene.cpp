@@ -1,4 +1,4 @@
-#include "app/gallery_scene.h"
+#include "desktop/gallery_scene.h"
 
 #include <algorithm>
 #include <array>
@@ -9,7 +9,7 @@
 
 #include "engine/core/engine.h"
 
-namespace velkoro::app {
+namespace velkoro::desktop {
 
 using namespace velkoro::engine;
 
@@ -388,4 +388,4 @@ void GalleryScene::addFontSamples(Group* parent) {
   }
 }
 
-}  // namespace velkoro::app
+}  // namespace velkoro::desktop

@@ -1,4 +1,4 @@
-#include "app/blocks_demo_scene.h"
+#include "desktop/blocks_demo_scene.h"
 
 #include <algorithm>
 
@@ -8,7 +8,9 @@
 #include "puzzle/controller.h"
 #include "puzzle/zoom_touch2.h"
 
-namespace velkoro::app {
+namespace velkoro::desktop {
+
+using namespace velkoro::app;
 
 using namespace velkoro::engine;
 using puzzle::BlockPtr;
@@ -298,4 +300,4 @@ void BlocksDemoScene::destroy() {
   tearDown();
 }
 
-}  // namespace velkoro::app
+}  // namespace velkoro::desktop

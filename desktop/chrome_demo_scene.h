@@ -15,11 +15,11 @@ class LevelFooter;
 class Toast;
 }  // namespace velkoro::level
 
-namespace velkoro::app {
+namespace velkoro::desktop {
 
 class ChromeDemoScene : public engine::Scene {
  public:
-  explicit ChromeDemoScene(Context& ctx);
+  explicit ChromeDemoScene(app::Context& ctx);
   ~ChromeDemoScene() override;
 
   void create(const nlohmann::json& params) override;
@@ -30,7 +30,7 @@ class ChromeDemoScene : public engine::Scene {
   void buildBoard();
   void askRestart();
 
-  Context& ctx_;
+  app::Context& ctx_;
   std::unique_ptr<level::Bubbles> bubbles_;
   std::unique_ptr<level::LevelHeader> header_;
   std::unique_ptr<level::LevelFooter> footer_;
@@ -38,4 +38,4 @@ class ChromeDemoScene : public engine::Scene {
   std::shared_ptr<engine::Group> qArea_, blocks_;
 };
 
-}  // namespace velkoro::app
+}  // namespace velkoro::desktop

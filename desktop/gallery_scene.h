@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/core/scenes.h"
 
-namespace velkoro::app {
+namespace velkoro::desktop {
 
 // One screen that shows the game's art and text for review (`--start gallery`): every tile
 // outline in each of its four rotations with a letter and its neighbour code, a letter block and
@@ -20,4 +20,4 @@ class GalleryScene : public engine::Scene {
   void addFontSamples(engine::Group* parent);
 };
 
-}  // namespace velkoro::app
+}  // namespace velkoro::desktop

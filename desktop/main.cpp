@@ -5,24 +5,21 @@
 #include <string>
 #include <vector>
 
-#include "app/backend_choice.h"
-#include "app/blocks_demo_scene.h"
-#include "app/chrome_demo_scene.h"
-#include "app/demo_scene.h"
 #include "app/device.h"
-#include "app/gallery_scene.h"
 #include "app/launch_options.h"
+#include "app/scene_names.h"
 #include "app/startup.h"
-#include "economy/wallet.h"
+#include "desktop/backend_choice.h"
+#include "desktop/blocks_demo_scene.h"
+#include "desktop/chrome_demo_scene.h"
+#include "desktop/demo_scene.h"
+#include "desktop/gallery_scene.h"
 #include "engine/core/engine.h"
 #include "engine/core/input_script.h"
 #include "engine/platform/wall_clock.h"
 #include "engine/sdl/sdl_native.h"
-#include "level/level_catalogue.h"
-#include "level/level_completion.h"
-#include "level/level_intro.h"
-#include "level/scene_level.h"
-#include "level/time_count.h"
+#include "game/scenes.h"
+#include "game/services.h"
 
 using namespace velkoro;
 
@@ -83,7 +80,7 @@ int main(int argc, char** argv) {
   eopts.contentHeight = content.height;
   eopts.seed = opts.seed.value_or(1);
   platform::Files files = platform::Files::desktop(opts.resDir, opts.dataDir, opts.tmpDir);
-  engine::Engine eng(app::makeBackend(opts), std::move(files), eopts);
+  engine::Engine eng(desktop::makeBackend(opts), std::move(files), eopts);
   engine::sdl::SdlNative native(systemFacts(facts, opts), opts.headless);
   platform::SystemWallClock wallClock;
 
@@ -95,37 +92,24 @@ int main(int argc, char** argv) {
   if (opts.headless && !so.seed) so.seed = 1;
   if (!opts.start.empty()) so.firstScene = opts.start;
   if (opts.level > 0) so.firstSceneParams["level"] = opts.level;
-  // The coins live in their masked store, so a run's earnings are there on the next run.
-  app::ServiceFactories factories;
-  factories.wallet = [](app::Context& c) { return std::make_unique<economy::CoinsManager>(c); };
-  app::Startup startup(eng, native, wallClock, so, std::move(factories));
+  app::Startup startup(eng, native, wallClock, so, game::productionServices());
   app::Context& ctx = startup.context();
-  (void)ctx;
 
-  // The screens. Each gets the context; the services in it are loaded by startup.run().
-  eng.scenes().registerScene("demo", [] { return std::make_unique<app::DemoScene>(); });
-  eng.scenes().registerScene("demo_dialog", [] { return std::make_unique<app::DemoDialog>(); });
-  eng.scenes().registerScene("gallery", [] { return std::make_unique<app::GalleryScene>(); });
+  // The game's screens, then the demo screens only the desktop opens. Each gets the context;
+  // the services in it are loaded by startup.run().
+  game::registerScenes(eng.scenes(), ctx);
+  eng.scenes().registerScene("demo", [] { return std::make_unique<desktop::DemoScene>(); });
+  eng.scenes().registerScene("demo_dialog",
+                             [] { return std::make_unique<desktop::DemoDialog>(); });
+  eng.scenes().registerScene("gallery", [] { return std::make_unique<desktop::GalleryScene>(); });
   eng.scenes().registerScene("chrome-demo",
-                             [&ctx] { return std::make_unique<app::ChromeDemoScene>(ctx); });
-  eng.scenes().registerScene("blocks-demo",
-                             [&ctx] { return std::make_unique<app::BlocksDemoScene>(ctx.sounds); });
-
-  // The level screen plays the built-in catalogue, built when the first level opens.
-  level::LevelCatalogue catalogue(ctx);
-  eng.scenes().registerScene(level::SceneLevel::kName, [&ctx, &catalogue] {
-    // Each visit gets its own intro, timer and completion: they keep the level's state.
-    level::LevelHooks hooks;
-    hooks.intro = std::make_shared<level::FramingIntro>(ctx);
-    hooks.timer = std::make_shared<level::LevelTimerGroup>(ctx);
-    hooks.completion = std::make_shared<level::LevelCompletionFlow>(ctx);
-    hooks.extras = std::make_shared<level::CompletionExtras>(ctx);
-    return std::make_unique<level::SceneLevel>(ctx, catalogue.get(), std::move(hooks));
-  });
+                             [&ctx] { return std::make_unique<desktop::ChromeDemoScene>(ctx); });
+  eng.scenes().registerScene(
+      "blocks-demo", [&ctx] { return std::make_unique<desktop::BlocksDemoScene>(ctx.sounds); });
 
   // Until the main menu is in, the game opens on the next level to play.
   if (opts.start.empty() && !eng.scenes().registered(so.firstScene)) {
-    startup.setFirstScene(level::SceneLevel::kName);
+    startup.setFirstScene(app::scene::level);
   }
 
   engine::ScriptPlayer player(eng, std::move(script));

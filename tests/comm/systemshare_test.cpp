@@ -1,4 +1,4 @@
-#include "economy/systemshare.h"
+#include "comm/systemshare.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -10,7 +10,7 @@
 #include "tests/core/engine_fixture.h"
 
 using namespace velkoro;
-using economy::SystemShare;
+using comm::SystemShare;
 using platform::Folder;
 
 namespace {

@@ -1,10 +1,12 @@
-#include "app/backend_choice.h"
+#include "desktop/backend_choice.h"
 
 #include <cstdio>
 
 #include "engine/sdl/sdl_backend.h"
 
-namespace velkoro::app {
+namespace velkoro::desktop {
+
+using namespace velkoro::app;
 
 std::unique_ptr<engine::Backend> makeBackend(const LaunchOptions& opts) {
   engine::BackendOptions b;
@@ -20,4 +22,4 @@ std::unique_ptr<engine::Backend> makeBackend(const LaunchOptions& opts) {
   return std::make_unique<engine::NullBackend>(opts.screenW, opts.screenH);
 }
 
-}  // namespace velkoro::app
+}  // namespace velkoro::desktop

@@ -1,7 +1,7 @@
 #pragma once
 #include "engine/core/scenes.h"
 
-namespace velkoro::app {
+namespace velkoro::desktop {
 
 // A small scene that shows the engine at work until the game's own screens exist: a title that
 // grows in, a letter tile to drag, and a button that opens a modal dialog.
@@ -18,4 +18,4 @@ class DemoDialog : public engine::Scene {
   void create(const nlohmann::json& params) override;
 };
 
-}  // namespace velkoro::app
+}  // namespace velkoro::desktop

@@ -1,0 +1,46 @@
+#include "game/scenes.h"
+
+#include <memory>
+
+#include "app/scene_names.h"
+#include "engine/core/engine.h"
+#include "level/level_catalogue.h"
+#include "level/level_completion.h"
+#include "level/level_intro.h"
+#include "level/time_count.h"
+
+namespace velkoro::game {
+
+namespace {
+
+// Until the levels screen exists, the completion's way on to it plays the next level instead,
+// so that no player is left on the celebration.
+class NextLevelInstead : public engine::Scene {
+ public:
+  void create(const nlohmann::json&) override {
+    engine().scenes().gotoScene(app::scene::level, {.effect = engine::Effect::None});
+  }
+};
+
+}  // namespace
+
+std::shared_ptr<level::LevelCatalogue> registerScenes(engine::SceneManager& scenes,
+                                                      app::Context& ctx, SceneSetup setup) {
+  // The built-in catalogue is built when the first level opens and kept for the run.
+  auto catalogue = std::make_shared<level::LevelCatalogue>(ctx);
+  scenes.registerScene(app::scene::level, [&ctx, catalogue, setup] {
+    // Each visit gets its own intro, timer and completion: they keep the level's state.
+    level::LevelHooks hooks;
+    hooks.intro = std::make_shared<level::FramingIntro>(ctx);
+    hooks.timer = std::make_shared<level::LevelTimerGroup>(ctx);
+    hooks.completion = std::make_shared<level::LevelCompletionFlow>(ctx);
+    hooks.extras = std::make_shared<level::CompletionExtras>(ctx);
+    if (setup.levelHooks) setup.levelHooks(hooks);
+    const puzzle::Catalogue& played = setup.catalogue ? *setup.catalogue : catalogue->get();
+    return std::make_unique<level::SceneLevel>(ctx, played, std::move(hooks), setup.levelOptions);
+  });
+  scenes.registerScene(app::scene::levels, [] { return std::make_unique<NextLevelInstead>(); });
+  return catalogue;
+}
+
+}  // namespace velkoro::game
