@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "app/settings.h"
 #include "level/board_table.h"
 #include "level/progress.h"
 #include "level/quiet_effects.h"
@@ -93,13 +92,6 @@ class SavingEffects : public level::QuietEffects {
   bool toDisk_;
 };
 
-class NoAches : public app::Achievements {
- public:
-  void unlock(const std::string&) override {}
-  void aggregateOpens(int) override {}
-  void submit() override {}
-};
-
 struct Folder {
   Folder() {
     std::string pattern = (std::filesystem::temp_directory_path() / "velkoro-move-XXXXXX").string();
@@ -117,9 +109,7 @@ void runMoves(benchmark::State& st, bool newMode, bool formsWord, bool toDisk = 
   Folder dir;
   platform::Files files(dir.path + "/res", dir.path + "/docs", dir.path + "/tmp");
   app::IoUtils io(files);
-  app::Settings settings(io);
   level::Progress progress(io);
-  NoAches aches;
   const Json record = levelRecord();
   int k = 0;
   for (auto _ : st) {
@@ -130,7 +120,7 @@ void runMoves(benchmark::State& st, bool newMode, bool formsWord, bool toDisk = 
     state.newGameMode = newMode;
     level::BoardTable table(state);
     SavingEffects effects(progress, state, toDisk);
-    level::WordFinding finder(state, table, effects, settings, aches);
+    level::WordFinding finder(state, table, effects);
     finder.startLevel();
     const int word = k++ % 10;
     level::Block& moved = *state.blocks[static_cast<std::size_t>(2 * word)];

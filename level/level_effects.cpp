@@ -128,6 +128,38 @@ void ScreenEffects::scheduleWordReminder(const std::string& word) {
   scene_.hooks().extras->scheduleWordReminder(scene_, word);
 }
 
+PlayerRecords ScreenEffects::records() const {
+  return PlayerRecords(*scene_.context().settings, *scene_.context().aches);
+}
+
+bool ScreenEffects::hintSavedFor(const platform::Json& puzzleId) {
+  return records().hintSavedFor(puzzleId);
+}
+
+platform::Json ScreenEffects::savedHintWord() {
+  return records().savedHintWord();
+}
+
+void ScreenEffects::clearSavedHint() {
+  records().clearSavedHint();
+}
+
+std::int64_t ScreenEffects::almostFoundPopupsShown() {
+  return records().almostFoundPopupsShown();
+}
+
+void ScreenEffects::setAlmostFoundPopupsShown(std::int64_t count) {
+  records().setAlmostFoundPopupsShown(count);
+}
+
+std::int64_t ScreenEffects::maxSolvedLevel() {
+  return records().maxSolvedLevel();
+}
+
+void ScreenEffects::unlockAchievement(const std::string& key) {
+  records().unlockAchievement(key);
+}
+
 BlockPtr ControllerTable::unifyBlocks(const std::vector<BlockPtr>& blocks) {
   return controller_ ? controller_->unifyBlocks(blocks) : nullptr;
 }

@@ -1,11 +1,12 @@
 #pragma once
 // What the level screen shows of a move: the sounds, the tile marks, the popups and bubbles, the
-// saving and the view's fit that word finding asks for, and the block controller's side of a
+// saving and the view's fit that word finding asks for, the player's records it reads and writes, and the block controller's side of a
 // join.
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "level/player_records.h"
 #include "level/word_finding.h"
 #include "puzzle/controller.h"
 
@@ -45,7 +46,17 @@ class ScreenEffects : public LevelEffects {
   void dailyPuzzlePlayed() override;
   void scheduleWordReminder(const std::string& word) override;
 
+  bool hintSavedFor(const platform::Json& puzzleId) override;
+  platform::Json savedHintWord() override;
+  void clearSavedHint() override;
+  std::int64_t almostFoundPopupsShown() override;
+  void setAlmostFoundPopupsShown(std::int64_t count) override;
+  std::int64_t maxSolvedLevel() override;
+  void unlockAchievement(const std::string& key) override;
+
  private:
+  PlayerRecords records() const;
+
   SceneLevel& scene_;
 };
 

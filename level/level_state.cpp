@@ -1,5 +1,7 @@
 #include "level/level_state.h"
 
+#include <unordered_map>
+
 namespace velkoro::level {
 
 void loadPuzzle(LevelState& state, const platform::Json& record,
@@ -39,6 +41,22 @@ void loadPuzzle(LevelState& state, const platform::Json& record,
       state.blocks.push_back(std::move(block));
     }
   }
+}
+
+LevelState copyState(const LevelState& state) {
+  LevelState copy = state;
+  std::unordered_map<const Block*, BlockPtr> copies;
+  auto copyOf = [&](const BlockPtr& b) -> BlockPtr {
+    if (!b) return nullptr;
+    BlockPtr& c = copies[b.get()];
+    if (!c) c = b->copyModel();
+    return c;
+  };
+  for (BlockPtr& b : copy.blocks) b = copyOf(b);
+  for (auto& [word, list] : copy.words2Blocks) {
+    for (BlockPtr& b : list) b = copyOf(b);
+  }
+  return copy;
 }
 
 }  // namespace velkoro::level

@@ -79,4 +79,8 @@ struct LevelState {
 void loadPuzzle(LevelState& state, const platform::Json& record,
                 const puzzle::BlockViewFactory& factory = {});
 
+// A state of its own blocks (copies without drawing), every word's block list naming the copies:
+// what a tool tries a move on while the original stays as it was.
+LevelState copyState(const LevelState& state);
+
 }  // namespace velkoro::level

@@ -1,7 +1,9 @@
 #pragma once
 // Effects that show nothing, for playing a level where nobody watches: a tool that proves a
 // puzzle solvable, a benchmark. It remembers only whether the level was handed over to the
-// completion and how many moves were made. Override saveProgress to keep snapshots.
+// completion, how many moves were made and how often the almost-formed popup was asked for; the
+// player it stands for has no saved hint, has solved no level and unlocks nothing. Override
+// saveProgress to keep snapshots.
 #include "level/word_finding.h"
 
 namespace velkoro::level {
@@ -28,9 +30,17 @@ class QuietEffects : public LevelEffects {
   void report(const std::string&, const std::string&, const std::string&) override {}
   void dailyPuzzlePlayed() override {}
   void scheduleWordReminder(const std::string&) override {}
+  bool hintSavedFor(const platform::Json&) override { return false; }
+  platform::Json savedHintWord() override { return nullptr; }
+  void clearSavedHint() override {}
+  std::int64_t almostFoundPopupsShown() override { return popupsShown; }
+  void setAlmostFoundPopupsShown(std::int64_t count) override { popupsShown = count; }
+  std::int64_t maxSolvedLevel() override { return 0; }
+  void unlockAchievement(const std::string&) override {}
 
   bool completed = false;
   int moves = 0;
+  std::int64_t popupsShown = 0;
 };
 
 }  // namespace velkoro::level

@@ -381,7 +381,7 @@ void SceneLevel::buildBlocks() {
   state_.dummyMoves = 0;
   loadPuzzle(state_, rec, puzzle::blockViewFactory(style_, blocksGroup_, imageSheet_));
 
-  finding_ = std::make_unique<WordFinding>(state_, *table_, *effects_, *ctx_.settings, *ctx_.aches);
+  finding_ = std::make_unique<WordFinding>(state_, *table_, *effects_);
   finding_->startLevel();
 }
 

@@ -50,9 +50,8 @@ std::vector<puzzle::Pos> allCells(const Block& b) {
 
 }  // namespace
 
-WordFinding::WordFinding(LevelState& state, BlockTable& table, LevelEffects& effects,
-                         app::Settings& settings, app::Achievements& aches)
-    : state_(state), table_(table), effects_(effects), settings_(settings), aches_(aches) {}
+WordFinding::WordFinding(LevelState& state, BlockTable& table, LevelEffects& effects)
+    : state_(state), table_(table), effects_(effects) {}
 
 void WordFinding::startLevel() {
   state_.words2Blocks.clear();
@@ -250,7 +249,7 @@ void WordFinding::onWordFound(const std::vector<std::string>& /*found*/, bool is
     if (auto word = firstRemainingWord()) effects_.scheduleWordReminder(*word);
   }
   if (hintSaved) {
-    settings_.set(app::settings::hintLevel, nullptr);
+    effects_.clearSavedHint();
     effects_.removeHintHeader();
   }
 }
@@ -391,11 +390,11 @@ void WordFinding::countFoundMove(std::size_t found) {
   if (found == 0) {
     state_.foundConseq = 0;
   } else if (++state_.foundConseq == 3 && !state_.isDaily &&
-             state_.levelIndex > settings_.getInt(app::settings::maxSolvedLevelKey) &&
+             state_.levelIndex > effects_.maxSolvedLevel() &&
              state_.levelIndex > 12) {
-    aches_.unlock("3words");
+    effects_.unlockAchievement("3words");
   }
-  if (found == 3) aches_.unlock("smart");
+  if (found == 3) effects_.unlockAchievement("smart");
 }
 
 void WordFinding::markAlmostFormed(const std::string& word) {
@@ -406,9 +405,9 @@ void WordFinding::markAlmostFormed(const std::string& word) {
     delay += 50;
     if (t.block) effects_.markTile(*t.block, t.row, t.col, delay, app::colors::red);
   }
-  const std::int64_t shown = settings_.getInt(app::settings::almostFoundPopup);
+  const std::int64_t shown = effects_.almostFoundPopupsShown();
   if (shown >= word_finding::almostFoundPopupLimit) return;
-  settings_.set(app::settings::almostFoundPopup, shown + 1);
+  effects_.setAlmostFoundPopupsShown(shown + 1);
   effects_.showPopup({.title = word,
                       .titleSize = 50,
                       .text = std::string(word_finding::almostFoundText),
@@ -420,13 +419,12 @@ void WordFinding::markAlmostFormed(const std::string& word) {
 }
 
 bool WordFinding::hintSavedForPuzzle() const {
-  if (state_.puzzleId.is_null()) return false;
-  return settings_.get(app::settings::hintLevel) == state_.puzzleId;
+  return effects_.hintSavedFor(state_.puzzleId);
 }
 
 std::optional<std::int64_t> WordFinding::savedPictureEdges() const {
   if (!hintSavedForPuzzle()) return std::nullopt;
-  return platform::asInt(settings_.get(app::settings::hintWord));
+  return platform::asInt(effects_.savedHintWord());
 }
 
 }  // namespace velkoro::level

@@ -5,8 +5,9 @@
 // unlock the move achievements and, when one block is left, declare the level solved.
 //
 // Nothing here draws or plays: every visible consequence (sounds, tile marks, popups, bubbles,
-// saving, the view's fit, the completion) is asked of LevelEffects, which the level screen
-// implements and which a test or a tool can replace with a recording. The joins themselves go
+// saving, the view's fit, the completion) and every record of the player's that a move reads or
+// writes (the saved hint, the popup's count, the achievements) is asked of LevelEffects, which the
+// level screen implements and which a test or a tool can replace with a recording. The joins themselves go
 // through BlockTable, the controller's side of them.
 //
 // Letters are compared as whole characters, never as bytes.
@@ -16,8 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/services.h"
-#include "app/settings.h"
+#include "engine/platform/json.h"
 #include "level/level_state.h"
 #include "puzzle/board.h"
 
@@ -90,6 +90,17 @@ class LevelEffects {
   virtual void dailyPuzzlePlayed() = 0;
   // The return reminder naming a word still to be found, when return reminders are wanted.
   virtual void scheduleWordReminder(const std::string& word) = 0;
+
+  // The player's records (level/player_records.h keeps them in the game).
+  // Whether the saved hint was bought for this puzzle.
+  virtual bool hintSavedFor(const platform::Json& puzzleId) = 0;
+  // The saved hint's word (for a picture puzzle, the stage of its edges); null when none.
+  virtual platform::Json savedHintWord() = 0;
+  virtual void clearSavedHint() = 0;
+  virtual std::int64_t almostFoundPopupsShown() = 0;
+  virtual void setAlmostFoundPopupsShown(std::int64_t count) = 0;
+  virtual std::int64_t maxSolvedLevel() = 0;
+  virtual void unlockAchievement(const std::string& key) = 0;
 };
 
 struct Classified {
@@ -114,9 +125,8 @@ inline constexpr int idleMovesForBubble = 5;
 
 class WordFinding {
  public:
-  // All five must outlive this.
-  WordFinding(LevelState& state, BlockTable& table, LevelEffects& effects, app::Settings& settings,
-              app::Achievements& aches);
+  // All three must outlive this.
+  WordFinding(LevelState& state, BlockTable& table, LevelEffects& effects);
 
   // At level start, once the state's blocks are made: each word's blocks, the words still to
   // be found (a word inside one block is found from the start), and in the new game mode every
@@ -166,8 +176,6 @@ class WordFinding {
   LevelState& state_;
   BlockTable& table_;
   LevelEffects& effects_;
-  app::Settings& settings_;
-  app::Achievements& aches_;
 };
 
 }  // namespace velkoro::level

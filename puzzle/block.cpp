@@ -302,6 +302,21 @@ void Block::destroy() {
   destroyed = true;
 }
 
+BlockPtr Block::copyModel() const {
+  BlockParams params;
+  params.letters = letters;
+  params.rows = rows;
+  params.cols = cols;
+  params.row = row;
+  params.col = col;
+  params.puzzWords = puzzWords;
+  params.isPicture = isPicture;
+  auto copy = std::make_shared<Block>(std::move(params));
+  copy->id = id;
+  copy->destroyed = destroyed;
+  return copy;
+}
+
 BlockPtr unifyBlocks(const std::vector<BlockPtr>& blocks) {
   std::vector<const Block*> live;
   for (const BlockPtr& b : blocks) {

@@ -178,6 +178,9 @@ class Block {
                const std::vector<Pos>* positions = nullptr) const;
   // Removes the drawing, drops the cells and marks the block destroyed.
   void destroy();
+  // A block of the same cells, place, words and id, with no drawing: a copy of a level's state
+  // that a tool tries moves on.
+  std::shared_ptr<Block> copyModel() const;
 
   BlockView* view() const { return view_.get(); }
   const BlockViewFactory& viewFactory() const { return viewFactory_; }

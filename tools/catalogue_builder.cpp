@@ -6,7 +6,6 @@
 #include <functional>
 #include <thread>
 
-#include "tools/game_rules.h"
 #include "tools/generator.h"
 #include "tools/interleave.h"
 #include "tools/letters.h"
@@ -38,12 +37,10 @@ int picturePuzzleBlocks(int grid) {
 
 namespace {
 
-// Each worker has its own place for the game's rules to run in.
-void runAll(size_t count, int threads, const std::function<void(size_t, GameRulesHost&)>& job) {
+void runAll(size_t count, int threads, const std::function<void(size_t)>& job) {
   std::atomic<size_t> next{0};
   auto worker = [&]() {
-    GameRulesHost host;
-    for (size_t i = next++; i < count; i = next++) job(i, host);
+    for (size_t i = next++; i < count; i = next++) job(i);
   };
   std::vector<std::thread> pool;
   for (int t = 1; t < std::max(1, threads); ++t) pool.emplace_back(worker);
@@ -87,7 +84,7 @@ BuiltCatalogue buildCatalogue(const CatalogueSources& sources, int threads) {
   cat.images.resize(pictures.size());
   std::vector<std::string> errors(words.size() + clues.size() + pictures.size());
   const size_t nw = words.size(), nc = clues.size();
-  runAll(errors.size(), threads, [&](size_t i, GameRulesHost& host) {
+  runAll(errors.size(), threads, [&](size_t i) {
     std::string why;
     if (i < nw + nc) {
       const bool clue = i >= nw;
@@ -101,8 +98,7 @@ BuiltCatalogue buildCatalogue(const CatalogueSources& sources, int threads) {
                           .clue = e.clue,
                           .words = e.words,
                           .blocks = e.blocks.value_or(wordPuzzleBlocks(pack, cells)),
-                          .seed = e.seed.value_or(static_cast<uint64_t>(id)),
-                          .game = &host};
+                          .seed = e.seed.value_or(static_cast<uint64_t>(id))};
       if (auto p = generateWordPuzzle(spec, &why)) {
         (clue ? cat.imageClues[k] : cat.words[k]) = std::move(*p);
       } else {
@@ -120,8 +116,7 @@ BuiltCatalogue buildCatalogue(const CatalogueSources& sources, int threads) {
                            .grid = e.grid,
                            .size = pictureSize(e.grid),
                            .blocks = e.blocks.value_or(picturePuzzleBlocks(e.grid)),
-                           .seed = e.seed.value_or(static_cast<uint64_t>(id)),
-                           .game = &host};
+                           .seed = e.seed.value_or(static_cast<uint64_t>(id))};
     if (auto p = generatePicturePuzzle(spec, &why)) {
       cat.images[k] = std::move(*p);
     } else {

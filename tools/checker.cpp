@@ -6,15 +6,14 @@
 #include <map>
 #include <set>
 
-#include "tools/game_rules.h"
 #include "tools/interleave.h"
 #include "tools/letters.h"
-#include "tools/rules/level_sim.h"
+#include "tools/game_level.h"
 #include "tools/solver.h"
 
 namespace velkoro::tool {
 
-using rules::Pos;
+using puzzle::Pos;
 
 std::pair<int, int> pngSize(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -128,24 +127,24 @@ void checkStart(const PuzzleRecord& p, std::vector<std::string>& faults) {
     }
   }
   if (overlap) return;
-  rules::LevelSim sim(p);
-  const auto area = sim.board().inRect();
-  if (!area) return;
+  const GameLevel level(p);
+  const puzzle::Board& board = level.board();
+  if (!board.inRect) return;
   if (p.isPicture()) {
-    for (const auto& b : sim.blocks()) {
-      if (!sim.board().getAdjacentGroups(b.getBorder(), b.id()).empty()) {
-        faults.push_back("at the start block " + std::to_string(b.id()) +
+    for (const auto& b : level.state().blocks) {
+      if (!board.getAdjacentGroups(b->getBorder(), *b).empty()) {
+        faults.push_back("at the start block " + std::to_string(b->id) +
                          " already fits a neighbour as in the picture");
         return;
       }
     }
     return;
   }
-  std::vector<std::string> found, almost;
-  rules::classifyCandidates(sim.board().getWords(), sim.remainWords(), found, almost);
-  for (const auto& w : found) faults.push_back("the start already forms \"" + w + "\"");
-  for (const auto& w : almost) faults.push_back("the start already spells \"" + w + "\"");
-  if (!sim.partialJoins(*area).empty()) {
+  const level::Classified c = level.finder().classifyCandidates(board.getWords());
+  for (const auto& w : c.found) faults.push_back("the start already forms \"" + w + "\"");
+  for (const auto& w : c.almost) faults.push_back("the start already spells \"" + w + "\"");
+  const auto pairs = board.getAdjacentGroups2(*board.inRect);
+  if (!level.finder().findPartialJoins(pairs, c.found).blocks.empty()) {
     faults.push_back("at the start some blocks already stand joined as neighbours of a word");
   }
 }
@@ -210,30 +209,14 @@ std::vector<std::string> checkRecord(const PuzzleRecord& p, const CheckOptions& 
     faults.push_back("no solved arrangement: " + why);
     return faults;
   }
-  if (!p.isPicture()) {
-    rules::LevelSim sim(p);
-    if (sim.remainWords().empty())
-      faults.push_back("no word needs forming: each lies in one block");
+  if (!p.isPicture() && GameLevel(p).state().remainWords.empty()) {
+    faults.push_back("no word needs forming: each lies in one block");
   }
   checkStart(p, faults);
   if (!faults.empty()) return faults;
   const Playthrough play = playToSolution(p, *solution);
   if (!play.solved) {
     faults.push_back("the game's rules do not solve it: " + play.failure);
-    return faults;
-  }
-  if (!options.gameRules) return faults;
-  std::unique_ptr<GameRulesHost> scratch;
-  GameRulesHost* host = options.game;
-  if (!host) {
-    scratch = std::make_unique<GameRulesHost>();
-    host = scratch.get();
-  }
-  for (auto& f : gameStartFaults(p, *host)) faults.push_back(std::move(f));
-  if (faults.empty()) {
-    if (auto f = replayWithGameRules(p, play, *host); !f.empty()) {
-      faults.push_back("the game's own modules do not solve it: " + f);
-    }
   }
   return faults;
 }

@@ -8,19 +8,12 @@
 
 namespace velkoro::tool {
 
-class GameRulesHost;
-
 struct CheckOptions {
   // A daily puzzle file: any id, and its pictures may be web addresses.
   bool daily = false;
   // When not empty, the resource folder: the pictures that records name must be in it (x/ and
   // y/), with the sizes the records give.
   std::string resDir;
-  // Prove the start and the solve with the game's own board and word finding as well (the
-  // tool's copy of the rules alone is quicker, for trying candidates).
-  bool gameRules = true;
-  // Where the game's rules run; a scratch one is made for the call when none is given.
-  GameRulesHost* game = nullptr;
 };
 
 // Every fault of one record, each a line of text; empty when it is fine.

@@ -8,7 +8,7 @@
 
 namespace velkoro::tool {
 
-using rules::Pos;
+using puzzle::Pos;
 
 namespace {
 

@@ -6,14 +6,14 @@
 
 #include "tools/record.h"
 #include "tools/rng.h"
-#include "tools/rules/sim_block.h"
+#include "puzzle/block.h"
 
 namespace velkoro::tool {
 
 // Splits the cells (4-connected as a whole) into `count` connected regions of at most `maxSize`
 // cells each, grown from spread-out seeds so that their sizes stay close. nullopt when the
 // growth gets stuck.
-std::optional<std::vector<std::vector<rules::Pos>>> cutRegions(const std::vector<rules::Pos>& cells,
+std::optional<std::vector<std::vector<puzzle::Pos>>> cutRegions(const std::vector<puzzle::Pos>& cells,
                                                                int count, int maxSize, Rng& rng);
 
 // Gives every block a starting place: blocks packed row by row within `maxCols` columns, none
@@ -21,6 +21,6 @@ std::optional<std::vector<std::vector<rules::Pos>>> cutRegions(const std::vector
 // top-left corner is board cell (1, 1) shifted by `origin`. False when the blocks do not fit in
 // `maxRows` rows.
 bool scatterBlocks(std::vector<BlockRecord>& blocks, int maxCols, int maxRows, Rng& rng,
-                   rules::Pos origin = {1, 1});
+                   puzzle::Pos origin = {1, 1});
 
 }  // namespace velkoro::tool

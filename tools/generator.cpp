@@ -7,12 +7,11 @@
 
 #include "tools/checker.h"
 #include "tools/cutter.h"
-#include "tools/game_rules.h"
 #include "tools/letters.h"
 
 namespace velkoro::tool {
 
-using rules::Pos;
+using puzzle::Pos;
 
 namespace {
 
@@ -123,8 +122,7 @@ std::optional<PuzzleRecord> generateWordPuzzle(const WordPuzzleSpec& spec, std::
           continue;
         }
         sortByStart(p.blocks);
-        auto faults = checkRecord(p, {.gameRules = false});
-        if (faults.empty()) faults = checkRecord(p, {.game = spec.game});
+        const auto faults = checkRecord(p, {});
         if (faults.empty()) return p;
         lastFault = faults.front();
       }
@@ -164,8 +162,7 @@ std::optional<PuzzleRecord> generatePicturePuzzle(const PicturePuzzleSpec& spec,
     for (const auto& region : *regions) p.blocks.push_back(blockOf(region, cells));
     if (!scatterGrowing(p.blocks, g + 3, 14, rng)) continue;
     sortByStart(p.blocks);
-    auto faults = checkRecord(p, {.gameRules = false});
-    if (faults.empty()) faults = checkRecord(p, {.game = spec.game});
+    const auto faults = checkRecord(p, {});
     if (faults.empty()) return p;
     lastFault = faults.front();
   }

@@ -1,8 +1,8 @@
 #pragma once
 // Making puzzle records: a word puzzle from a clue and its words (crossword layout, cut into
 // blocks, scattered), and a picture puzzle from a picture's grid. Candidates are tried with the
-// tool's quick copy of the rules; the one kept passes the whole checker, the game's own rules
-// included. The same seed always gives the same record.
+// whole checker, which plays them under the game's own rules; the first that passes is kept. The
+// same seed always gives the same record.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -13,8 +13,6 @@
 
 namespace velkoro::tool {
 
-class GameRulesHost;
-
 struct WordPuzzleSpec {
   int id = 1;
   std::string clue;
@@ -24,8 +22,6 @@ struct WordPuzzleSpec {
   LayoutLimits limits;
   int scatterCols = 9;   // width of the starting arrangement, in cells (grows when needed)
   int scatterRows = 13;  // its height limit
-  // Where the game's own rules prove the record made; a scratch one when none is given.
-  GameRulesHost* game = nullptr;
 };
 
 std::optional<PuzzleRecord> generateWordPuzzle(const WordPuzzleSpec& spec,
@@ -39,7 +35,6 @@ struct PicturePuzzleSpec {
   int size = 512;     // the picture's width and height in pixels
   int blocks = 6;     // blocks of 1 to 4 frames
   uint64_t seed = 1;
-  GameRulesHost* game = nullptr;
 };
 
 std::optional<PuzzleRecord> generatePicturePuzzle(const PicturePuzzleSpec& spec,

@@ -7,8 +7,8 @@
 
 namespace velkoro::tool {
 
-using rules::Border;
-using rules::Pos;
+using puzzle::Border;
+using puzzle::Pos;
 
 Border Layout::bounds() const {
   Border b{INT_MAX, INT_MAX, INT_MIN, INT_MIN};

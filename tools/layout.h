@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "tools/rng.h"
-#include "tools/rules/sim_block.h"
+#include "puzzle/block.h"
 
 namespace velkoro::tool {
 
@@ -17,9 +17,9 @@ struct LayoutCell {
 };
 
 struct Layout {
-  std::map<rules::Pos, LayoutCell> cells;
+  std::map<puzzle::Pos, LayoutCell> cells;
   int crossings = 0;
-  rules::Border bounds() const;
+  puzzle::Border bounds() const;
   int width() const { return bounds().right - bounds().left + 1; }
   int height() const { return bounds().bottom - bounds().top + 1; }
 };

@@ -10,7 +10,6 @@
 #include "engine/platform/files.h"
 #include "tools/catalogue_builder.h"
 #include "tools/checker.h"
-#include "tools/game_rules.h"
 #include "tools/generator.h"
 #include "tools/interleave.h"
 #include "tools/record.h"
@@ -265,8 +264,7 @@ int cmdCheck(const Args& a) {
       a.positional.empty() ? std::string(VELKORO_TOOL_CATALOGUE) : a.positional[0];
   auto json = readJson(path);
   if (!json) return 1;
-  GameRulesHost game;
-  CheckOptions options{.game = &game};
+  CheckOptions options;
   if (!a.has("--no-res"))
     options.resDir = a.get("--res", a.positional.empty() ? VELKORO_TOOL_RES_DIR : "");
   std::vector<std::string> faults;

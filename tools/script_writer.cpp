@@ -5,11 +5,11 @@
 #include <cstdio>
 
 #include "level/level_view_fit.h"
-#include "tools/rules/level_sim.h"
+#include "tools/game_level.h"
 
 namespace velkoro::tool {
 
-using rules::Pos;
+using puzzle::Pos;
 
 namespace {
 
@@ -20,12 +20,12 @@ struct View {
 };
 
 // The level screen's own fit of the blocks' enclosing rectangle.
-double plainFit(const rules::Border& r, const ScriptOptions& o) {
+double plainFit(const puzzle::Border& r, const ScriptOptions& o) {
   return level::fit::plain((r.right - r.left + 1) * kTile, (r.bottom - r.top + 1) * kTile, o.width,
                            o.height);
 }
 
-void centreOn(View& v, const rules::Border& r) {
+void centreOn(View& v, const puzzle::Border& r) {
   v.cx = (r.right + r.left) * 36.0 - 36;
   v.cy = (r.bottom + r.top) * 36.0 - 36;
 }
@@ -54,9 +54,9 @@ Pos dropCell(int row, int col, double x1, double y1, double x2, double y2, doubl
 Script writeSolveScript(const PuzzleRecord& puzzle, const Playthrough& play,
                         const ScriptOptions& o) {
   Script out;
-  rules::LevelSim sim(puzzle);
+  GameLevel sim(puzzle);
   View view;
-  const auto start = *sim.board().inRect();
+  const auto start = *sim.board().inRect;
   view.scale = std::clamp(plainFit(start, o), 0.7, 1.5);
   centreOn(view, start);
   const double ox = o.width / 2, oy = o.height / 2 - o.bannerHeight;
@@ -79,13 +79,13 @@ Script writeSolveScript(const PuzzleRecord& puzzle, const Playthrough& play,
   };
   for (size_t i = 0; i < play.moves.size(); ++i) {
     const PlannedMove& m = play.moves[i];
-    const rules::SimBlock* b = sim.block(m.block);
+    const puzzle::Block* b = sim.block(m.block);
     // The finger lands the block 10 units right of and 20 below its target cell's corner (after
     // the lift), well inside the part of the cell that snaps to it. It grabs the block by the
     // middle of the cell whose way, from start to end, keeps farthest from the screen's sides and
     // bars.
-    const double dx = view.scale * ((m.col - b->col()) * kTile + 30);
-    const double dy = view.scale * ((m.row - b->row()) * kTile + 40);
+    const double dx = view.scale * ((m.col - b->col) * kTile + 30);
+    const double dy = view.scale * ((m.row - b->row) * kTile + 40);
     double x1 = 0, y1 = 0, bestMargin = -1e9;
     for (const Pos& cell : b->getPositions()) {
       const auto [x, y] = screen((cell.c - 0.5) * kTile, (cell.r - 0.5) * kTile);
@@ -99,7 +99,7 @@ Script writeSolveScript(const PuzzleRecord& puzzle, const Playthrough& play,
       }
     }
     const double x2 = x1 + dx, y2 = y1 + dy;
-    out.drags.push_back({x1, y1, x2, y2, view.scale, {b->row(), b->col()}, {m.row, m.col}});
+    out.drags.push_back({x1, y1, x2, y2, view.scale, {b->row, b->col}, {m.row, m.col}});
     checkPoint(x1, y1, i);
     checkPoint(x2, y2, i);
     out.text += std::to_string(t) + " drag 1 " + number(x1) + " " + number(y1) + " " + number(x2) +
@@ -107,10 +107,10 @@ Script writeSolveScript(const PuzzleRecord& puzzle, const Playthrough& play,
                 std::to_string(m.block) + (m.parking ? " out of the way" : " to its place") + "\n";
     t += o.dragMs;
     out.endsAt = t;
-    const rules::MoveResult r = sim.move(m.block, m.row, m.col);
+    const MoveResult r = sim.move(m.block, m.row, m.col);
     t += o.gapMs;
     if (!r.joined.empty() && !sim.solved()) {
-      const auto area = *sim.board().inRect();
+      const auto area = *sim.board().inRect;
       view.scale = std::clamp(level::fit::average(view.scale, 1, plainFit(area, o)), 0.7, 1.5);
       centreOn(view, area);
       t += o.joinMs;

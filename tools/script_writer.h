@@ -29,7 +29,7 @@ struct ScriptOptions {
 struct ScriptDrag {
   double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
   double scale = 1;     // the zoom while the drag runs
-  rules::Pos from, to;  // the block's top-left cell before and after
+  puzzle::Pos from, to;  // the block's top-left cell before and after
 };
 
 struct Script {
@@ -45,6 +45,6 @@ Script writeSolveScript(const PuzzleRecord& puzzle, const Playthrough& play,
 // Where a drag from (x1, y1) to (x2, y2) leaves a block that stood at (row, col) with its top-left
 // corner, at zoom `scale`: the controller lifts it by 20 units, moves it by the finger's travel
 // divided by the zoom and snaps it by the nearest cell (free cells assumed).
-rules::Pos dropCell(int row, int col, double x1, double y1, double x2, double y2, double scale);
+puzzle::Pos dropCell(int row, int col, double x1, double y1, double x2, double y2, double scale);
 
 }  // namespace velkoro::tool

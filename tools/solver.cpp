@@ -10,7 +10,7 @@
 
 namespace velkoro::tool {
 
-using rules::Pos;
+using puzzle::Pos;
 
 namespace {
 
@@ -326,7 +326,7 @@ bool solvedNeighbours(const Cell& a, const Cell& b, int actCols, bool picture, i
 Playthrough playToSolution(const PuzzleRecord& puzzle, const Solution& solution) {
   Playthrough out;
   const int n = static_cast<int>(puzzle.blocks.size());
-  rules::LevelSim sim(puzzle);
+  GameLevel sim(puzzle);
   Tracker t;
   for (int i = 0; i < n; ++i) {
     t.owner.push_back(i + 1);
@@ -372,11 +372,11 @@ Playthrough playToSolution(const PuzzleRecord& puzzle, const Solution& solution)
     }
     return Pos{};
   };
-  auto apply = [&](rules::LevelSim& s, Tracker& tr, int id, Pos to, bool parking,
+  auto apply = [&](GameLevel& s, Tracker& tr, int id, Pos to, bool parking,
                    std::vector<PlannedMove>* log) {
-    const rules::SimBlock* b = s.block(id);
-    const Pos delta{to.r - b->row(), to.c - b->col()};
-    rules::MoveResult r = s.move(id, to.r, to.c);
+    const puzzle::Block* b = s.block(id);
+    const Pos delta{to.r - b->row, to.c - b->col};
+    MoveResult r = s.move(id, to.r, to.c);
     if (!r.placed) return false;
     for (int i = 0; i < n; ++i) {
       if (tr.owner[i] == id) tr.topLeft[i] = {tr.topLeft[i].r + delta.r, tr.topLeft[i].c + delta.c};
@@ -405,22 +405,22 @@ Playthrough playToSolution(const PuzzleRecord& puzzle, const Solution& solution)
   };
   // Moves the block to `target`, first moving every other block that stands on the target cells
   // to a free place off the solved layout (shifted by layoutShift).
-  auto moveTo = [&](rules::LevelSim& trial, Tracker& tr, int id, Pos target, int still,
+  auto moveTo = [&](GameLevel& trial, Tracker& tr, int id, Pos target, int still,
                     Pos layoutShift, std::vector<PlannedMove>& log) {
     const std::set<Pos> keepClear = clearOf(layoutShift, 1), footprint = clearOf(layoutShift, 0);
-    const rules::SimBlock* b = trial.block(id);
+    const puzzle::Block* b = trial.block(id);
     for (const Pos& p : b->getPositions(target.r, target.c)) {
-      const auto* e = trial.board().at(p);
-      if (!e || e->block == id) continue;
-      if (e->block == still) return false;
-      const rules::SimBlock* z = trial.block(e->block);
-      const auto box = *trial.board().inRect();
+      const auto* e = trial.board().at(p.r, p.c);
+      if (!e || e->block->id == id) continue;
+      if (e->block->id == still) return false;
+      const puzzle::Block* z = trial.block(e->block->id);
+      const auto box = *trial.board().inRect;
       // Inside the rectangle (which the view shows) before outside it, clear of the solved
       // layout's margin before merely off its cells, then nearest the middle.
       std::optional<Pos> best;
       double bestCost = 0;
-      for (int r = box.top - z->rows() - 6; r <= box.bottom + 6; ++r) {
-        for (int c = box.left - z->cols() - 6; c <= box.right + 6; ++c) {
+      for (int r = box.top - z->rows - 6; r <= box.bottom + 6; ++r) {
+        for (int c = box.left - z->cols - 6; c <= box.right + 6; ++c) {
           bool free = true;
           int outside = 0, inMargin = 0;
           for (const Pos& q : z->getPositions(r, c)) {
@@ -429,15 +429,15 @@ Playthrough playToSolution(const PuzzleRecord& puzzle, const Solution& solution)
             outside += q.r < box.top || q.r > box.bottom || q.c < box.left || q.c > box.right;
             for (int dr = -1; dr <= 1 && free; ++dr) {
               for (int dc = -1; dc <= 1 && free; ++dc) {
-                const auto* o = trial.board().at({q.r + dr, q.c + dc});
-                free = !o || o->block == z->id();
+                const auto* o = trial.board().at(q.r + dr, q.c + dc);
+                free = !o || o->block == z;
               }
             }
             if (!free) break;
           }
           if (!free) continue;
-          const double dr = r + z->rows() / 2.0 - (box.top + box.bottom) / 2.0;
-          const double dc = c + z->cols() / 2.0 - (box.left + box.right) / 2.0;
+          const double dr = r + z->rows / 2.0 - (box.top + box.bottom) / 2.0;
+          const double dc = c + z->cols / 2.0 - (box.left + box.right) / 2.0;
           const double cost = outside * 10000.0 + (inMargin ? 1000.0 : 0.0) + dr * dr + dc * dc;
           if (!best || cost < bestCost) {
             best = Pos{r, c};
@@ -445,20 +445,20 @@ Playthrough playToSolution(const PuzzleRecord& puzzle, const Solution& solution)
           }
         }
       }
-      if (!best || !apply(trial, tr, z->id(), *best, true, &log)) return false;
+      if (!best || !apply(trial, tr, z->id, *best, true, &log)) return false;
       b = trial.block(id);
     }
     return apply(trial, tr, id, target, false, &log);
   };
 
   int anchor = 1;
-  for (const auto& b : sim.blocks()) {
-    if (cellsOf(b.id()) > cellsOf(anchor)) anchor = b.id();
+  for (int id : sim.ids()) {
+    if (cellsOf(id) > cellsOf(anchor)) anchor = id;
   }
   // First the largest block goes where the solved layout fits inside the blocks' enclosing
   // rectangle with the fewest other blocks in its way, so that the layout grows on screen.
   {
-    const auto box = *sim.board().inRect();
+    const auto box = *sim.board().inRect;
     const Pos now = shiftOf(anchor);
     std::optional<Pos> best;
     int bestCost = 0;
@@ -470,8 +470,8 @@ Playthrough playToSolution(const PuzzleRecord& puzzle, const Solution& solution)
                         box.left - 1 + (spareCols >= 0 ? dc : spareCols / 2)};
         int cost = 0;
         for (const Pos& q : clearOf(shift, 1)) {
-          const auto* e = sim.board().at(q);
-          cost += e && e->block != anchor ? 10 : 0;
+          const auto* e = sim.board().at(q.r, q.c);
+          cost += e && e->block->id != anchor ? 10 : 0;
         }
         cost += std::abs(shift.r - now.r) + std::abs(shift.c - now.c);
         if (!best || cost < bestCost) {
@@ -481,11 +481,11 @@ Playthrough playToSolution(const PuzzleRecord& puzzle, const Solution& solution)
       }
     }
     if (best && *best != now) {
-      rules::LevelSim trial = sim;
+      GameLevel trial = sim;
       Tracker tr = t;
       std::vector<PlannedMove> log;
-      const rules::SimBlock* a = trial.block(anchor);
-      const Pos target{a->row() + best->r - now.r, a->col() + best->c - now.c};
+      const puzzle::Block* a = trial.block(anchor);
+      const Pos target{a->row + best->r - now.r, a->col + best->c - now.c};
       // Only a move that joins nothing yet: the anchor must stay a block of its own.
       if (moveTo(trial, tr, anchor, target, 0, *best, log) &&
           std::all_of(log.begin(), log.end(), [](auto& m) { return m.joined.empty(); })) {
@@ -498,15 +498,15 @@ Playthrough playToSolution(const PuzzleRecord& puzzle, const Solution& solution)
   for (int step = 0; step < 4 * n + 8 && !sim.solved(); ++step) {
     // Blocks that touch the anchor's part in the solved layout.
     std::vector<int> candidates;
-    for (const auto& b : sim.blocks()) {
-      if (b.id() == anchor) continue;
+    for (int bid : sim.ids()) {
+      if (bid == anchor) continue;
       bool near = false;
       for (int i = 0; i < n && !near; ++i) {
         for (int j = 0; j < n && !near; ++j) {
-          near = t.owner[i] == anchor && t.owner[j] == b.id() && touching.count({i, j});
+          near = t.owner[i] == anchor && t.owner[j] == bid && touching.count({i, j});
         }
       }
-      if (near) candidates.push_back(b.id());
+      if (near) candidates.push_back(bid);
     }
     // Either the other block comes to the anchor or the anchor goes to it; drops that stay
     // within the blocks' enclosing rectangle come first, since the view keeps that on screen.
@@ -516,12 +516,12 @@ Playthrough playToSolution(const PuzzleRecord& puzzle, const Solution& solution)
       int outside;
     };
     std::vector<Option> options;
-    const auto area = *sim.board().inRect();
+    const auto area = *sim.board().inRect;
     for (int id : candidates) {
       for (auto [mover, still] : {std::pair{id, anchor}, std::pair{anchor, id}}) {
         const Pos a = shiftOf(still), m = shiftOf(mover);
-        const rules::SimBlock* b = sim.block(mover);
-        const Pos target{b->row() + a.r - m.r, b->col() + a.c - m.c};
+        const puzzle::Block* b = sim.block(mover);
+        const Pos target{b->row + a.r - m.r, b->col + a.c - m.c};
         int outside = 0;
         for (const Pos& p : b->getPositions(target.r, target.c)) {
           outside += p.r < area.top || p.r > area.bottom || p.c < area.left || p.c > area.right;
@@ -533,7 +533,7 @@ Playthrough playToSolution(const PuzzleRecord& puzzle, const Solution& solution)
                      [](const Option& x, const Option& y) { return x.outside < y.outside; });
     bool progressed = false;
     for (const Option& option : options) {
-      rules::LevelSim trial = sim;
+      GameLevel trial = sim;
       Tracker tr = t;
       std::vector<PlannedMove> log;
       if (!moveTo(trial, tr, option.mover, option.target, option.still, shiftOf(option.still),
@@ -554,12 +554,14 @@ Playthrough playToSolution(const PuzzleRecord& puzzle, const Solution& solution)
     }
     if (!progressed) {
       out.failure = "no block joins the main piece when put at its place (" +
-                    std::to_string(sim.blocks().size()) + " blocks left)";
+                    std::to_string(sim.ids().size()) + " blocks left)";
       return out;
     }
   }
-  out.solved = sim.solved();
-  if (!out.solved && out.failure.empty()) out.failure = "too many moves";
+  out.solved = sim.solved() && sim.completed();
+  if (!out.solved && out.failure.empty()) {
+    out.failure = sim.solved() ? "the game does not start the completion" : "too many moves";
+  }
   return out;
 }
 

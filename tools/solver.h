@@ -6,14 +6,15 @@
 #include <vector>
 
 #include "tools/record.h"
-#include "tools/rules/level_sim.h"
+#include "puzzle/block.h"
+#include "tools/game_level.h"
 
 namespace velkoro::tool {
 
 // The board cell of every block's top-left corner when the puzzle is solved (in the record's
 // block order), shifted so that the solved layout's top-left cell is (1, 1).
 struct Solution {
-  std::vector<rules::Pos> places;
+  std::vector<puzzle::Pos> places;
   int rows = 0, cols = 0;  // size of the solved layout
 };
 

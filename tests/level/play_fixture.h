@@ -11,6 +11,7 @@
 #include "app/settings.h"
 #include "app/sounds.h"
 #include "level/board_table.h"
+#include "level/player_records.h"
 #include "level/progress.h"
 #include "level/word_finding.h"
 #include "tests/app/frame_fixture.h"
@@ -140,6 +141,15 @@ class RecordingEffects : public LevelEffects {
   }
   void dailyPuzzlePlayed() override { log.push_back("daily played"); }
   void scheduleWordReminder(const std::string& word) override { log.push_back("reminder " + word); }
+  // The player's records are the real ones, in the test's settings.
+  bool hintSavedFor(const Json& puzzleId) override { return records().hintSavedFor(puzzleId); }
+  Json savedHintWord() override { return records().savedHintWord(); }
+  void clearSavedHint() override { records().clearSavedHint(); }
+  std::int64_t almostFoundPopupsShown() override { return records().almostFoundPopupsShown(); }
+  void setAlmostFoundPopupsShown(std::int64_t n) override { records().setAlmostFoundPopupsShown(n); }
+  std::int64_t maxSolvedLevel() override { return records().maxSolvedLevel(); }
+  void unlockAchievement(const std::string& key) override { records().unlockAchievement(key); }
+  PlayerRecords records() { return PlayerRecords(*settings, *aches); }
 
   bool has(const std::string& line) const {
     return std::find(log.begin(), log.end(), line) != log.end();
@@ -168,6 +178,8 @@ class RecordingEffects : public LevelEffects {
   bool skipVisible = false;
   Progress* progress = nullptr;
   const LevelState* state = nullptr;
+  app::Settings* settings = nullptr;
+  app::Achievements* aches = nullptr;
 };
 
 class RecordingAches : public app::Achievements {
@@ -207,7 +219,9 @@ class PlayTest : public app::testing::DocsTest {
     fx_.skipVisible = false;
     fx_.progress = progress_.get();
     fx_.state = &state_;
-    finder_ = std::make_unique<WordFinding>(state_, *table_, fx_, *settings_, aches_);
+    fx_.settings = settings_.get();
+    fx_.aches = &aches_;
+    finder_ = std::make_unique<WordFinding>(state_, *table_, fx_);
     finder_->startLevel();
   }
   // A new run of the game on the same documents folder, the same puzzle from its start.

@@ -407,7 +407,9 @@ TEST(ClassifyCandidates, FoundAndAlmostFormedAmongTheRemainingWordsOnly) {
   app::IoUtils io(files);
   app::Settings settings(io);
   RecordingAches aches;
-  WordFinding finder(state, table, fx, settings, aches);
+  fx.settings = &settings;
+  fx.aches = &aches;
+  WordFinding finder(state, table, fx);
 
   const struct {
     std::vector<std::string> candidates;

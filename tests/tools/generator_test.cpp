@@ -9,12 +9,12 @@
 #include "tools/generator.h"
 #include "tools/layout.h"
 #include "tools/letters.h"
-#include "tools/rules/level_sim.h"
+#include "tools/game_level.h"
 
 namespace velkoro::tool {
 namespace {
 
-using rules::Pos;
+using puzzle::Pos;
 
 // The letters along a word's line, read from its first cell in the game's direction.
 std::string readAlong(const Layout& l, Pos start, int orientation, size_t n) {
@@ -126,8 +126,7 @@ TEST(GeneratorTest, RecordsPassTheCheckerWithEveryWordSplit) {
     ASSERT_TRUE(p.has_value()) << c.words[0] << " / " << c.blocks << ": " << why;
     EXPECT_TRUE(checkRecord(*p, {}).empty());
     // Every word must be formed across blocks.
-    rules::LevelSim sim(*p);
-    EXPECT_EQ(sim.remainWords().size(), c.words.size());
+    EXPECT_EQ(GameLevel(*p).state().remainWords.size(), c.words.size());
     EXPECT_LE(std::abs(static_cast<int>(p->blocks.size()) - c.blocks), 2);
   }
 }

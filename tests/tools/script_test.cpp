@@ -11,12 +11,12 @@ namespace {
 TEST(ScriptTest, TheSnapTakesTheCellUnderTheLiftedBlock) {
   // A block at (1, 1) dragged by 20 + 35 units right and 20 + 43 down at zoom 1 lies 35 and 43
   // units into cell (1, 1) after the lift: that cell. One unit further tries the next ones.
-  EXPECT_EQ(dropCell(1, 1, 0, 0, 55, 63, 1), (rules::Pos{1, 1}));
-  EXPECT_EQ(dropCell(1, 1, 0, 0, 56, 63, 1), (rules::Pos{1, 2}));
-  EXPECT_EQ(dropCell(1, 1, 0, 0, 55, 64, 1), (rules::Pos{2, 1}));
+  EXPECT_EQ(dropCell(1, 1, 0, 0, 55, 63, 1), (puzzle::Pos{1, 1}));
+  EXPECT_EQ(dropCell(1, 1, 0, 0, 56, 63, 1), (puzzle::Pos{1, 2}));
+  EXPECT_EQ(dropCell(1, 1, 0, 0, 55, 64, 1), (puzzle::Pos{2, 1}));
   // Zoomed out to 0.5, half the finger travel moves the block as far.
   EXPECT_EQ(dropCell(3, -2, 100, 100, 100 + 0.5 * (72 * 4 + 30), 100 + 0.5 * (-72 + 40), 0.5),
-            (rules::Pos{2, 2}));
+            (puzzle::Pos{2, 2}));
 }
 
 TEST(ScriptTest, EveryDragLandsItsBlockOnThePlannedCell) {
@@ -30,7 +30,7 @@ TEST(ScriptTest, EveryDragLandsItsBlockOnThePlannedCell) {
     for (size_t i = 0; i < script.drags.size(); ++i) {
       const ScriptDrag& d = script.drags[i];
       EXPECT_EQ(dropCell(d.from.r, d.from.c, d.x1, d.y1, d.x2, d.y2, d.scale), d.to) << i;
-      EXPECT_EQ(d.to, (rules::Pos{play.moves[i].row, play.moves[i].col}));
+      EXPECT_EQ(d.to, (puzzle::Pos{play.moves[i].row, play.moves[i].col}));
     }
     EXPECT_TRUE(script.warnings.empty()) << ::testing::PrintToString(script.warnings);
     // One tap for the intro, then one drag line per move.

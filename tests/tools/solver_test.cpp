@@ -17,7 +17,7 @@ TEST(SolverTest, FindsTheSolvedLayoutOfAHandMadeRecord) {
   ASSERT_TRUE(s.has_value()) << why;
   EXPECT_EQ(s->rows, 4);
   EXPECT_EQ(s->cols, 4);
-  EXPECT_EQ(s->places, (std::vector<rules::Pos>{{1, 1}, {1, 3}, {3, 3}, {3, 1}}));
+  EXPECT_EQ(s->places, (std::vector<puzzle::Pos>{{1, 1}, {1, 3}, {3, 3}, {3, 1}}));
   EXPECT_EQ(drawSolution(p, *s),
             (std::vector<std::string>{"ز و م .", ". . ش .", "ن ا م ر", ". . ش ."}));
 }
@@ -43,7 +43,7 @@ TEST(SolverTest, MovesABlockOutOfTheWayWhenItCoversATargetCell) {
   p.blocks[1].row = 1, p.blocks[1].col = 4;  // B
   p.blocks[2].row = 3, p.blocks[2].col = 1;  // C
   p.blocks[3].row = 4, p.blocks[3].col = 3;  // D
-  ASSERT_TRUE(checkRecord(p, {.gameRules = false}).empty());
+  ASSERT_TRUE(checkRecord(p, {}).empty());
   const auto s = solveLayout(p);
   ASSERT_TRUE(s.has_value());
   const Playthrough play = playToSolution(p, *s);
@@ -59,7 +59,7 @@ TEST(SolverTest, PlaysPicturePuzzles) {
   const PuzzleRecord p = testing::picturePuzzle();
   const auto s = solveLayout(p);
   ASSERT_TRUE(s.has_value());
-  EXPECT_EQ(s->places, (std::vector<rules::Pos>{{1, 1}, {1, 3}, {2, 2}, {3, 1}}));
+  EXPECT_EQ(s->places, (std::vector<puzzle::Pos>{{1, 1}, {1, 3}, {2, 2}, {3, 1}}));
   EXPECT_TRUE(playToSolution(p, *s).solved);
 }
 

@@ -1,0 +1,36 @@
+#include "level/player_records.h"
+
+namespace velkoro::level {
+
+namespace settings = app::settings;
+
+bool PlayerRecords::hintSavedFor(const platform::Json& puzzleId) const {
+  if (puzzleId.is_null()) return false;
+  return settings_.get(settings::hintLevel) == puzzleId;
+}
+
+platform::Json PlayerRecords::savedHintWord() const {
+  return settings_.get(settings::hintWord);
+}
+
+void PlayerRecords::clearSavedHint() {
+  settings_.set(settings::hintLevel, nullptr);
+}
+
+std::int64_t PlayerRecords::almostFoundPopupsShown() const {
+  return settings_.getInt(settings::almostFoundPopup);
+}
+
+void PlayerRecords::setAlmostFoundPopupsShown(std::int64_t count) {
+  settings_.set(settings::almostFoundPopup, count);
+}
+
+std::int64_t PlayerRecords::maxSolvedLevel() const {
+  return settings_.getInt(settings::maxSolvedLevelKey);
+}
+
+void PlayerRecords::unlockAchievement(const std::string& key) {
+  aches_.unlock(key);
+}
+
+}  // namespace velkoro::level

@@ -1,0 +1,37 @@
+#pragma once
+// The player's records that a move reads and writes: the hint bought for a puzzle and not used up
+// yet, how often the almost-formed popup has been shown, the highest level solved, and the
+// achievements a move unlocks. The game keeps them in the settings and the achievements service;
+// word finding reaches them only through LevelEffects, so a tool can play a level without either.
+#include <cstdint>
+#include <string>
+
+#include "app/services.h"
+#include "app/settings.h"
+#include "engine/platform/json.h"
+
+namespace velkoro::level {
+
+class PlayerRecords {
+ public:
+  // Both must outlive this.
+  PlayerRecords(app::Settings& settings, app::Achievements& aches)
+      : settings_(settings), aches_(aches) {}
+
+  // Whether the saved hint was bought for this puzzle (a null id has none).
+  bool hintSavedFor(const platform::Json& puzzleId) const;
+  // The saved hint's word (for a picture puzzle, the stage of its edges); null when none.
+  platform::Json savedHintWord() const;
+  // The saved hint is used up.
+  void clearSavedHint();
+  std::int64_t almostFoundPopupsShown() const;
+  void setAlmostFoundPopupsShown(std::int64_t count);
+  std::int64_t maxSolvedLevel() const;
+  void unlockAchievement(const std::string& key);
+
+ private:
+  app::Settings& settings_;
+  app::Achievements& aches_;
+};
+
+}  // namespace velkoro::level
