@@ -52,6 +52,7 @@ TEST(CheckerTest, RejectsAStartThatAlreadyJoins) {
   p.blocks[1].col = 1;
   const auto faults = checkRecord(p, {});
   EXPECT_TRUE(mentions(faults, "already forms \"مشمش\"")) << ::testing::PrintToString(faults);
+  EXPECT_TRUE(mentions(faults, "already stand joined")) << ::testing::PrintToString(faults);
 }
 
 TEST(CheckerTest, RejectsBadCellsAndWords) {

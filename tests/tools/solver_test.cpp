@@ -55,6 +55,30 @@ TEST(SolverTest, MovesABlockOutOfTheWayWhenItCoversATargetCell) {
   EXPECT_TRUE(parked->joined.empty());
 }
 
+TEST(GameLevelTest, ACopyIsALevelOfItsOwn) {
+  // The solver tries moves on copies: a move on one must leave the other as it was.
+  const GameLevel start(testing::fruitPuzzle());
+  GameLevel trial = start;
+  // B (م/ش) straight above C (مر/ش): the two halves of مشمش meet and join at once.
+  const MoveResult r = trial.move(2, 3, 1);
+  ASSERT_TRUE(r.placed);
+  EXPECT_EQ(r.joinedInto, 2);
+  EXPECT_EQ(trial.ids(), (std::vector<int>{1, 4, 2}));
+  EXPECT_EQ(trial.state().remainWords.count("مشمش"), 0u);
+  // A dropped onto a covered cell changes nothing.
+  EXPECT_FALSE(trial.move(1, 3, 1).placed);
+
+  EXPECT_EQ(start.ids(), (std::vector<int>{1, 2, 3, 4}));
+  EXPECT_EQ(start.state().remainWords.count("مشمش"), 1u);
+  ASSERT_NE(start.board().at(1, 5), nullptr);
+  EXPECT_EQ(start.board().at(1, 5)->block, start.block(2));
+  EXPECT_EQ(start.board().at(3, 1), nullptr);
+  // The copy's blocks are its own, and the original still plays the same move the same way.
+  EXPECT_NE(trial.block(1), start.block(1));
+  GameLevel again = start;
+  EXPECT_EQ(again.move(2, 3, 1).joined, r.joined);
+}
+
 TEST(SolverTest, PlaysPicturePuzzles) {
   const PuzzleRecord p = testing::picturePuzzle();
   const auto s = solveLayout(p);
