@@ -1,7 +1,14 @@
 #pragma once
 // Every service of the running game, as start-up has loaded them. Screens and dialogs receive
-// the context and take what they need; nothing is global. A pointer is null only for a service
-// that the platform does not have (the offer wall outside Android, push in the simulator).
+// the context and take what they need; nothing is global.
+//
+// Every run has every service held in a Service<T>: start-up sets each once, in its fixed order,
+// and none is ever null afterwards, so callers use them without checking. Reading one before
+// start-up has loaded it is a wiring fault and stops the program at once. Only what a platform
+// may lack is a plain pointer that may be null, and says so below.
+#include <cstdio>
+#include <cstdlib>
+
 namespace velkoro::platform {
 class WallClock;
 }
@@ -17,6 +24,21 @@ class Analytics;
 class NotificationsHandler;
 class SystemShare;
 }  // namespace velkoro::comm
+namespace velkoro::ads {
+class BannerMediator;
+class FullscreenMediator;
+class VideoMediator;
+class OfferWall;
+}  // namespace velkoro::ads
+namespace velkoro::daily {
+class DailyPuzzle;
+class DailyTag;
+}  // namespace velkoro::daily
+namespace velkoro::achievements {
+class Achievements;
+class Milestones;
+class GameService;
+}  // namespace velkoro::achievements
 
 namespace velkoro::app {
 
@@ -28,51 +50,66 @@ class Device;
 class Sounds;
 class Colors;
 class Consts;
-class BannerMediator;
-class FullscreenMediator;
-class VideoMediator;
-class OfferWall;
 class CoinWallet;
 class NetworkClock;
-class DailyPuzzle;
-class DailyTag;
-class Achievements;
-class Milestones;
-class GameService;
 class PushService;
 
+// A service every run has: set once by start-up, never null once loaded.
+template <class T>
+class Service {
+ public:
+  Service& operator=(T* p) {
+    p_ = p;
+    return *this;
+  }
+  T* operator->() const { return &get(); }
+  T& operator*() const { return get(); }
+  T& get() const {
+    if (!p_) {
+      std::fputs("context: a service was used before start-up loaded it\n", stderr);
+      std::abort();
+    }
+    return *p_;
+  }
+
+ private:
+  T* p_ = nullptr;
+};
+
 struct Context {
-  engine::Engine* engine = nullptr;
-  engine::Native* native = nullptr;
-  const platform::WallClock* wallClock = nullptr;
+  Service<engine::Engine> engine;
+  Service<engine::Native> native;
+  Service<const platform::WallClock> wallClock;
 
-  IoUtils* io = nullptr;
-  Settings* settings = nullptr;
-  EventRecorder* recorder = nullptr;
-  Configuration* config = nullptr;
-  const Device* device = nullptr;
-  Sounds* sounds = nullptr;
-  Colors* colors = nullptr;
-  const Consts* consts = nullptr;
-  comm::Utils* utils = nullptr;
-  comm::ImageUtil* imageUtil = nullptr;
+  Service<IoUtils> io;
+  Service<Settings> settings;
+  Service<EventRecorder> recorder;
+  Service<Configuration> config;
+  Service<const Device> device;
+  Service<Sounds> sounds;
+  Service<Colors> colors;
+  Service<const Consts> consts;
+  Service<comm::Utils> utils;
+  Service<comm::ImageUtil> imageUtil;
 
-  comm::CrashReport* crash = nullptr;
-  comm::Analytics* analytics = nullptr;
-  comm::NotificationsHandler* notifications = nullptr;
-  comm::SystemShare* share = nullptr;
+  Service<comm::CrashReport> crash;
+  Service<comm::Analytics> analytics;
+  Service<comm::NotificationsHandler> notifications;
+  Service<comm::SystemShare> share;
 
-  BannerMediator* banner = nullptr;
-  FullscreenMediator* fullscreen = nullptr;
-  VideoMediator* video = nullptr;
-  OfferWall* offerWall = nullptr;
-  CoinWallet* wallet = nullptr;
-  NetworkClock* clock = nullptr;
-  DailyPuzzle* daily = nullptr;
-  DailyTag* dailyTag = nullptr;
-  Achievements* aches = nullptr;
-  Milestones* milestones = nullptr;
-  GameService* gameService = nullptr;
+  Service<ads::BannerMediator> banner;
+  Service<ads::FullscreenMediator> fullscreen;
+  Service<ads::VideoMediator> video;
+  // Android only: null on the other platforms.
+  ads::OfferWall* offerWall = nullptr;
+  Service<CoinWallet> wallet;
+  Service<NetworkClock> clock;
+  Service<daily::DailyPuzzle> daily;
+  Service<daily::DailyTag> dailyTag;
+  Service<achievements::Achievements> aches;
+  Service<achievements::Milestones> milestones;
+  Service<achievements::GameService> gameService;
+  // Null in the simulator and on a platform without push.
   PushService* push = nullptr;
 };
 

@@ -8,7 +8,6 @@
 #include "app/device.h"
 #include "app/launch_options.h"
 #include "app/scene_names.h"
-#include "app/startup.h"
 #include "desktop/backend_choice.h"
 #include "desktop/blocks_demo_scene.h"
 #include "desktop/chrome_demo_scene.h"
@@ -20,6 +19,7 @@
 #include "engine/sdl/sdl_native.h"
 #include "game/scenes.h"
 #include "game/services.h"
+#include "game/startup.h"
 
 using namespace velkoro;
 
@@ -84,7 +84,7 @@ int main(int argc, char** argv) {
   engine::sdl::SdlNative native(systemFacts(facts, opts), opts.headless);
   platform::SystemWallClock wallClock;
 
-  app::StartupOptions so;
+  game::StartupOptions so;
   so.device = facts;
   // A window seeds its random numbers from the time; a headless run repeats exactly unless told
   // otherwise with --seed.
@@ -92,7 +92,7 @@ int main(int argc, char** argv) {
   if (opts.headless && !so.seed) so.seed = 1;
   if (!opts.start.empty()) so.firstScene = opts.start;
   if (opts.level > 0) so.firstSceneParams["level"] = opts.level;
-  app::Startup startup(eng, native, wallClock, so, game::productionServices());
+  game::Startup startup(eng, native, wallClock, so, game::productionServices());
   app::Context& ctx = startup.context();
 
   // The game's screens, then the demo screens only the desktop opens. Each gets the context;
@@ -105,7 +105,7 @@ int main(int argc, char** argv) {
   eng.scenes().registerScene("chrome-demo",
                              [&ctx] { return std::make_unique<desktop::ChromeDemoScene>(ctx); });
   eng.scenes().registerScene(
-      "blocks-demo", [&ctx] { return std::make_unique<desktop::BlocksDemoScene>(ctx.sounds); });
+      "blocks-demo", [&ctx] { return std::make_unique<desktop::BlocksDemoScene>(&*ctx.sounds); });
 
   // Until the main menu is in, the game opens on the next level to play.
   if (opts.start.empty() && !eng.scenes().registered(so.firstScene)) {

@@ -10,7 +10,6 @@
 namespace velkoro::economy {
 
 bool AppRater::mayAsk() const {
-  if (!ctx_.recorder) return false;
   return !ctx_.recorder->hasOccurred(app_rater::acceptEvent) &&
          ctx_.recorder->timesOccurred(app_rater::rejectEvent) < app_rater::maxRejects;
 }
@@ -34,13 +33,12 @@ void AppRater::ratingMomentHappened() {
 }
 
 void AppRater::answered(std::string_view answer) {
-  if (!ctx_.recorder) return;
   if (answer == "negative") {
     ctx_.recorder->record(app_rater::rejectEvent);
   } else if (answer == "positive") {
     ctx_.recorder->record(app_rater::acceptEvent);
-    const std::string page = ctx_.config ? ctx_.config->getString(app::conf::appRatingPageKey) : "";
-    if (!page.empty() && page != "xxx" && ctx_.native) ctx_.native->openUrl(page);
+    const std::string page = ctx_.config->getString(app::conf::appRatingPageKey);
+    if (!page.empty() && page != "xxx") ctx_.native->openUrl(page);
   }
 }
 

@@ -1,5 +1,8 @@
 #include "economy/wallet.h"
 
+#include "achievements/achievements.h"
+#include "achievements/game_service.h"
+
 #include <algorithm>
 #include <limits>
 
@@ -37,17 +40,9 @@ std::int32_t storedCopy(const app::DataSaver& store, std::string_view key, std::
 
 }  // namespace
 
-CoinsManager::CoinsManager(const app::Context& ctx, ScoreBoards* boards)
-    : ctx_(ctx), boards_(boards) {}
-
 app::DataSaver& CoinsManager::store() {
   if (!store_) store_.emplace(*ctx_.io, std::string(coins::fileName));
   return *store_;
-}
-
-ScoreBoards* CoinsManager::boards() const {
-  if (boards_) return boards_;
-  return dynamic_cast<ScoreBoards*>(ctx_.gameService);
 }
 
 void CoinsManager::write(long balance) {
@@ -80,21 +75,19 @@ void CoinsManager::update(long change, const std::optional<std::string>& reason,
         {"name", std::string(coins::changedEvent)}, {"change", change}, {"coins", balance}};
     if (reason) fields["src"] = *reason;
     ctx_.engine->bus().dispatch(std::string(coins::changedEvent), std::move(fields));
-    if (change > 0 && ctx_.sounds) ctx_.sounds->play(app::sounds::coinCollect);
+    if (change > 0) ctx_.sounds->play(app::sounds::coinCollect);
   }
 
   if (change > 0) {
-    if (ctx_.aches && balance >= 100) {
+    if (balance >= 100) {
       ctx_.aches->unlock("coins100");
       if (balance >= 1000) ctx_.aches->unlock("coins1000");
     }
-    ScoreBoards* lb = boards();
-    if (lb && ctx_.gameService && ctx_.gameService->isLoggedIn()) {
-      const std::string board =
-          ctx_.config ? ctx_.config->getString(app::conf::coinsLBId) : std::string();
-      if (!board.empty()) lb->setHighScore(board, balance);
+    if (ctx_.gameService->isConnected()) {
+      const std::string board = ctx_.config->getString(app::conf::coinsLBId);
+      if (!board.empty()) ctx_.gameService->setHighScore(board, balance);
     }
-  } else if (balance < coins::lowBalance && ctx_.analytics) {
+  } else if (balance < coins::lowBalance) {
     ctx_.analytics->reportOnce(coins::noCoinsReport);
   }
 }

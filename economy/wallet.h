@@ -19,15 +19,6 @@
 
 namespace velkoro::economy {
 
-// Submits a score to one of the game service's leaderboards. app::GameService has no score call
-// yet; the game-service client implements this beside it, and the wallet finds it either as
-// given or on the context's game service.
-class ScoreBoards {
- public:
-  virtual ~ScoreBoards() = default;
-  virtual void setHighScore(const std::string& boardId, long score) = 0;
-};
-
 namespace coins {
 
 inline constexpr std::string_view fileName = "coins";
@@ -51,12 +42,10 @@ long unmask(std::int32_t stored, std::uint32_t m);
 
 class CoinsManager : public app::CoinWallet {
  public:
-  // Uses the context's io, settings and engine (its event bus) and, when present, its sounds,
-  // configuration, analytics, achievements and game service. The services start-up loads after
-  // the wallet are looked up on the context at each call, so the context must outlive this; an
-  // absent service is skipped. boards: where the coins leaderboard goes; when null, the
-  // context's game service is used if it implements ScoreBoards.
-  explicit CoinsManager(const app::Context& ctx, ScoreBoards* boards = nullptr);
+  // Uses the context's io, settings and engine (its event bus), sounds, configuration,
+  // analytics, achievements and game service. The services start-up loads after the wallet are
+  // looked up on the context at each call, so the context must outlive this.
+  explicit CoinsManager(const app::Context& ctx) : ctx_(ctx) {}
 
   // The balance. A store whose copies agree on 0 while the player has never opened a level
   // gets the starting grant, written at once.
@@ -71,10 +60,8 @@ class CoinsManager : public app::CoinWallet {
  private:
   app::DataSaver& store();
   void write(long balance);
-  ScoreBoards* boards() const;
 
   const app::Context& ctx_;
-  ScoreBoards* boards_;
   std::optional<app::DataSaver> store_;
 };
 

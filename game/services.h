@@ -3,10 +3,10 @@
 // in a module of its own. The program and every test fixture start from productionServices(), so
 // a test runs the wiring a player gets and a new service is added here, in one place; a test
 // replaces only the factory of the service it watches.
-#include "app/startup.h"
+#include "game/startup.h"
 
 namespace velkoro::game {
 
-app::ServiceFactories productionServices();
+ServiceFactories productionServices();
 
 }  // namespace velkoro::game

@@ -1,5 +1,7 @@
 #include "level/ask_friend_view.h"
 
+#include "achievements/achievements.h"
+
 #include <algorithm>
 
 #include "app/colors.h"
@@ -197,7 +199,7 @@ void AskFriendView::onNetwork(const std::string& network) {
                                   }
                                 });
   eng.timers().performWithDelay(kAchievementDelayMs, [ctx](const engine::TimerEvent&) {
-    if (ctx->aches) ctx->aches->unlock("askFriend");
+    ctx->aches->unlock("askFriend");
   });
 }
 

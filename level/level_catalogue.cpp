@@ -12,9 +12,9 @@ namespace velkoro::level {
 
 puzzle::CatalogueInputs catalogueInputs(app::Context& ctx) {
   puzzle::CatalogueInputs in;
-  in.isiOS = ctx.device && ctx.device->isiOS;
-  app::Settings* settings = ctx.settings;
-  app::Configuration* config = ctx.config;
+  in.isiOS = ctx.device->isiOS;
+  app::Settings* settings = &*ctx.settings;
+  app::Configuration* config = &*ctx.config;
   if (settings) {
     in.lastPlayedLevel = static_cast<int>(settings->getInt(app::settings::lastPlayedLevel));
     in.packImages = [settings](int pack) -> std::optional<double> {

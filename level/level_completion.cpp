@@ -1,5 +1,12 @@
 #include "level/level_completion.h"
 
+#include "achievements/achievements.h"
+#include "achievements/game_service.h"
+#include "achievements/milestones.h"
+#include "app/scene_names.h"
+#include "daily/daily_puzzle.h"
+#include "daily/daily_tag.h"
+
 #include <algorithm>
 #include <cmath>
 #include <ctime>
@@ -104,16 +111,10 @@ void growIn(engine::Tweens& tw, const engine::ObjectPtr& o, int64_t time, int64_
 
 }  // namespace
 
-LevelCompletionFlow::LevelCompletionFlow(app::Context& ctx, PlayerRanks* ranks)
-    : ctx_(ctx), ranks_(ranks), rater_(ctx) {}
+LevelCompletionFlow::LevelCompletionFlow(app::Context& ctx) : ctx_(ctx), rater_(ctx) {}
 
 LevelCompletionFlow::~LevelCompletionFlow() {
   *self_ = nullptr;
-}
-
-PlayerRanks* LevelCompletionFlow::ranks() const {
-  if (ranks_) return ranks_;
-  return dynamic_cast<PlayerRanks*>(ctx_.gameService);
 }
 
 completion::RewardRule LevelCompletionFlow::rule() const {
@@ -128,28 +129,26 @@ completion::RewardRule LevelCompletionFlow::rule() const {
 
 long LevelCompletionFlow::levelReward(SceneLevel& scene, bool skipped) {
   return completion::levelReward(rule(), skipped, scene.isDaily(),
-                                 ctx_.wallet ? ctx_.wallet->coins() : 0);
+                                 ctx_.wallet->coins());
 }
 
 // ---- the bookkeeping ----
 
 void LevelCompletionFlow::levelSolved(SceneLevel& scene) {
   scene.firstSolve = false;
-  if (ctx_.clock && ctx_.clock->isSynced()) {
+  if (ctx_.clock->isSynced()) {
     if (std::optional<std::time_t> now = ctx_.clock->localTime()) {
       std::tm tm{};
       localtime_r(&*now, &tm);
-      if (tm.tm_hour >= 0 && tm.tm_hour <= 3 && ctx_.aches) ctx_.aches->unlock("addicted");
+      if (tm.tm_hour >= 0 && tm.tm_hour <= 3) ctx_.aches->unlock("addicted");
     }
   }
   if (scene.isDaily()) {
-    DailySource& daily = *scene.hooks().daily;
+    daily::DailyPuzzle& daily = *ctx_.daily;
     if (!daily.isSolved(scene.dailyId())) {
       scene.firstSolve = true;
       daily.puzzleSolved(scene.dailyId());
-      if (ctx_.milestones && ctx_.daily) {
-        ctx_.milestones->solvedLevels(ctx_.daily->numOfSolved(), true);
-      }
+      ctx_.milestones->solvedLevels(daily.numOfSolved(), true);
     }
     return;
   }
@@ -157,26 +156,26 @@ void LevelCompletionFlow::levelSolved(SceneLevel& scene) {
   if (n > ctx_.settings->getInt(settings::maxSolvedLevelKey)) {
     scene.firstSolve = true;
     ctx_.settings->set(settings::maxSolvedLevelKey, n);
-    if (ctx_.milestones) ctx_.milestones->solvedLevels(n, false);
-    if (ctx_.aches) {
-      if (scene.isPicturePuzzle()) ctx_.aches->unlock("picture");
-      if (scene.hooks().timer->present()) ctx_.aches->unlock("time");
-    }
+    ctx_.milestones->solvedLevels(n, false);
+    if (scene.isPicturePuzzle()) ctx_.aches->unlock("picture");
+    if (scene.hooks().timer->present()) ctx_.aches->unlock("time");
   }
   scene.setLevel(n + 1);
 }
 
 void LevelCompletionFlow::refreshRank(bool daily) {
-  PlayerRanks* source = ranks();
-  if (!source || !source->isConnected()) return;
+  achievements::GameService& source = *ctx_.gameService;
+  if (!source.isConnected()) return;
   const std::string board = ctx_.config->getString(daily ? conf::dailyLBId : conf::levelsLBId, "");
   app::Context* ctx = &ctx_;
   // The answer may come after this screen has gone: it only touches the settings.
-  source->loadLocalPlayerScore(
-      board, [ctx, daily](std::optional<long> rank, std::optional<long> score) {
+  source.loadLocalPlayerScore(
+      board, [ctx, daily](const achievements::PlayerScore& answer) {
+        const std::optional<long>& rank = answer.rank;
+        const std::optional<long>& score = answer.score;
         if (!rank || *rank <= 0) return;
         const std::int64_t maxSolved = ctx->settings->getInt(settings::maxSolvedLevelKey);
-        const long limit = daily ? (ctx->daily ? ctx->daily->numOfSolved() : 0) + 2
+        const long limit = daily ? ctx->daily->numOfSolved() + 2
                                  : static_cast<long>(maxSolved) + 2;
         if (!score || *score >= limit) return;
         ctx->settings->set(daily ? settings::rankNumDaily : settings::rankNum, *rank);
@@ -211,25 +210,22 @@ void LevelCompletionFlow::levelCompleted(SceneLevel& scene, bool skipped) {
   // 4
   const bool timed = timer.present();
   const int remain = timed ? timer.getRemainSeconds() : 0;
-  if (ctx_.analytics) {
-    ctx_.analytics->report("Progress", "Completed",
-                           daily ? solvedDaily_ : std::to_string(solvedLevel_), remain);
-  }
+  ctx_.analytics->report("Progress", "Completed",
+                         daily ? solvedDaily_ : std::to_string(solvedLevel_), remain);
   // 5
   if (!daily) scene.hooks().extras->scheduleLevelReminder(scene);
   // 6
-  if (!ctx_.recorder ||
-      !ctx_.recorder->hasOccurredRecently("dailyPopped", completion::dailyPoppedSeconds)) {
+  if (!ctx_.recorder->hasOccurredRecently("dailyPopped", completion::dailyPoppedSeconds)) {
     std::weak_ptr<LevelCompletionFlow*> self = self_;
     dailyTagTimer_ = scene.later(completion::dailyTagMs, [self, this] {
       auto s = self.lock();
       if (!s || !*s) return;
       dailyTagTimer_.reset();
-      if (celebrating() && ctx_.dailyTag) ctx_.dailyTag->update(false);
+      if (celebrating()) ctx_.dailyTag->update(false);
     });
   }
   // 7
-  if (ctx_.sounds) ctx_.sounds->play(app::sounds::levelFinished);
+  ctx_.sounds->play(app::sounds::levelFinished);
   timer.pause();
 
   // 8: the two layers, and every touch of the front one going to the go-on handler.
@@ -372,7 +368,7 @@ void LevelCompletionFlow::buildCelebration(SceneLevel& scene, bool skipped, bool
   rankNumber_->alpha = 0;
 
   // 17: the games banner now and then.
-  const int count = daily ? (ctx_.daily ? ctx_.daily->numOfSolved() : 0) : n + 1;
+  const int count = daily ? ctx_.daily->numOfSolved() : n + 1;
   if (count % 12 == 6) {
     GamesBannerRequest banner;
     banner.height = 450;
@@ -471,8 +467,8 @@ void LevelCompletionFlow::flyCoins(SceneLevel& scene, bool timed, int remain, bo
   const long base = scene.firstSolve ? levelReward(scene, skipped) : 0;
   long coins = 0;
   if (scene.firstSolve) coins = timed ? completion::timedCoins(rule(), remain, base) : base;
-  shownCoins_ = ctx_.wallet ? ctx_.wallet->coins() : 0;
-  if (coins > 0 && ctx_.wallet) ctx_.wallet->update(coins, std::nullopt, true);
+  shownCoins_ = ctx_.wallet->coins();
+  if (coins > 0) ctx_.wallet->update(coins, std::nullopt, true);
   coinsDue_ = static_cast<int>(coins);
   pending_ = coinsDue_;
   const int64_t step = 100 + (coins > 0 ? 600 / coins : 0);
@@ -529,7 +525,7 @@ void LevelCompletionFlow::flyCoins(SceneLevel& scene, bool timed, int remain, bo
 void LevelCompletionFlow::coinLanded(SceneLevel& scene) {
   ++shownCoins_;
   if (auto& text = scene.header().coinsTextView) text->setText(std::to_string(shownCoins_));
-  if (ctx_.sounds) ctx_.sounds->play(app::sounds::coinCollect);
+  ctx_.sounds->play(app::sounds::coinCollect);
   if (pending_ > 0) --pending_;
   if (pending_ == 0) revealIfDone(scene);
 }
@@ -619,7 +615,7 @@ void LevelCompletionFlow::askQuestionRating(SceneLevel& scene) {
   };
   app::Context* ctx = &ctx_;
   p.onComplete = [stars, ctx, puzzle](const std::string&, const engine::TapEvent&) {
-    if (ctx->analytics && stars->getRating() > 0) {
+    if (stars->getRating() > 0) {
       ctx->analytics->report("Quality", "R", puzzle, stars->getRating());
     }
   };
@@ -637,26 +633,26 @@ void LevelCompletionFlow::tapGoToNext(SceneLevel& scene, bool dailyTap, const Js
   scene.tryShowLevelAd();
   if (dailyTagTimer_) ctx_.engine->timers().cancel(*dailyTagTimer_);
   dailyTagTimer_.reset();
-  scene.hooks().extras->hideDailyTag();
+  ctx_.dailyTag->hide(0);
   scene.tapGoToNext = nullptr;
 
   engine::SceneManager& scenes = ctx_.engine->scenes();
   if (wasDaily_) {
-    const int solvedDailies = ctx_.daily ? ctx_.daily->numOfSolved() : 0;
+    const int solvedDailies = ctx_.daily->numOfSolved();
     if (scene.hooks().extras->askDailyReminder(scene, solvedDailies)) return;
-    const std::string back = scenes.returnTo.empty() ? "scene_levels" : scenes.returnTo;
-    scene.leaveTo(back, {{"from", "Daily"}, {"solved", true}});
+    const std::string back = scenes.returnTo.empty() ? app::scene::levels : scenes.returnTo;
+    scene.leaveTo(back, {{app::scene::param::from, "Daily"}, {app::scene::param::solved, true}});
     return;
   }
   const std::int64_t maxSolved = ctx_.settings->getInt(settings::maxSolvedLevelKey);
   if (!dailyTap) {
     const int milestone = completion::progressMilestone(maxSolved);
     if (milestone > ctx_.settings->getInt(settings::progressShared)) {
-      scene.leaveTo("scene_levels", {{"congProgress", milestone}});
+      scene.leaveTo(app::scene::levels, {{app::scene::param::congProgress, milestone}});
       return;
     }
     if (target.is_number() && target.get<double>() <= static_cast<double>(maxSolved)) {
-      scene.leaveTo("scene_levels");
+      scene.leaveTo(app::scene::levels);
       return;
     }
   }

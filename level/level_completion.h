@@ -20,19 +20,6 @@ namespace velkoro::level {
 
 class RatingStars;
 
-// The player's rank on a leaderboard of the game service. app::GameService has no score calls
-// yet; the game-service client implements this beside it, and the completion finds it either as
-// given or on the context's game service.
-class PlayerRanks {
- public:
-  virtual ~PlayerRanks() = default;
-  virtual bool isConnected() const = 0;
-  // The answer may come later, or never; rank and score are absent when the service has none.
-  virtual void loadLocalPlayerScore(
-      const std::string& boardId,
-      std::function<void(std::optional<long> rank, std::optional<long> score)> answer) = 0;
-};
-
 namespace completion {
 inline constexpr double headerHeight = 137;
 inline constexpr const char* whitePage = "res/ui/white_overlay_nohole.png";
@@ -85,9 +72,8 @@ long rankCountFrom(long rank);
 
 class LevelCompletionFlow : public LevelCompletion {
  public:
-  // ranks: the rank source; when null, the context's game service is used if it implements
-  // PlayerRanks. Needs most of the context's services.
-  explicit LevelCompletionFlow(app::Context& ctx, PlayerRanks* ranks = nullptr);
+  // Needs most of the context's services; the rank comes from its game service.
+  explicit LevelCompletionFlow(app::Context& ctx);
   ~LevelCompletionFlow() override;
 
   void levelCompleted(SceneLevel& scene, bool skipped) override;
@@ -123,11 +109,9 @@ class LevelCompletionFlow : public LevelCompletion {
   void askQuestionRating(SceneLevel& scene);
   void goOnInPlace(SceneLevel& scene, bool dailyTap, const platform::Json& target);
   void clear();
-  PlayerRanks* ranks() const;
   completion::RewardRule rule() const;
 
   app::Context& ctx_;
-  PlayerRanks* ranks_;
   economy::AppRater rater_;
 
   // The level just solved: its number (or daily id) and kind.

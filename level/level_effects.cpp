@@ -1,5 +1,7 @@
 #include "level/level_effects.h"
 
+#include "daily/daily_puzzle.h"
+
 #include "app/sounds.h"
 #include "comm/analytics.h"
 #include "comm/utils.h"
@@ -12,7 +14,7 @@ namespace velkoro::level {
 using engine::Prop;
 
 void ScreenEffects::playSound(std::string_view path) {
-  if (auto* s = scene_.context().sounds) s->play(path);
+  scene_.context().sounds->play(path);
 }
 
 void ScreenEffects::markTile(Block& block, int row, int col, std::int64_t delayMs,
@@ -116,11 +118,11 @@ void ScreenEffects::moveMade() {
 
 void ScreenEffects::report(const std::string& category, const std::string& action,
                            const std::string& label) {
-  if (auto* a = scene_.context().analytics) a->report(category, action, label);
+  scene_.context().analytics->report(category, action, label);
 }
 
 void ScreenEffects::dailyPuzzlePlayed() {
-  scene_.hooks().daily->puzzlePlayed(scene_.dailyId());
+  scene_.context().daily->puzzlePlayed(scene_.dailyId());
   scene_.hooks().extras->scheduleDailyReminders(scene_);
 }
 

@@ -80,7 +80,7 @@ void LevelHeader::showHeader() {
   coinsTextView->fill = white;
   coinsGroup->x = area.width - (kHeight - coinH) / 3 - coinW / 2;
   coinsGroup->y = mid;
-  setCoins(ctx_.wallet ? ctx_.wallet->coins() : 0);
+  setCoins(ctx_.wallet->coins());
 
   // The counter's touch area covers what it shows, with some room around it.
   engine::Bounds b = coinsGroup->contentBounds();

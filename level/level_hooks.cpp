@@ -1,5 +1,6 @@
 #include "level/level_hooks.h"
 
+#include "app/scene_names.h"
 #include "app/settings.h"
 #include "app/sounds.h"
 #include "level/scene_level.h"
@@ -12,7 +13,6 @@ LevelHooks defaultLevelHooks(LevelHooks given) {
   if (!given.completion) given.completion = std::make_shared<NextLevelCompletion>();
   if (!given.timer) given.timer = std::make_shared<NoTimer>();
   if (!given.hints) given.hints = std::make_shared<NoHints>();
-  if (!given.daily) given.daily = std::make_shared<NoDaily>();
   if (!given.extras) given.extras = std::make_shared<PlainExtras>();
   return given;
 }
@@ -24,7 +24,7 @@ void StraightIntro::showIntro(SceneLevel&, std::function<void()> dismissed) {
 void NextLevelCompletion::levelCompleted(SceneLevel& scene, bool) {
   app::Context& ctx = scene.context();
   scene.progress().saveLevel(scene.progressKey(), std::nullopt);
-  if (ctx.sounds) ctx.sounds->play(app::sounds::levelFinished);
+  ctx.sounds->play(app::sounds::levelFinished);
 
   // The solved level stays on screen for a moment; touches are swallowed meanwhile, so that the
   // last block cannot be dropped into a second completion.
@@ -41,7 +41,8 @@ void NextLevelCompletion::levelCompleted(SceneLevel& scene, bool) {
     scene.later(kPauseMs, [&scene, shield] {
       shield->removeSelf();
       const std::string back = scene.engine().scenes().returnTo;
-      scene.leaveTo(back.empty() ? "scene_levels" : back, {{"from", "Daily"}, {"solved", true}});
+      scene.leaveTo(back.empty() ? app::scene::levels : back,
+                    {{app::scene::param::from, "Daily"}, {app::scene::param::solved, true}});
     });
     return;
   }

@@ -1,7 +1,7 @@
 #pragma once
 // The pieces of a level that other modules bring to the level screen: the intro, the training
-// demonstration and the skip dialog, the completion, the level timer, the hints, the daily
-// puzzle, the game-completed dialog, the reminders, the daily and maker's tags, the offer wall
+// demonstration and the skip dialog, the completion, the level timer, the hints, the
+// game-completed dialog, the reminders, the daily and maker's tags, the offer wall
 // and the ad banner's height. The screen calls them only through these interfaces. Each has a
 // plain default (defaultLevelHooks) so that a level plays from its first block to its last
 // join, and on to the next level, before the module behind it exists.
@@ -71,25 +71,6 @@ class LevelHints {
   virtual void closeDrawer() = 0;
 };
 
-// The day's puzzle as the daily-puzzle module keeps it.
-class DailySource {
- public:
-  virtual ~DailySource() = default;
-  // The cached record for the day's id, or nothing; never waits for a download.
-  virtual std::optional<platform::Json> getPuzzleData(const std::string& id) = 0;
-  virtual void puzzleOpened(const std::string& id) = 0;
-  virtual bool wasOpened(const std::string& id) = 0;
-  // Forgets the cached puzzle (its picture could not be shown).
-  virtual void puzzleFlush() = 0;
-  // A word of the day's puzzle was found.
-  virtual void puzzlePlayed(const std::string& id) = 0;
-  // The daily picture in the documents folder.
-  virtual std::string imageFileName() const { return "dp_im"; }
-  // Whether the day's puzzle has been solved before; records it as solved.
-  virtual bool isSolved(const std::string& /*id*/) { return false; }
-  virtual void puzzleSolved(const std::string& /*id*/) {}
-};
-
 // The games banner under a celebration or a dialog: its height, when it goes, and where its
 // centre stands (it comes in from the bottom of the screen).
 struct GamesBannerRequest {
@@ -108,7 +89,6 @@ class LevelExtras {
   // Return reminders: a word still to be found; the daily puzzle's reminders.
   virtual void scheduleWordReminder(SceneLevel& scene, const std::string& word) = 0;
   virtual void scheduleDailyReminders(SceneLevel& scene) = 0;
-  virtual void removeDailyTag() = 0;
   virtual void hideMakersTag() = 0;
   // Android: coins the offer wall has credited since it was last asked.
   virtual std::int64_t offerWallCoins() = 0;
@@ -116,8 +96,6 @@ class LevelExtras {
   virtual double bannerHeightPixels() = 0;
   // The games banner; nothing until it exists.
   virtual void showGamesBanner(SceneLevel& /*scene*/, const GamesBannerRequest& /*banner*/) {}
-  // The daily tag taken off the screen for a moment (a completed level goes on).
-  virtual void hideDailyTag() { removeDailyTag(); }
   // The next-level return reminder, when return reminders are wanted.
   virtual void scheduleLevelReminder(SceneLevel& /*scene*/) {}
   // After the daily puzzle: asks the daily-reminder question when it is due for that many
@@ -130,7 +108,6 @@ struct LevelHooks {
   std::shared_ptr<LevelCompletion> completion;
   std::shared_ptr<LevelTimer> timer;
   std::shared_ptr<LevelHints> hints;
-  std::shared_ptr<DailySource> daily;
   std::shared_ptr<LevelExtras> extras;
 };
 
@@ -167,22 +144,12 @@ class NoHints : public LevelHints {
   void closeDrawer() override {}
 };
 
-class NoDaily : public DailySource {
- public:
-  std::optional<platform::Json> getPuzzleData(const std::string&) override { return {}; }
-  void puzzleOpened(const std::string&) override {}
-  bool wasOpened(const std::string&) override { return false; }
-  void puzzleFlush() override {}
-  void puzzlePlayed(const std::string&) override {}
-};
-
 class PlainExtras : public LevelExtras {
  public:
   // A popup with the title and "ختمت اللعــبة".
   void showGameCompleted(SceneLevel& scene, const std::string& title) override;
   void scheduleWordReminder(SceneLevel&, const std::string&) override {}
   void scheduleDailyReminders(SceneLevel&) override {}
-  void removeDailyTag() override {}
   void hideMakersTag() override {}
   std::int64_t offerWallCoins() override { return 0; }
   double bannerHeightPixels() override { return 0; }

@@ -217,7 +217,7 @@ void LevelIntroView::showIntro(SceneLevel& scene, std::function<void()> dismisse
     fadeIn(
         notice_, B + 600, 1200,
         [this] {
-          if (ctx_.sounds) ctx_.sounds->play(app::sounds::showTitleTimed);
+          ctx_.sounds->play(app::sounds::showTitleTimed);
         },
         [self] {
           if (auto s = self.lock(); s && *s) (*s)->dismissable_ = true;
@@ -233,7 +233,7 @@ void LevelIntroView::showIntro(SceneLevel& scene, std::function<void()> dismisse
   // 7: the note and the clue come in.
   fadeIn(
       note_, B + 350, 300, timed ? std::function<void()>() : [this] {
-        if (ctx_.sounds) ctx_.sounds->play(app::sounds::showTitle);
+        ctx_.sounds->play(app::sounds::showTitle);
       });
   fadeIn(
       clue_, B + 400, 300, nullptr, timed ? std::function<void()>() : [self] {

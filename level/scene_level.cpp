@@ -1,5 +1,10 @@
 #include "level/scene_level.h"
 
+#include "ads/mediators.h"
+
+#include "daily/daily_puzzle.h"
+#include "daily/daily_tag.h"
+
 #include <algorithm>
 
 #include "app/configuration.h"
@@ -135,10 +140,10 @@ void SceneLevel::create(const nlohmann::json& params) {
 bool SceneLevel::showQuestion() {
   style_.setFoundColor(bgColor_);
   if (isDaily_ || (toShowAd_ && levelIndex_ >= ctx_.config->getInt(conf::adsBannerLevel, 1))) {
-    if (ctx_.banner) ctx_.banner->show("");
+    ctx_.banner->show("");
   }
   tryShowLevelAd();
-  if (!isDaily_ && levelIndex_ == 1 && ctx_.analytics) ctx_.analytics->reportOnce("Q1-open");
+  if (!isDaily_ && levelIndex_ == 1) ctx_.analytics->reportOnce("Q1-open");
   buildQuestionArea();
   showLevel(true);
   if (header_->headerGroup) header_->headerGroup->toFront();
@@ -203,8 +208,8 @@ void SceneLevel::tryShowLevelAd() {
   const std::int64_t fromLevel = ctx_.config->getInt(conf::adsFsLevel, 3);
   if (fromLevel > ctx_.settings->getInt(settings::maxSolvedLevelKey)) return;
   const double span = ctx_.config->getNumber(conf::adsFsSpanSecP1, 150);
-  if (ctx_.recorder && ctx_.recorder->hasOccurredRecently("fullscreenAdRequested", span)) return;
-  if (ctx_.fullscreen) ctx_.fullscreen->show("P1");
+  if (ctx_.recorder->hasOccurredRecently("fullscreenAdRequested", span)) return;
+  ctx_.fullscreen->show("P1");
 }
 
 // ---- A level -----------------------------------------------------------------------------------
@@ -218,7 +223,7 @@ void SceneLevel::showLevel(bool fresh) {
 }
 
 void SceneLevel::goToMenuSoon(bool flushDaily) {
-  if (flushDaily) hooks_.daily->puzzleFlush();
+  if (flushDaily) ctx_.daily->puzzleFlush();
   later(kBackToMenuMs, [this] { leaveTo(kMainMenu); });
 }
 
@@ -227,7 +232,7 @@ void SceneLevel::phaseA() {
 
   puzzle::PuzzleRecord source;
   if (isDaily_) {
-    std::optional<Json> daily = hooks_.daily->getPuzzleData(dailyId_);
+    std::optional<Json> daily = ctx_.daily->getPuzzleData(dailyId_);
     if (!daily || !daily->is_object()) {
       goToMenuSoon(false);
       return;
@@ -255,7 +260,7 @@ void SceneLevel::phaseA() {
   isPictureClue_ = clue.find(".png") != std::string::npos || clue.find(".jpg") != std::string::npos;
   if (isPictureClue_) {
     if (isDaily_) {
-      clueImageFile_ = hooks_.daily->imageFileName();
+      clueImageFile_ = ctx_.daily->imageFileName();
       clueImageFolder_ = platform::Folder::Documents;
     } else {
       clueImageFile_ = "y/" + clue;
@@ -274,7 +279,7 @@ void SceneLevel::phaseA() {
   header_->placeTitleAndNumber(eng_.display().area().width / 2);
 
   // A level is timed only the first time it is played.
-  const bool replayed = isDaily_ ? hooks_.daily->wasOpened(dailyId_)
+  const bool replayed = isDaily_ ? ctx_.daily->wasOpened(dailyId_)
                                  : ctx_.settings->getInt(settings::lastPlayedLevel) >= levelIndex_;
   if (replayed && record_->is_object()) record_->erase("timer");
 
@@ -300,7 +305,7 @@ void SceneLevel::afterIntro() {
 void SceneLevel::phaseB() {
   if (!record_) return;
   if (isDaily_) {
-    hooks_.daily->puzzleOpened(dailyId_);
+    ctx_.daily->puzzleOpened(dailyId_);
   } else if (ctx_.settings->getInt(settings::lastPlayedLevel) < levelIndex_) {
     ctx_.settings->set(settings::lastPlayedLevel, levelIndex_);
   }
@@ -361,7 +366,7 @@ void SceneLevel::buildBlocks() {
     const int rows = static_cast<int>(platform::getInt(rec, "imgRows").value_or(0));
     const int cols = static_cast<int>(platform::getInt(rec, "imgCols").value_or(0));
     if (imgW > 0 && imgH > 0 && rows > 0 && cols > 0) {
-      const std::string file = isDaily_ ? hooks_.daily->imageFileName()
+      const std::string file = isDaily_ ? ctx_.daily->imageFileName()
                                         : "x/" + platform::getString(rec, "imgRes").value_or("");
       imageSheet_ =
           d.newImageSheet(file, imgW / cols, imgH / rows, rows * cols,
@@ -487,9 +492,9 @@ void SceneLevel::levelRestart() {
   progress_.saveLevel(progressKey_, std::nullopt);
   cleanLevel();
   showLevel(true);
-  if (blocksLeft == 2 && ctx_.aches) ctx_.aches->unlock("restart");
+  if (blocksLeft == 2) ctx_.aches->unlock("restart");
   if (isDaily_) {
-    hooks_.daily->puzzleFlush();
+    ctx_.daily->puzzleFlush();
     leaveTo(kMainMenu);
   }
 }
@@ -502,7 +507,7 @@ void SceneLevel::jumpToLevel(int level) {
   eng_.tweens().cancelAll();
   cancelLevelTimers();
   ctx_.settings->set(settings::maxSolvedLevelKey, level - 1);
-  hooks_.extras->removeDailyTag();
+  ctx_.dailyTag->remove();
   cleanLevel();
   if (zoom_) zoom_->reset(false);
   setLevel(level);
@@ -531,10 +536,10 @@ void SceneLevel::show(engine::Phase phase, const nlohmann::json&) {
     if (scenes.returnTo.empty()) scenes.returnTo = kMainMenu;
     return;
   }
-  if (ctx_.crash) ctx_.crash->log(std::string(kName) + " did show");
+  ctx_.crash->log(std::string(kName) + " did show");
   header_->listenForCoins([this](const engine::BusEvent& e) { onCoinsChanged(e); });
   if (ctx_.device->isAndroid && !ctx_.device->isSimulator) {
-    if (std::int64_t earned = hooks_.extras->offerWallCoins(); earned > 0 && ctx_.wallet)
+    if (std::int64_t earned = hooks_.extras->offerWallCoins(); earned > 0)
       ctx_.wallet->update(earned, std::string("fyber"));
   }
   hooks_.extras->hideMakersTag();
@@ -553,7 +558,7 @@ void SceneLevel::show(engine::Phase phase, const nlohmann::json&) {
 void SceneLevel::hide(engine::Phase phase) {
   if (phase == engine::Phase::Will) {
     eng_.tweens().cancelAll();
-    hooks_.extras->removeDailyTag();
+    ctx_.dailyTag->remove();
     cancelLevelTimers();
     hooks_.intro->redoTheMove(*this, true);
     hooks_.timer->destroy();
@@ -576,7 +581,7 @@ void SceneLevel::onCoinsChanged(const engine::BusEvent& e) {
     hooks_.completion->levelCompleted(*this, true);
     return;
   }
-  if (hooks_.hints->applyHint(*this, true) && ctx_.wallet) {
+  if (hooks_.hints->applyHint(*this, true)) {
     ctx_.wallet->update(-ctx_.config->getInt(conf::revealSylCost, 10));
   }
 }

@@ -1,5 +1,7 @@
 #include "level/skip_level.h"
 
+#include "ads/mediators.h"
+
 #include "app/colors.h"
 #include "app/configuration.h"
 #include "app/consts.h"
@@ -12,8 +14,7 @@
 namespace velkoro::level {
 
 std::int64_t SkipLevel::price() const {
-  return ctx_.config ? ctx_.config->getInt(app::conf::skipPrice, skip::defaultPrice)
-                     : skip::defaultPrice;
+  return ctx_.config->getInt(app::conf::skipPrice, skip::defaultPrice);
 }
 
 std::shared_ptr<engine::Group> SkipLevel::option(engine::Group& parent, double y,
@@ -47,7 +48,7 @@ void SkipLevel::showSkipLevel(SceneLevel& scene) {
   pay_ = option(*content, skip::payY, app::colors::orange.data(), skip::buyIcon,
                 std::string(skip::payBefore) + std::to_string(price()) + skip::payAfter);
   pay_->name = "skipPay";
-  if (!ctx_.video || !ctx_.video->isAvailable()) watch_->alpha = 0.6;
+  if (!ctx_.video->isAvailable()) watch_->alpha = 0.6;
 
   SceneLevel* sp = &scene;
   watch_->addTapListener([this, sp](engine::TapEvent&) {
@@ -78,20 +79,20 @@ void SkipLevel::dismiss(std::function<void()> then) {
 }
 
 void SkipLevel::watchTapped(SceneLevel& scene) {
-  if (!ctx_.video || !ctx_.video->isAvailable()) {
+  if (!ctx_.video->isAvailable()) {
     if (watch_) watch_->alpha = 0.6;
     return;
   }
   scene.videoRequested = true;
   ctx_.settings->set(app::settings::VidwatchedFor, "skip");
-  app::VideoMediator* video = ctx_.video;
+  ads::VideoMediator* video = &*ctx_.video;
   dismiss(nullptr);
   video->show();
 }
 
 void SkipLevel::payTapped(SceneLevel& scene) {
   const std::int64_t cost = price();
-  if (!ctx_.wallet || ctx_.wallet->coins() < cost) {
+  if (ctx_.wallet->coins() < cost) {
     ctx_.engine->scenes().showOverlay(skip::hintShop, {.isModal = true,
                                                        .effect = engine::Effect::None,
                                                        .time = 0,
@@ -106,7 +107,7 @@ void SkipLevel::payTapped(SceneLevel& scene) {
     auto v = view.lock();
     if (!v || v->removed()) return;
     // Checked again: the balance may have moved while the dialog closed.
-    if (!ctx->wallet || ctx->wallet->coins() < cost) return;
+    if (ctx->wallet->coins() < cost) return;
     ctx->wallet->update(-cost);
     sp->hooks().completion->levelCompleted(*sp, true);
   });

@@ -104,7 +104,7 @@ void TimeCount::onTick(const engine::BusEvent& e) {
   remainSeconds_ = remain->get<int>();
   timeText_->setText(std::to_string(remainSeconds_));
   if (remainSeconds_ < kRedBelow) timeText_->fill = ctx_.colors->toRGB(app::colors::red);
-  if (remainSeconds_ == kTickSoundAt && ctx_.sounds) ctx_.sounds->play(app::sounds::tick);
+  if (remainSeconds_ == kTickSoundAt) ctx_.sounds->play(app::sounds::tick);
   setRemain(remainSeconds_);
 }
 

@@ -57,7 +57,7 @@ struct BackHandler {
 std::shared_ptr<TadaDialog> Tada::show(TadaOptions options) const {
   auto dialog = std::make_shared<TadaDialog>(ctx_, std::move(options));
   dialog->build();
-  if (ctx_.sounds) ctx_.sounds->play(app::sounds::tada);
+  ctx_.sounds->play(app::sounds::tada);
   return dialog;
 }
 
@@ -234,7 +234,7 @@ void TadaDialog::share(const std::string& network) {
       ctx_.settings->set(app::settings::hintForProgShare, count);
       // The coin comes whether or not the dialog is still up.
       timers.performWithDelay(tada::coinDelayMs, [ctx](const engine::TimerEvent&) {
-        if (ctx->wallet) ctx->wallet->update(1);
+        ctx->wallet->update(1);
       });
     }
   }
@@ -242,7 +242,6 @@ void TadaDialog::share(const std::string& network) {
       ctx_.engine->files().path(tada::shareFile, platform::Folder::Documents).value_or("");
   timers.performWithDelay(tada::shareDelayMs,
                           [ctx, network, text, picture](const engine::TimerEvent&) {
-                            if (!ctx->share) return;
                             if (network == "other") {
                               ctx->share->systemSharePanel(text, picture);
                             } else {

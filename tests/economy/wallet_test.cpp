@@ -10,6 +10,7 @@
 #include <random>
 #include <sstream>
 
+#include "achievements/desktop_standins.h"
 #include "app/configuration.h"
 #include "app/event_recorder.h"
 #include "app/settings.h"
@@ -31,20 +32,18 @@ class RecordingPlayer : public engine::SoundPlayer {
   std::vector<std::string> played;
 };
 
-class RecordingAches : public app::Achievements {
+class RecordingAches : public achievements::Achievements {
  public:
   void unlock(const std::string& key) override { unlocked.push_back(key); }
   void aggregateOpens(int) override {}
   void submit() override {}
+  void followTapped() override {}
   std::vector<std::string> unlocked;
 };
 
-class FakeGameService : public app::GameService, public economy::ScoreBoards {
+class FakeGameService : public achievements::SignedOutGameService {
  public:
-  void setLoginListener(std::function<void()>) override {}
-  void setRefreshOnResume(bool) override {}
-  void login(bool) override {}
-  bool isLoggedIn() const override { return signedIn; }
+  bool isConnected() const override { return signedIn; }
   void setHighScore(const std::string& board, long score) override {
     scores.emplace_back(board, score);
   }
@@ -295,17 +294,6 @@ TEST_F(WalletTest, LeaderboardGetsTheBalanceAfterGainsWhileSignedIn) {
   const std::string board = game().config.getString(app::conf::coinsLBId);
   ASSERT_FALSE(board.empty());
   EXPECT_EQ(game().gameService.scores, (std::vector<std::pair<std::string, long>>{{board, 30}}));
-}
-
-TEST_F(WalletTest, MissingServicesAreSkipped) {
-  game().ctx.aches = nullptr;
-  game().ctx.gameService = nullptr;
-  game().ctx.analytics = nullptr;
-  game().ctx.sounds = nullptr;
-  game().wallet.update(200);
-  game().wallet.update(-255);
-  EXPECT_EQ(game().wallet.coins(), 5);
-  EXPECT_EQ(game().events.size(), 2u);
 }
 
 TEST_F(WalletTest, BalanceStopsAtTheStoredRangeInsteadOfWrapping) {

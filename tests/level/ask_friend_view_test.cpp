@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "app/configuration.h"
+#include "achievements/desktop_standins.h"
 #include "app/standins.h"
 #include "comm/systemshare.h"
 #include "tests/level/chrome_parts.h"
@@ -44,7 +45,7 @@ class AskFriendTest : public testing::LevelChromeTest {
     return ss.str();
   }
   bool docExists(const std::string& name) { return std::filesystem::exists(dir_ / "docs" / name); }
-  app::LoggedAchievements& aches() { return dynamic_cast<app::LoggedAchievements&>(*ctx().aches); }
+  achievements::LoggedAchievements& aches() { return dynamic_cast<achievements::LoggedAchievements&>(*ctx().aches); }
   // The question area is back where it was, at its scale, behind everything.
   void expectRestored() {
     EXPECT_EQ(qArea->parent(), &host());

@@ -397,19 +397,16 @@ TEST_F(CompletionTest, RankIsFetchedAndCountedDownToOnAFirstSolve) {
 }
 
 // The day's puzzle as a cache would hand it out: level 2's record under a day's id.
-class OneDaily : public DailySource {
+class OneDaily : public daily::NoDailyPuzzle {
  public:
   explicit OneDaily(Json record) : record_(std::move(record)) {}
-  std::optional<Json> getPuzzleData(const std::string& id) override {
+  std::optional<Json> getPuzzleData(const std::string& id,
+                                    std::function<void(const daily::PuzzleAnswer&)>) override {
     if (id != "2026-12-23") return std::nullopt;
     return record_;
   }
-  void puzzleOpened(const std::string&) override {}
-  bool wasOpened(const std::string&) override { return false; }
-  void puzzleFlush() override {}
-  void puzzlePlayed(const std::string&) override {}
   bool isSolved(const std::string& id) override { return solved.count(id) > 0; }
-  void puzzleSolved(const std::string& id) override { solved.insert(id); }
+  bool puzzleSolved(const std::string& id) override { return solved.insert(id).second; }
   std::set<std::string> solved;
 
  private:

@@ -17,8 +17,10 @@
 #include "app/configuration.h"
 #include "app/event_recorder.h"
 #include "app/settings.h"
+#include "achievements/desktop_standins.h"
+#include "ads/no_fill_ads.h"
 #include "app/standins.h"
-#include "app/startup.h"
+#include "game/startup.h"
 #include "engine/core/engine.h"
 #include "engine/core/input_script.h"
 #include "engine/core/native_headless.h"
@@ -34,6 +36,7 @@
 #include "level/training.h"
 #include "screens/popup_dialog.h"
 #include "tests/core/engine_fixture.h"
+#include "tests/level/forward_daily.h"
 
 namespace velkoro::level::testing {
 
@@ -50,29 +53,22 @@ class Destination : public engine::Scene {
 };
 
 // A rank the test sets, answered at once.
-class FixedRanks : public PlayerRanks {
- public:
-  bool isConnected() const override { return connected; }
-  void loadLocalPlayerScore(
-      const std::string& board,
-      std::function<void(std::optional<long>, std::optional<long>)> answer) override {
-    boards.push_back(board);
-    answer(rank, score);
-  }
+struct FixedRanks {
   bool connected = false;
   std::optional<long> rank, score;
   std::vector<std::string> boards;
 };
 
-// The signed-out game service with the test's ranks.
-class RanksService : public app::SignedOutGameService, public PlayerRanks {
+// The signed-out game service, except that it is connected and answers with the test's rank
+// when the test says so.
+class RanksService : public achievements::SignedOutGameService {
  public:
   explicit RanksService(FixedRanks& ranks) : ranks_(ranks) {}
-  bool isConnected() const override { return ranks_.isConnected(); }
-  void loadLocalPlayerScore(
-      const std::string& board,
-      std::function<void(std::optional<long>, std::optional<long>)> answer) override {
-    ranks_.loadLocalPlayerScore(board, std::move(answer));
+  bool isConnected() const override { return ranks_.connected; }
+  void loadLocalPlayerScore(const std::string& board,
+                            std::function<void(const achievements::PlayerScore&)> answer) override {
+    ranks_.boards.push_back(board);
+    answer({.boardId = board, .rank = ranks_.rank, .score = ranks_.score});
   }
 
  private:
@@ -110,15 +106,15 @@ class FramingTest : public ::testing::Test {
     platform::Files files(VELKORO_TEST_RES_DIR, (dir_ / "docs").string(), (dir_ / "tmp").string());
     engine_ = std::make_unique<engine::Engine>(std::move(backend), std::move(files),
                                                engine::EngineOptions{800, 1422, 7, true});
-    app::StartupOptions opts;
+    game::StartupOptions opts;
     opts.device.model = "Desktop";
     opts.device.environment = "simulator";
     opts.seed = 1;
     opts.firstScene = levelParams.is_null() ? "host" : SceneLevel::kName;
     if (levelParams.is_object()) opts.firstSceneParams = levelParams;
-    app::ServiceFactories f = game::productionServices();
+    game::ServiceFactories f = game::productionServices();
     f.aches = [this](app::Context&) {
-      auto a = std::make_unique<app::LoggedAchievements>();
+      auto a = std::make_unique<achievements::LoggedAchievements>();
       aches_ = a.get();
       return a;
     };
@@ -128,13 +124,13 @@ class FramingTest : public ::testing::Test {
       return v;
     };
     f.gameService = [this](app::Context&) { return std::make_unique<RanksService>(ranks_); };
-    startup_ = std::make_unique<app::Startup>(eng(), native_, wall_, opts, f);
+    f.daily = [this](app::Context&) { return std::make_unique<ForwardDaily>(daily_); };
+    startup_ = std::make_unique<game::Startup>(eng(), native_, wall_, opts, f);
     game::SceneSetup setup;
     setup.levelHooks = [this](LevelHooks& hooks) {
       intro_ = dynamic_cast<FramingIntro*>(hooks.intro.get());
       timer_ = dynamic_cast<LevelTimerGroup*>(hooks.timer.get());
       completion_ = dynamic_cast<LevelCompletionFlow*>(hooks.completion.get());
-      if (daily_) hooks.daily = daily_;
     };
     catalogue_ = game::registerScenes(eng().scenes(), ctx(), setup);
     // The screens the level screen leads to are watched here instead, unless the test keeps
@@ -230,7 +226,7 @@ class FramingTest : public ::testing::Test {
   }
 
   // A video that is always there and rewards at once when shown.
-  class AvailableVideo : public app::NoFillAds {
+  class AvailableVideo : public ads::NoFillAds {
    public:
     void start(std::function<void()> onReward) override { reward_ = std::move(onReward); }
     bool isAvailable() override { return available; }
@@ -250,14 +246,15 @@ class FramingTest : public ::testing::Test {
   platform::ManualWallClock wall_{1'800'000'000};
   engine::NullBackend* backend_ = nullptr;
   std::unique_ptr<engine::Engine> engine_;
-  std::unique_ptr<app::Startup> startup_;
+  std::unique_ptr<game::Startup> startup_;
   std::shared_ptr<LevelCatalogue> catalogue_;
   std::unique_ptr<engine::ScriptPlayer> player_;
   std::map<std::string, std::vector<Json>> opened_;
   std::set<std::string> keepGameScenes_;
   FixedRanks ranks_;
-  std::shared_ptr<DailySource> daily_;
-  app::LoggedAchievements* aches_ = nullptr;
+  // The daily puzzle the run plays, when a test installs one.
+  std::shared_ptr<daily::DailyPuzzle> daily_;
+  achievements::LoggedAchievements* aches_ = nullptr;
   AvailableVideo* video_ = nullptr;
   FramingIntro* intro_ = nullptr;
   LevelTimerGroup* timer_ = nullptr;

@@ -13,8 +13,10 @@
 #include <vector>
 
 #include "app/settings.h"
+#include "achievements/desktop_standins.h"
+#include "ads/no_fill_ads.h"
 #include "app/standins.h"
-#include "app/startup.h"
+#include "game/startup.h"
 #include "engine/core/engine.h"
 #include "engine/core/input_script.h"
 #include "engine/core/native_headless.h"
@@ -25,6 +27,7 @@
 #include "puzzle/block_view.h"
 #include "puzzle/puzzles.h"
 #include "tests/core/engine_fixture.h"
+#include "tests/level/forward_daily.h"
 
 namespace velkoro::level::testing {
 
@@ -139,16 +142,17 @@ class LevelScreenTest : public ::testing::Test {
     platform::Files files(VELKORO_TEST_RES_DIR, (dir_ / "docs").string(), (dir_ / "tmp").string());
     engine_ = std::make_unique<engine::Engine>(std::move(backend), std::move(files),
                                                engine::EngineOptions{800, 1422, 1, true});
-    app::StartupOptions so;
+    game::StartupOptions so;
     so.device.model = "Desktop";
     so.device.environment = "simulator";
     so.seed = 1;
     so.firstScene = SceneLevel::kName;
     so.firstSceneParams = std::move(params);
-    app::ServiceFactories f = game::productionServices();
+    game::ServiceFactories f = game::productionServices();
     // These tests count the coins from nothing, without the wallet's store and starting grant.
     f.wallet = [](app::Context& c) { return std::make_unique<app::MemoryWallet>(c.engine->bus()); };
-    startup_ = std::make_unique<app::Startup>(*engine_, native_, wall_, so, std::move(f));
+    f.daily = [this](app::Context&) { return std::make_unique<ForwardDaily>(dailyHook); };
+    startup_ = std::make_unique<game::Startup>(*engine_, native_, wall_, so, std::move(f));
     // The game's own screens, the level screen with this test's catalogue and hooks (those it
     // leaves null get their plain defaults).
     catalogue_ = std::make_unique<puzzle::Catalogue>(puzzle::sourceListsFromJson(catalogue),
@@ -162,7 +166,6 @@ class LevelScreenTest : public ::testing::Test {
       hooks.timer = timer;
       hooks.hints = hints;
       hooks.completion = completion;
-      hooks.daily = dailyHook;
     };
     game::registerScenes(engine_->scenes(), ctx(), setup);
     for (const char* name : {"scene_main_menu", "scene_levels"})
@@ -270,7 +273,7 @@ class LevelScreenTest : public ::testing::Test {
     std::filesystem::create_directories(dir_ / "docs");
     std::ofstream(dir_ / "docs" / name, std::ios::binary) << value.dump();
   }
-  app::LoggedAchievements& aches() { return dynamic_cast<app::LoggedAchievements&>(*ctx().aches); }
+  achievements::LoggedAchievements& aches() { return dynamic_cast<achievements::LoggedAchievements&>(*ctx().aches); }
 
   // What each new run plays: the catalogue's source lists, the hooks and the options.
   Json catalogue;
@@ -282,7 +285,7 @@ class LevelScreenTest : public ::testing::Test {
   std::shared_ptr<RecordingTimer> timer;
   std::shared_ptr<RecordingHints> hints;            // the default hooks when null
   std::shared_ptr<RecordingCompletion> completion;  // the default hooks when null
-  std::shared_ptr<DailySource> dailyHook;           // the default hooks when null
+  std::shared_ptr<daily::DailyPuzzle> dailyHook;    // no daily puzzle when null
   SceneLevelOptions options{.debug = false};
 
   std::filesystem::path dir_;
@@ -290,7 +293,7 @@ class LevelScreenTest : public ::testing::Test {
   std::unique_ptr<engine::Engine> engine_;
   engine::HeadlessNative native_;
   platform::ManualWallClock wall_{1'800'000'000};
-  std::unique_ptr<app::Startup> startup_;
+  std::unique_ptr<game::Startup> startup_;
   std::unique_ptr<engine::ScriptPlayer> player_;
   std::unique_ptr<puzzle::Catalogue> catalogue_;
 };

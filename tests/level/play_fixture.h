@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "achievements/achievements.h"
 #include "app/settings.h"
 #include "app/sounds.h"
 #include "level/board_table.h"
@@ -182,11 +183,12 @@ class RecordingEffects : public LevelEffects {
   app::Achievements* aches = nullptr;
 };
 
-class RecordingAches : public app::Achievements {
+class RecordingAches : public achievements::Achievements {
  public:
   void unlock(const std::string& key) override { unlocked.push_back(key); }
   void aggregateOpens(int) override {}
   void submit() override {}
+  void followTapped() override {}
   std::vector<std::string> unlocked;
 };
 

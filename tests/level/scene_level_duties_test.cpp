@@ -157,7 +157,7 @@ TEST_F(LevelScreenTest, ARewardedVideoPaysForTheHintOrTheSkipItWasStartedFor) {
 
 TEST_F(LevelScreenTest, TheLevelAdShowsFromTheConfiguredLevelAndNotTooOften) {
   open({{"level", 1}}, 100);
-  auto& ads = dynamic_cast<app::NoFillAds&>(*ctx().fullscreen);
+  auto& ads = dynamic_cast<ads::NoFillAds&>(*ctx().fullscreen);
   EXPECT_FALSE(ads.log.has("show P1")) << "below adsFsLevel (3) solved levels";
   ctx().settings->set(app::settings::maxSolvedLevelKey, 3);
   scene().tryShowLevelAd();

@@ -23,9 +23,10 @@ class HoldingIntro : public StraightIntro {
   std::function<void()> pending;
 };
 
-class FakeDaily : public NoDaily {
+class FakeDaily : public daily::NoDailyPuzzle {
  public:
-  std::optional<Json> getPuzzleData(const std::string& id) override {
+  std::optional<Json> getPuzzleData(const std::string& id,
+                                    std::function<void(const daily::PuzzleAnswer&)>) override {
     if (id != day) return std::nullopt;
     return puzzle;
   }

@@ -14,7 +14,7 @@
 
 #include "app/settings.h"
 #include "app/standins.h"
-#include "app/startup.h"
+#include "game/startup.h"
 #include "game/services.h"
 #include "engine/core/engine.h"
 #include "engine/core/native_headless.h"
@@ -120,18 +120,18 @@ class ChromeTest : public ::testing::Test {
       eng().scenes().registerScene(name, [] { return std::make_unique<HostScene>(); });
     eng().scenes().registerScene(
         "popup_GetHints", [this] { return std::make_unique<RecordingScene>(hintShopShown_); });
-    app::StartupOptions opts;
+    game::StartupOptions opts;
     opts.device.model = model;
     opts.device.environment = environment;
     opts.seed = 1;
     opts.firstScene = "host";
-    app::ServiceFactories f = game::productionServices();
+    game::ServiceFactories f = game::productionServices();
     f.wallet = [this](app::Context&) {
       auto w = std::make_unique<app::MemoryWallet>(eng().bus(), 120);
       wallet_ = w.get();
       return w;
     };
-    startup_ = std::make_unique<app::Startup>(eng(), native_, wall_, opts, f);
+    startup_ = std::make_unique<game::Startup>(eng(), native_, wall_, opts, f);
     ASSERT_TRUE(startup_->run());
     eng().advance(100);
     ASSERT_EQ(eng().scenes().currentName(), "host");
@@ -174,7 +174,7 @@ class ChromeTest : public ::testing::Test {
   platform::ManualWallClock wall_{1'800'000'000};
   CaptureBackend* backend_ = nullptr;
   std::unique_ptr<engine::Engine> engine_;
-  std::unique_ptr<app::Startup> startup_;
+  std::unique_ptr<game::Startup> startup_;
   app::MemoryWallet* wallet_ = nullptr;
   std::vector<nlohmann::json> hintShopShown_;  // the hint shop's parameters, each time
 };

@@ -1,4 +1,4 @@
-#include "app/startup.h"
+#include "game/startup.h"
 
 #include <cmath>
 #include <cstdio>
@@ -15,13 +15,15 @@
 #include "comm/crash_report.h"
 #include "comm/image_util.h"
 #include "comm/notifications_handler.h"
-#include "comm/utils.h"
 #include "comm/systemshare.h"
+#include "comm/utils.h"
 #include "engine/core/engine.h"
 #include "engine/core/native.h"
 #include "engine/platform/datetime.h"
 
-namespace velkoro::app {
+namespace velkoro::game {
+
+using namespace velkoro::app;
 
 namespace {
 
@@ -55,23 +57,23 @@ struct Startup::Owned {
   std::unique_ptr<comm::Analytics> analytics;
   std::unique_ptr<EventRecorder> recorder;
   std::unique_ptr<Sounds> sounds;
-  std::unique_ptr<BannerMediator> banner;
-  std::unique_ptr<FullscreenMediator> fullscreen;
-  std::unique_ptr<OfferWall> offerWall;
+  std::unique_ptr<ads::BannerMediator> banner;
+  std::unique_ptr<ads::FullscreenMediator> fullscreen;
+  std::unique_ptr<ads::OfferWall> offerWall;
   std::unique_ptr<CoinWallet> wallet;
   std::unique_ptr<NetworkClock> clock;
-  std::unique_ptr<VideoMediator> video;
+  std::unique_ptr<ads::VideoMediator> video;
   std::unique_ptr<comm::NotificationsHandler> notifications;
   std::unique_ptr<Colors> colors;
   std::unique_ptr<Consts> consts;
   std::unique_ptr<comm::SystemShare> share;
   std::unique_ptr<comm::Utils> utils;
   std::unique_ptr<comm::ImageUtil> imageUtil;
-  std::unique_ptr<GameService> gameService;
-  std::unique_ptr<DailyPuzzle> daily;
-  std::unique_ptr<DailyTag> dailyTag;
-  std::unique_ptr<Achievements> aches;
-  std::unique_ptr<Milestones> milestones;
+  std::unique_ptr<achievements::GameService> gameService;
+  std::unique_ptr<daily::DailyPuzzle> daily;
+  std::unique_ptr<daily::DailyTag> dailyTag;
+  std::unique_ptr<achievements::Achievements> aches;
+  std::unique_ptr<achievements::Milestones> milestones;
   std::unique_ptr<PushService> push;
 };
 
@@ -263,7 +265,7 @@ void Startup::iosSignIn() {
   if (!holds) return;
   whenSynced([this] {
     if (!ctx_.device->isiOS) return;
-    GameService& gs = *ctx_.gameService;
+    achievements::GameService& gs = *ctx_.gameService;
     gs.setLoginListener([this] { signedIn(); });
     gs.setRefreshOnResume(true);
     gs.login(false);
@@ -422,7 +424,7 @@ bool Startup::onKey(const std::string& keyName, bool down) {
     }
     return true;
   }
-  if (sm.returnTo == "scene_main_menu" && backAdRule()) exitCounter_ = 0;
+  if (sm.returnTo == scene::mainMenu && backAdRule()) exitCounter_ = 0;
   sm.gotoScene(sm.returnTo, {.effect = engine::Effect::SlideRight, .time = 150});
   return true;
 }
@@ -435,4 +437,4 @@ void Startup::handlePush(const std::string& text, const nlohmann::json& data) {
   ctx_.native->showAlert(kPushAlertTitle, text, {"حسناً"}, nullptr);
 }
 
-}  // namespace velkoro::app
+}  // namespace velkoro::game

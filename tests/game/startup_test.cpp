@@ -1,6 +1,6 @@
 // Start-up: the order of loading, the application events, the back key, the consecutive-days
 // count, the entrance ad and the rewarded video's pay.
-#include "app/startup.h"
+#include "game/startup.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,10 @@
 #include "app/event_recorder.h"
 #include "app/settings.h"
 #include "app/sounds.h"
+#include "achievements/desktop_standins.h"
+#include "ads/no_fill_ads.h"
 #include "app/standins.h"
+#include "daily/desktop_standins.h"
 #include "comm/crash_report.h"
 #include "engine/core/engine.h"
 #include "engine/core/native_headless.h"
@@ -22,6 +25,14 @@
 
 namespace velkoro::app {
 namespace {
+
+using achievements::LoggedAchievements;
+using achievements::SignedOutGameService;
+using ads::NoFillAds;
+using daily::SilentDailyTag;
+using game::ServiceFactories;
+using game::Startup;
+using game::StartupOptions;
 
 class EmptyScene : public engine::Scene {};
 

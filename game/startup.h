@@ -14,40 +14,47 @@
 #include "app/config_source.h"
 #include "app/context.h"
 #include "app/device.h"
+#include "app/scene_names.h"
 #include "app/services.h"
+#include "ads/mediators.h"
+#include "achievements/achievements.h"
+#include "achievements/game_service.h"
+#include "achievements/milestones.h"
+#include "daily/daily_puzzle.h"
+#include "daily/daily_tag.h"
 #include "engine/core/backend.h"
 #include "engine/core/timers.h"
 
-namespace velkoro::app {
+namespace velkoro::game {
 
 // How each service that lives in its own module is made: game::productionServices() fills every
 // one (push may stay empty: a platform without push has none). Each factory sees the services
 // loaded before it.
 struct ServiceFactories {
   template <class T>
-  using Make = std::function<std::unique_ptr<T>(Context&)>;
-  Make<ConfigSource> firebaseSource, parseSource, farseSource;
-  Make<RemoteConfSetup> confSetup;
-  Make<BannerMediator> banner;
-  Make<FullscreenMediator> fullscreen;
-  Make<VideoMediator> video;
-  Make<OfferWall> offerWall;
-  Make<CoinWallet> wallet;
-  Make<NetworkClock> clock;
-  Make<DailyPuzzle> daily;
-  Make<DailyTag> dailyTag;
-  Make<Achievements> aches;
-  Make<Milestones> milestones;
-  Make<GameService> gameService;
-  Make<PushService> push;
+  using Make = std::function<std::unique_ptr<T>(app::Context&)>;
+  Make<app::ConfigSource> firebaseSource, parseSource, farseSource;
+  Make<app::RemoteConfSetup> confSetup;
+  Make<ads::BannerMediator> banner;
+  Make<ads::FullscreenMediator> fullscreen;
+  Make<ads::VideoMediator> video;
+  Make<ads::OfferWall> offerWall;
+  Make<app::CoinWallet> wallet;
+  Make<app::NetworkClock> clock;
+  Make<daily::DailyPuzzle> daily;
+  Make<daily::DailyTag> dailyTag;
+  Make<achievements::Achievements> aches;
+  Make<achievements::Milestones> milestones;
+  Make<achievements::GameService> gameService;
+  Make<app::PushService> push;
 };
 
 struct StartupOptions {
-  DeviceFacts device;
+  app::DeviceFacts device;
   // The random generator's seed; the current time in seconds when not given.
   std::optional<uint64_t> seed;
   // The first screen; the main menu unless a test or the command line asks for another.
-  std::string firstScene = "scene_main_menu";
+  std::string firstScene = app::scene::mainMenu;
   nlohmann::json firstSceneParams = nlohmann::json::object();
   // A notification the app was launched from: {"type": "remote"|"local", "custom": {...}}.
   nlohmann::json launchNotification;
@@ -64,7 +71,7 @@ class Startup {
   // The start-up order, once. Returns false when the first scene could not be opened.
   bool run();
 
-  Context& context() { return ctx_; }
+  app::Context& context() { return ctx_; }
   // Before run(): open another first screen.
   void setFirstScene(std::string name) { options_.firstScene = std::move(name); }
 
@@ -94,11 +101,11 @@ class Startup {
   engine::Engine& engine_;
   StartupOptions options_;
   ServiceFactories factories_;
-  Context ctx_;
+  app::Context ctx_;
   std::unique_ptr<Owned> owned_;
   std::optional<engine::TimerId> resumeFullscreenAdTimer_;
   int exitCounter_ = 1;
   bool ran_ = false;
 };
 
-}  // namespace velkoro::app
+}  // namespace velkoro::game

@@ -1,0 +1,33 @@
+#pragma once
+// What the desktop runs for the ad mediators: no network fills in the simulator, so nothing is
+// ever shown or available, and every call is logged so that a test can see it.
+#include "ads/mediators.h"
+#include "app/call_log.h"
+
+namespace velkoro::ads {
+
+class NoFillAds : public BannerMediator, public FullscreenMediator, public VideoMediator {
+ public:
+  void show(const std::string& placementOrPosition) override {
+    log.add("show " + placementOrPosition);
+  }
+  void hide() override { log.add("banner hide"); }
+  void init(std::function<void(const std::string&)>) override { log.add("fullscreen init"); }
+  void load(const std::string& placement) override { log.add("load " + placement); }
+  bool onBackPressed() override { return false; }
+  void start(std::function<void()>) override { log.add("video start"); }
+  bool isAvailable() override { return false; }
+  void show() override { log.add("video show"); }
+  void pause() override { log.add("pause"); }
+  void resume() override { log.add("resume"); }
+  app::CallLog log;
+};
+
+class NoOfferWall : public OfferWall {
+ public:
+  void configure(const std::string&, const std::string&) override { log.add("configure"); }
+  long creditedCoins() override { return 0; }
+  app::CallLog log;
+};
+
+}  // namespace velkoro::ads
