@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/services.h"
+#include "achievements/achievements.h"
 #include "app/settings.h"
 #include "engine/platform/json.h"
 
@@ -15,7 +15,7 @@ namespace velkoro::level {
 class PlayerRecords {
  public:
   // Both must outlive this.
-  PlayerRecords(app::Settings& settings, app::Achievements& aches)
+  PlayerRecords(app::Settings& settings, achievements::Achievements& aches)
       : settings_(settings), aches_(aches) {}
 
   // Whether the saved hint was bought for this puzzle (a null id has none).
@@ -31,7 +31,7 @@ class PlayerRecords {
 
  private:
   app::Settings& settings_;
-  app::Achievements& aches_;
+  achievements::Achievements& aches_;
 };
 
 }  // namespace velkoro::level

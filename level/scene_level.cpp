@@ -1,12 +1,9 @@
 #include "level/scene_level.h"
 
-#include "ads/mediators.h"
-
-#include "daily/daily_puzzle.h"
-#include "daily/daily_tag.h"
-
 #include <algorithm>
 
+#include "achievements/achievements.h"
+#include "ads/mediators.h"
 #include "app/configuration.h"
 #include "app/event_recorder.h"
 #include "app/services.h"
@@ -15,6 +12,8 @@
 #include "comm/analytics.h"
 #include "comm/crash_report.h"
 #include "comm/image_util.h"
+#include "daily/daily_puzzle.h"
+#include "daily/daily_tag.h"
 #include "level/level_effects.h"
 #include "level/level_params.h"
 #include "level/level_view_fit.h"

@@ -180,7 +180,7 @@ class RecordingEffects : public LevelEffects {
   Progress* progress = nullptr;
   const LevelState* state = nullptr;
   app::Settings* settings = nullptr;
-  app::Achievements* aches = nullptr;
+  achievements::Achievements* aches = nullptr;
 };
 
 class RecordingAches : public achievements::Achievements {
