@@ -5,9 +5,11 @@
 #include <vector>
 
 #include "tools/authoring.h"
-#include "tools/record.h"
+#include "puzzle/record.h"
 
 namespace velkoro::tool {
+
+using namespace puzzle::record;
 
 struct CatalogueSources {
   std::string wordPuzzles;         // text of content/word_puzzles.txt

@@ -4,9 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "tools/record.h"
+#include "puzzle/record.h"
 
 namespace velkoro::tool {
+
+using namespace puzzle::record;
 
 struct CheckOptions {
   // A daily puzzle file: any id, and its pictures may be web addresses.

@@ -4,11 +4,13 @@
 #include <optional>
 #include <vector>
 
-#include "tools/record.h"
+#include "puzzle/record.h"
 #include "tools/rng.h"
 #include "puzzle/block.h"
 
 namespace velkoro::tool {
+
+using namespace puzzle::record;
 
 // Splits the cells (4-connected as a whole) into `count` connected regions of at most `maxSize`
 // cells each, grown from spread-out seeds so that their sizes stay close. nullopt when the

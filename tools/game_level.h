@@ -12,9 +12,11 @@
 #include "level/level_state.h"
 #include "level/quiet_effects.h"
 #include "level/word_finding.h"
-#include "tools/record.h"
+#include "puzzle/record.h"
 
 namespace velkoro::tool {
+
+using namespace puzzle::record;
 
 struct MoveResult {
   bool placed = false;      // false: a cell was covered, nothing changed

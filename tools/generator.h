@@ -9,9 +9,11 @@
 #include <vector>
 
 #include "tools/layout.h"
-#include "tools/record.h"
+#include "puzzle/record.h"
 
 namespace velkoro::tool {
+
+using namespace puzzle::record;
 
 struct WordPuzzleSpec {
   int id = 1;

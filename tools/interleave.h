@@ -4,9 +4,11 @@
 // a picture at 12 and a picture clue at 6 (one picture a pack).
 #include <vector>
 
-#include "tools/record.h"
+#include "puzzle/record.h"
 
 namespace velkoro::tool {
+
+using namespace puzzle::record;
 
 enum class ListKind { Words, ImageClues, Images };
 

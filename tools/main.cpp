@@ -12,7 +12,7 @@
 #include "tools/checker.h"
 #include "tools/generator.h"
 #include "tools/interleave.h"
-#include "tools/record.h"
+#include "puzzle/record.h"
 #include "tools/script_writer.h"
 #include "tools/solver.h"
 

@@ -11,10 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "tools/record.h"
+#include "puzzle/record.h"
 #include "tools/solver.h"
 
 namespace velkoro::tool {
+
+using namespace puzzle::record;
 
 struct ScriptOptions {
   double width = 800, height = 1422;  // the content area (the simulator's, 900 x 1600 pixels)

@@ -312,7 +312,7 @@ struct Tracker {
 
 bool solvedNeighbours(const Cell& a, const Cell& b, int actCols, bool picture, int dr, int dc) {
   if (!picture) {
-    return std::any_of(a.words.begin(), a.words.end(), [&](int w) { return b.carries(w); });
+    return std::any_of(a.words.begin(), a.words.end(), [&](int w) { return b.hasWord(w); });
   }
   // a is the upper or left cell of the pair.
   if (dr == 0 && dc == 1) {

@@ -5,11 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "tools/record.h"
+#include "puzzle/record.h"
 #include "puzzle/block.h"
 #include "tools/game_level.h"
 
 namespace velkoro::tool {
+
+using namespace puzzle::record;
 
 // The board cell of every block's top-left corner when the puzzle is solved (in the record's
 // block order), shifted so that the solved layout's top-left cell is (1, 1).

@@ -4,9 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "tools/record.h"
+#include "puzzle/record.h"
 
 namespace velkoro::tool::testing {
+
+using namespace puzzle::record;
 
 // A letter cell.
 inline Cell L(const char* letter, std::vector<int> words) {

@@ -1,28 +1,22 @@
 #pragma once
-// The puzzle and block records of the catalogue, as the game reads them from data/puzzles.json
-// (and from a daily puzzle file), with readers that report every fault instead of throwing.
+// The puzzle and block records of the catalogue typed field by field, as data/puzzles.json (and a
+// daily puzzle file) holds them, with readers that report every fault instead of throwing. The
+// authoring tool makes, checks and writes records in this form; a record's cells are the game's
+// own Cell values.
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/platform/json.h"
+#include "puzzle/block.h"
 
-namespace velkoro::tool {
+namespace velkoro::puzzle::record {
 
 using Json = platform::Json;
+using puzzle::Cell;
 
-// One cell of a block: a letter with the (1-based) indices of the answer words through it, or a
-// picture frame number (from 1).
-struct Cell {
-  std::string letter;
-  std::vector<int> words;
-  int frame = 0;
-
-  bool carries(int word) const;
-  bool operator==(const Cell&) const = default;
-};
-
-// [row][col], 0-based here; the record's rows and columns count from 1.
+// A block's cells as the record lists them, [row][col], 0-based here (the record's rows and
+// columns count from 1); an absent cell is empty.
 using Grid = std::vector<std::vector<std::optional<Cell>>>;
 
 struct BlockRecord {
@@ -69,4 +63,4 @@ Json toJson(const Catalogue& catalogue);
 // change to one puzzle is a change to one line.
 std::string catalogueText(const Catalogue& catalogue);
 
-}  // namespace velkoro::tool
+}  // namespace velkoro::puzzle::record

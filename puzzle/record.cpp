@@ -1,19 +1,15 @@
-#include "tools/record.h"
+#include "puzzle/record.h"
 
 #include <algorithm>
 #include <string_view>
 
-namespace velkoro::tool {
+namespace velkoro::puzzle::record {
 
 using platform::asInt;
 using platform::asString;
 using platform::getArray;
 using platform::getInt;
 using platform::getString;
-
-bool Cell::carries(int word) const {
-  return std::find(words.begin(), words.end(), word) != words.end();
-}
 
 int BlockRecord::cellCount() const {
   int n = 0;
@@ -282,4 +278,4 @@ std::string catalogueText(const Catalogue& cat) {
   return out + "}\n";
 }
 
-}  // namespace velkoro::tool
+}  // namespace velkoro::puzzle::record
