@@ -198,6 +198,168 @@ void reorderPieces(std::vector<Piece>& pieces) {
   }
 }
 
+// The text as code points, with the byte offset of each and, last, the text's length.
+struct CodePoints {
+  std::vector<std::uint32_t> cps;
+  std::vector<std::size_t> offsets;
+};
+
+// One paragraph of a text: its code points (without the line break), their bidi types and their
+// byte offsets in the whole text (one more than the code points).
+struct Paragraph {
+  const std::uint32_t* text;
+  std::size_t len;
+  const FriBidiCharType* types;
+  const std::size_t* offsets;
+};
+
+// A line broken and in visual order, before it is placed in the text's box.
+struct PendingLine {
+  Line line;
+  double inkLeft, inkRight;  // relative to the line's own left edge
+};
+
+struct LineMetrics {
+  double ascender, descender;  // from the baseline, the descender below zero
+};
+
+// The code point ranges of the paragraphs: split at line feeds, a carriage return before one
+// dropped.
+std::vector<std::pair<std::size_t, std::size_t>> paragraphsOf(
+    const std::vector<std::uint32_t>& cps) {
+  std::vector<std::pair<std::size_t, std::size_t>> paragraphs;
+  for (std::size_t start = 0, i = 0; i <= cps.size(); ++i) {
+    if (i == cps.size() || cps[i] == '\n') {
+      std::size_t end = i;
+      if (end > start && cps[end - 1] == '\r') --end;
+      paragraphs.emplace_back(start, end);
+      start = i + 1;
+    }
+  }
+  return paragraphs;
+}
+
+// The embedding level of every character, in the text's one direction.
+std::vector<FriBidiLevel> bidiLevels(const Paragraph& p, bool rtl) {
+  std::vector<FriBidiLevel> levels(p.len, 0);
+  if (p.len == 0) return levels;
+  std::vector<FriBidiBracketType> brackets(p.len, 0);
+  fribidi_get_bracket_types(p.text, FriBidiStrIndex(p.len), p.types, brackets.data());
+  FriBidiParType base = rtl ? FRIBIDI_PAR_RTL : FRIBIDI_PAR_LTR;
+  if (!fribidi_get_par_embedding_levels_ex(p.types, brackets.data(), FriBidiStrIndex(p.len), &base,
+                                           levels.data()))
+    std::fill(levels.begin(), levels.end(), FriBidiLevel(rtl ? 1 : 0));
+  return levels;
+}
+
+// The script of every character; digits and punctuation take the script of the letters before
+// them (or after, at the start).
+std::vector<hb_script_t> scriptsOf(hb_unicode_funcs_t* uf, const Paragraph& p, bool rtl) {
+  std::vector<hb_script_t> scripts(p.len, HB_SCRIPT_COMMON);
+  hb_script_t last = HB_SCRIPT_COMMON;
+  for (std::size_t i = 0; i < p.len; ++i) {
+    hb_script_t s = hb_unicode_script(uf, p.text[i]);
+    if (isRealScript(s)) last = s;
+    scripts[i] = last;
+  }
+  hb_script_t next = rtl ? HB_SCRIPT_ARABIC : HB_SCRIPT_LATIN;
+  for (std::size_t i = p.len; i-- > 0;) {
+    if (isRealScript(scripts[i]))
+      next = scripts[i];
+    else
+      scripts[i] = next;
+  }
+  return scripts;
+}
+
+// Breaks at spaces, greedily, measuring with the advances of the shaped paragraph: a line holds as
+// many words as fit, and a word wider than the box gets a line of its own. With no box, the
+// paragraph is one line.
+std::vector<std::pair<std::size_t, std::size_t>> breakLines(const Paragraph& p,
+                                                            const std::vector<double>& advance,
+                                                            double boxWidth) {
+  std::vector<std::pair<std::size_t, std::size_t>> lines;
+  const std::size_t len = p.len;
+  if (!(boxWidth > 0 && len > 0)) {
+    lines.emplace_back(0, len);
+    return lines;
+  }
+  std::vector<double> prefix(len + 1, 0);
+  for (std::size_t i = 0; i < len; ++i) prefix[i + 1] = prefix[i] + advance[i];
+  std::size_t lineStart = 0, lineEnd = 0, i = 0;
+  bool hasWord = false;
+  while (i < len) {
+    std::size_t wordStart = i;
+    while (wordStart < len && isBreakSpace(p.text[wordStart])) ++wordStart;
+    if (wordStart == len) break;
+    std::size_t wordEnd = wordStart;
+    while (wordEnd < len && !isBreakSpace(p.text[wordEnd])) ++wordEnd;
+    if (hasWord && prefix[wordEnd] - prefix[lineStart] > boxWidth + 1e-9) {
+      lines.emplace_back(lineStart, lineEnd);
+      lineStart = wordStart;
+    }
+    hasWord = true;
+    lineEnd = wordEnd;
+    i = wordEnd;
+  }
+  lines.emplace_back(lineStart, hasWord ? lineEnd : len);
+  return lines;
+}
+
+// Places the lines one under the other: in the box when there is one, else in the widest line's
+// advance box grown to hold any ink that reaches past it (a swash, a mark hanging off the first
+// letter).
+void placeLines(TextLayout& out, std::vector<PendingLine>& pending, Align align, double boxWidth,
+                double boxHeight, LineMetrics m) {
+  double area = boxWidth;
+  double shift = 0;
+  if (boxWidth <= 0) {
+    for (const PendingLine& pl : pending) area = std::max(area, pl.line.width);
+  }
+  auto alignedX = [&](double width) {
+    switch (align) {
+      case Align::Left:
+        return 0.0;
+      case Align::Center:
+        return (area - width) / 2;
+      case Align::Right:
+        break;
+    }
+    return area - width;
+  };
+  double width = area;
+  if (boxWidth <= 0) {
+    double left = 0, right = area;
+    for (const PendingLine& pl : pending) {
+      double x = alignedX(pl.line.width);
+      left = std::min(left, x + pl.inkLeft);
+      right = std::max(right, x + pl.inkRight);
+    }
+    shift = -left;
+    width = right - left;
+  }
+
+  const double lineHeight = m.ascender - m.descender;
+  out.lines.reserve(pending.size());
+  double top = 0;
+  for (PendingLine& pl : pending) {
+    Line& line = pl.line;
+    line.x = alignedX(line.width) + shift;
+    line.top = top;
+    line.height = lineHeight;
+    line.baseline = top + m.ascender;
+    for (GlyphRun& run : line.runs)
+      for (Glyph& g : run.glyphs) {
+        g.x += line.x;
+        g.y += line.baseline;
+      }
+    top += lineHeight;
+    out.lines.push_back(std::move(line));
+  }
+  out.width = width;
+  out.height = boxWidth > 0 && boxHeight > 0 ? boxHeight : top;
+}
+
 }  // namespace
 
 struct TextEngine::Impl {
@@ -213,7 +375,18 @@ struct TextEngine::Impl {
   FontId loadFace(const std::string& path);
   const std::vector<FontId>& chainFor(std::string_view family);
   bool hasGlyph(FontId id, std::uint32_t cp) const;
+  // A layout is built in four steps: the text is cut into runs of one direction, face and
+  // script; each run is shaped; each paragraph is broken into lines; the lines are placed.
   std::shared_ptr<TextLayout> build(std::string_view utf8, const TextStyle& style);
+  CodePoints decode(std::string_view utf8);
+  std::vector<FontId> facesOf(const Paragraph& p, const std::vector<FontId>& chain) const;
+  std::vector<LogicalRun> runsOf(const Paragraph& p, bool rtl,
+                                 const std::vector<FontId>& chain) const;
+  void shape(LogicalRun& run, const Paragraph& p, double size, std::vector<double>& advance);
+  PendingLine lineOf(const std::vector<LogicalRun>& runs, const Paragraph& p, std::size_t a,
+                     std::size_t b, double size) const;
+  LineMetrics lineMetrics(const std::vector<FontId>& chain, double size,
+                          const std::vector<PendingLine>& lines) const;
   const GlyphImage& glyphImage(const GlyphKey& key);
 };
 
@@ -271,270 +444,168 @@ std::shared_ptr<TextLayout> TextEngine::Impl::build(std::string_view utf8, const
   const double boxHeight = std::isfinite(style.boxHeight) ? std::max(0.0, style.boxHeight) : 0;
   out->size = size;
   const std::vector<FontId>& chain = chainFor(style.family);
-
-  // Line metrics are the primary face's, so a line is as tall whatever its characters and every
-  // text of a family lines up the same way, unless a fallback face had to draw some of them:
-  // then they reach that face's ascent and descent too (the dots under a final yeh drawn by an
-  // Arabic face behind a Latin one hang deeper than the Latin line). See below.
-  double ascender = 0.8 * size, descender = -0.4 * size;
-  auto widen = [&](FontId id) {
-    const Face& f = faces[std::size_t(id)];
-    ascender = std::max(ascender, f.ascender * size / f.upem);
-    descender = std::min(descender, f.descender * size / f.upem);
-  };
-  if (!chain.empty()) {
-    const Face& primary = faces[std::size_t(chain.front())];
-    ascender = primary.ascender * size / primary.upem;
-    descender = primary.descender * size / primary.upem;
-  }
-
-  // Code points with the byte offset of each; HarfBuzz's decoder turns bad UTF-8 into U+FFFD.
-  std::vector<std::uint32_t> cps;
-  std::vector<std::size_t> offsets;
-  {
-    hb_buffer_clear_contents(buffer);
-    hb_buffer_add_utf8(buffer, utf8.data(), int(utf8.size()), 0, int(utf8.size()));
-    unsigned n = 0;
-    hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buffer, &n);
-    cps.reserve(n);
-    offsets.reserve(n + 1);
-    for (unsigned i = 0; i < n; ++i) {
-      cps.push_back(info[i].codepoint);
-      offsets.push_back(info[i].cluster);
-    }
-    offsets.push_back(utf8.size());
-  }
+  const CodePoints text = decode(utf8);
 
   // One direction for the whole text, from its first strong character: a later line that starts
   // with a number must still align and read as the Arabic around it.
-  std::vector<FriBidiCharType> types(cps.size());
-  fribidi_get_bidi_types(cps.data(), FriBidiStrIndex(cps.size()), types.data());
+  std::vector<FriBidiCharType> types(text.cps.size());
+  fribidi_get_bidi_types(text.cps.data(), FriBidiStrIndex(text.cps.size()), types.data());
   const bool rtl =
-      fribidi_get_par_direction(types.data(), FriBidiStrIndex(cps.size())) == FRIBIDI_PAR_RTL;
+      fribidi_get_par_direction(types.data(), FriBidiStrIndex(text.cps.size())) == FRIBIDI_PAR_RTL;
   out->rtl = rtl;
 
-  std::vector<std::pair<std::size_t, std::size_t>> paragraphs;
-  for (std::size_t start = 0, i = 0; i <= cps.size(); ++i) {
-    if (i == cps.size() || cps[i] == '\n') {
-      std::size_t end = i;
-      if (end > start && cps[end - 1] == '\r') --end;
-      paragraphs.emplace_back(start, end);
-      start = i + 1;
-    }
-  }
-
-  struct PendingLine {
-    Line line;
-    double inkLeft, inkRight;  // relative to the line's own left edge
-  };
   std::vector<PendingLine> pending;
-
-  std::vector<FriBidiBracketType> brackets;
-  std::vector<FriBidiLevel> levels;
-  std::vector<FontId> fonts;
-  std::vector<hb_script_t> scripts;
-  std::vector<double> advance;
-  std::vector<LogicalRun> runs;
-  const hb_language_t arabic = hb_language_from_string("ar", -1);
-  const hb_language_t english = hb_language_from_string("en", -1);
-
-  for (auto [p0, p1] : paragraphs) {
-    const std::size_t len = p1 - p0;
-    const std::uint32_t* text = cps.data() + p0;
-    levels.assign(len, 0);
-    brackets.assign(len, 0);
-    if (len > 0) {
-      fribidi_get_bracket_types(text, FriBidiStrIndex(len), types.data() + p0, brackets.data());
-      FriBidiParType base = rtl ? FRIBIDI_PAR_RTL : FRIBIDI_PAR_LTR;
-      if (!fribidi_get_par_embedding_levels_ex(types.data() + p0, brackets.data(),
-                                               FriBidiStrIndex(len), &base, levels.data()))
-        std::fill(levels.begin(), levels.end(), FriBidiLevel(rtl ? 1 : 0));
-    }
-
-    // The face of every character: the first of the chain that has it.
-    fonts.assign(len, chain.empty() ? -1 : chain.front());
-    for (std::size_t i = 0; i < len && !chain.empty(); ++i) {
-      const std::uint32_t cp = text[i];
-      if (i > 0 && followsPreviousFace(unicode, cp) &&
-          (isInvisibleFormat(unicode, cp) || hasGlyph(fonts[i - 1], cp))) {
-        fonts[i] = fonts[i - 1];
-        continue;
-      }
-      auto it =
-          std::find_if(chain.begin(), chain.end(), [&](FontId id) { return hasGlyph(id, cp); });
-      if (it != chain.end())
-        fonts[i] = *it;
-      else if (i > 0 && isInvisibleFormat(unicode, cp))
-        fonts[i] = fonts[i - 1];
-    }
-
-    // Digits and punctuation take the script of the letters before them (or after, at the start).
-    scripts.assign(len, HB_SCRIPT_COMMON);
-    hb_script_t last = HB_SCRIPT_COMMON;
-    for (std::size_t i = 0; i < len; ++i) {
-      hb_script_t s = hb_unicode_script(unicode, text[i]);
-      if (isRealScript(s)) last = s;
-      scripts[i] = last;
-    }
-    hb_script_t next = rtl ? HB_SCRIPT_ARABIC : HB_SCRIPT_LATIN;
-    for (std::size_t i = len; i-- > 0;) {
-      if (isRealScript(scripts[i]))
-        next = scripts[i];
-      else
-        scripts[i] = next;
-    }
-
-    // Logical runs of one level, face and script, each shaped with the whole paragraph as context
-    // so that letters on either side of a face change still join.
-    runs.clear();
-    advance.assign(len, 0);
-    for (std::size_t i = 0; i < len;) {
-      std::size_t j = i + 1;
-      while (j < len && levels[j] == levels[i] && fonts[j] == fonts[i] && scripts[j] == scripts[i])
-        ++j;
-      LogicalRun run{i, j, levels[i], fonts[i], scripts[i], {}};
-      if (run.font >= 0) {
-        const Face& face = faces[std::size_t(run.font)];
-        hb_buffer_clear_contents(buffer);
-        hb_buffer_add_utf32(buffer, text, int(len), unsigned(i), int(j - i));
-        hb_buffer_set_direction(buffer, run.level % 2 ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
-        hb_buffer_set_script(buffer, run.script);
-        hb_buffer_set_language(buffer, run.script == HB_SCRIPT_ARABIC ? arabic : english);
-        hb_shape(face.hb, buffer, nullptr, 0);
-        unsigned n = 0;
-        const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buffer, &n);
-        const hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buffer, &n);
-        const double scale = size / face.upem;
-        run.glyphs.reserve(n);
-        for (unsigned g = 0; g < n; ++g) {
-          Shaped s{info[g].codepoint, info[g].cluster, pos[g].x_advance * scale,
-                   pos[g].x_offset * scale, pos[g].y_offset * scale};
-          run.glyphs.push_back(s);
-          if (s.cluster < len) advance[s.cluster] += s.advance;
-        }
-      }
-      runs.push_back(std::move(run));
-      i = j;
-    }
-
-    // Break at spaces, greedily, measuring with the advances of the shaped paragraph: a line
-    // holds as many words as fit, and a word wider than the box gets a line of its own.
-    std::vector<std::pair<std::size_t, std::size_t>> lineRanges;
-    if (boxWidth > 0 && len > 0) {
-      std::vector<double> prefix(len + 1, 0);
-      for (std::size_t i = 0; i < len; ++i) prefix[i + 1] = prefix[i] + advance[i];
-      std::size_t lineStart = 0, lineEnd = 0, i = 0;
-      bool hasWord = false;
-      while (i < len) {
-        std::size_t wordStart = i;
-        while (wordStart < len && isBreakSpace(text[wordStart])) ++wordStart;
-        if (wordStart == len) break;
-        std::size_t wordEnd = wordStart;
-        while (wordEnd < len && !isBreakSpace(text[wordEnd])) ++wordEnd;
-        if (hasWord && prefix[wordEnd] - prefix[lineStart] > boxWidth + 1e-9) {
-          lineRanges.emplace_back(lineStart, lineEnd);
-          lineStart = wordStart;
-        }
-        hasWord = true;
-        lineEnd = wordEnd;
-        i = wordEnd;
-      }
-      lineRanges.emplace_back(lineStart, hasWord ? lineEnd : len);
-    } else {
-      lineRanges.emplace_back(0, len);
-    }
-
-    for (auto [a, b] : lineRanges) {
-      std::vector<Piece> pieces;
-      for (const LogicalRun& run : runs) {
-        std::size_t s = std::max(run.begin, a), e = std::min(run.end, b);
-        if (s < e) pieces.push_back({&run, s, e, run.level});
-      }
-      reorderPieces(pieces);
-
-      PendingLine pl{};
-      pl.line.begin = offsets[p0 + a];
-      pl.line.end = offsets[p0 + b];
-      pl.inkLeft = std::numeric_limits<double>::infinity();
-      pl.inkRight = -std::numeric_limits<double>::infinity();
-      double pen = 0;
-      for (const Piece& piece : pieces) {
-        GlyphRun glyphRun{piece.run->font, piece.level % 2 == 1, {}};
-        const Face& face = faces[std::size_t(glyphRun.font)];
-        const double scale = size / face.upem;
-        for (const Shaped& g : piece.run->glyphs) {
-          if (g.cluster < piece.begin || g.cluster >= piece.end) continue;
-          Glyph glyph{g.glyph, pen + g.dx, -g.dy, offsets[p0 + g.cluster]};
-          hb_glyph_extents_t ext{};
-          if (hb_font_get_glyph_extents(face.hb, g.glyph, &ext) && ext.width != 0) {
-            pl.inkLeft = std::min(pl.inkLeft, glyph.x + ext.x_bearing * scale);
-            pl.inkRight = std::max(pl.inkRight, glyph.x + (ext.x_bearing + ext.width) * scale);
-          }
-          glyphRun.glyphs.push_back(glyph);
-          pen += g.advance;
-        }
-        if (!glyphRun.glyphs.empty()) pl.line.runs.push_back(std::move(glyphRun));
-      }
-      pl.line.width = pen;
-      if (!(pl.inkLeft <= pl.inkRight)) pl.inkLeft = pl.inkRight = 0;
-      pending.push_back(std::move(pl));
-    }
+  for (auto [begin, end] : paragraphsOf(text.cps)) {
+    const Paragraph para{text.cps.data() + begin, end - begin, types.data() + begin,
+                         text.offsets.data() + begin};
+    std::vector<LogicalRun> runs = runsOf(para, rtl, chain);
+    std::vector<double> advance(para.len, 0);
+    for (LogicalRun& run : runs) shape(run, para, size, advance);
+    for (auto [a, b] : breakLines(para, advance, boxWidth))
+      pending.push_back(lineOf(runs, para, a, b, size));
   }
-
-  // Place the lines: in the box when there is one, else in the widest line's advance box grown
-  // to hold any ink that reaches past it (a swash, a mark hanging off the first letter).
-  double area = boxWidth;
-  double shift = 0;
-  if (boxWidth <= 0) {
-    for (const PendingLine& pl : pending) area = std::max(area, pl.line.width);
-  }
-  auto alignedX = [&](double width) {
-    switch (style.align) {
-      case Align::Left:
-        return 0.0;
-      case Align::Center:
-        return (area - width) / 2;
-      case Align::Right:
-        break;
-    }
-    return area - width;
-  };
-  double width = area;
-  if (boxWidth <= 0) {
-    double left = 0, right = area;
-    for (const PendingLine& pl : pending) {
-      double x = alignedX(pl.line.width);
-      left = std::min(left, x + pl.inkLeft);
-      right = std::max(right, x + pl.inkRight);
-    }
-    shift = -left;
-    width = right - left;
-  }
-
-  for (const PendingLine& pl : pending)
-    for (const GlyphRun& run : pl.line.runs)
-      if (run.font >= 0) widen(run.font);
-  const double lineHeight = ascender - descender;
-
-  out->lines.reserve(pending.size());
-  double top = 0;
-  for (PendingLine& pl : pending) {
-    Line& line = pl.line;
-    line.x = alignedX(line.width) + shift;
-    line.top = top;
-    line.height = lineHeight;
-    line.baseline = top + ascender;
-    for (GlyphRun& run : line.runs)
-      for (Glyph& g : run.glyphs) {
-        g.x += line.x;
-        g.y += line.baseline;
-      }
-    top += lineHeight;
-    out->lines.push_back(std::move(line));
-  }
-  out->width = width;
-  out->height = boxWidth > 0 && boxHeight > 0 ? boxHeight : top;
+  placeLines(*out, pending, style.align, boxWidth, boxHeight, lineMetrics(chain, size, pending));
   return out;
+}
+
+CodePoints TextEngine::Impl::decode(std::string_view utf8) {
+  // HarfBuzz's decoder turns bad UTF-8 into U+FFFD.
+  CodePoints out;
+  hb_buffer_clear_contents(buffer);
+  hb_buffer_add_utf8(buffer, utf8.data(), int(utf8.size()), 0, int(utf8.size()));
+  unsigned n = 0;
+  hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buffer, &n);
+  out.cps.reserve(n);
+  out.offsets.reserve(n + 1);
+  for (unsigned i = 0; i < n; ++i) {
+    out.cps.push_back(info[i].codepoint);
+    out.offsets.push_back(info[i].cluster);
+  }
+  out.offsets.push_back(utf8.size());
+  return out;
+}
+
+std::vector<FontId> TextEngine::Impl::facesOf(const Paragraph& p,
+                                              const std::vector<FontId>& chain) const {
+  // The first face of the chain that has the character.
+  std::vector<FontId> fonts(p.len, chain.empty() ? -1 : chain.front());
+  for (std::size_t i = 0; i < p.len && !chain.empty(); ++i) {
+    const std::uint32_t cp = p.text[i];
+    if (i > 0 && followsPreviousFace(unicode, cp) &&
+        (isInvisibleFormat(unicode, cp) || hasGlyph(fonts[i - 1], cp))) {
+      fonts[i] = fonts[i - 1];
+      continue;
+    }
+    auto it = std::find_if(chain.begin(), chain.end(), [&](FontId id) { return hasGlyph(id, cp); });
+    if (it != chain.end())
+      fonts[i] = *it;
+    else if (i > 0 && isInvisibleFormat(unicode, cp))
+      fonts[i] = fonts[i - 1];
+  }
+  return fonts;
+}
+
+std::vector<LogicalRun> TextEngine::Impl::runsOf(const Paragraph& p, bool rtl,
+                                                 const std::vector<FontId>& chain) const {
+  const std::vector<FriBidiLevel> levels = bidiLevels(p, rtl);
+  const std::vector<FontId> fonts = facesOf(p, chain);
+  const std::vector<hb_script_t> scripts = scriptsOf(unicode, p, rtl);
+  std::vector<LogicalRun> runs;
+  for (std::size_t i = 0; i < p.len;) {
+    std::size_t j = i + 1;
+    while (j < p.len && levels[j] == levels[i] && fonts[j] == fonts[i] && scripts[j] == scripts[i])
+      ++j;
+    runs.push_back({i, j, levels[i], fonts[i], scripts[i], {}});
+    i = j;
+  }
+  return runs;
+}
+
+void TextEngine::Impl::shape(LogicalRun& run, const Paragraph& p, double size,
+                             std::vector<double>& advance) {
+  if (run.font < 0) return;
+  // The whole paragraph goes in as context, so that letters on either side of a face change
+  // still join; only the run's own characters come out.
+  static const hb_language_t arabic = hb_language_from_string("ar", -1);
+  static const hb_language_t english = hb_language_from_string("en", -1);
+  const Face& face = faces[std::size_t(run.font)];
+  hb_buffer_clear_contents(buffer);
+  hb_buffer_add_utf32(buffer, p.text, int(p.len), unsigned(run.begin), int(run.end - run.begin));
+  hb_buffer_set_direction(buffer, run.level % 2 ? HB_DIRECTION_RTL : HB_DIRECTION_LTR);
+  hb_buffer_set_script(buffer, run.script);
+  hb_buffer_set_language(buffer, run.script == HB_SCRIPT_ARABIC ? arabic : english);
+  hb_shape(face.hb, buffer, nullptr, 0);
+  unsigned n = 0;
+  const hb_glyph_info_t* info = hb_buffer_get_glyph_infos(buffer, &n);
+  const hb_glyph_position_t* pos = hb_buffer_get_glyph_positions(buffer, &n);
+  const double scale = size / face.upem;
+  run.glyphs.reserve(n);
+  for (unsigned g = 0; g < n; ++g) {
+    Shaped s{info[g].codepoint, info[g].cluster, pos[g].x_advance * scale, pos[g].x_offset * scale,
+             pos[g].y_offset * scale};
+    run.glyphs.push_back(s);
+    if (s.cluster < p.len) advance[s.cluster] += s.advance;
+  }
+}
+
+PendingLine TextEngine::Impl::lineOf(const std::vector<LogicalRun>& runs, const Paragraph& p,
+                                     std::size_t a, std::size_t b, double size) const {
+  std::vector<Piece> pieces;
+  for (const LogicalRun& run : runs) {
+    std::size_t s = std::max(run.begin, a), e = std::min(run.end, b);
+    if (s < e) pieces.push_back({&run, s, e, run.level});
+  }
+  reorderPieces(pieces);
+
+  PendingLine pl{};
+  pl.line.begin = p.offsets[a];
+  pl.line.end = p.offsets[b];
+  pl.inkLeft = std::numeric_limits<double>::infinity();
+  pl.inkRight = -std::numeric_limits<double>::infinity();
+  double pen = 0;
+  for (const Piece& piece : pieces) {
+    if (piece.run->font < 0) continue;  // no face has these characters: nothing was shaped
+    GlyphRun glyphRun{piece.run->font, piece.level % 2 == 1, {}};
+    const Face& face = faces[std::size_t(glyphRun.font)];
+    const double scale = size / face.upem;
+    for (const Shaped& g : piece.run->glyphs) {
+      if (g.cluster < piece.begin || g.cluster >= piece.end) continue;
+      Glyph glyph{g.glyph, pen + g.dx, -g.dy, p.offsets[g.cluster]};
+      hb_glyph_extents_t ext{};
+      if (hb_font_get_glyph_extents(face.hb, g.glyph, &ext) && ext.width != 0) {
+        pl.inkLeft = std::min(pl.inkLeft, glyph.x + ext.x_bearing * scale);
+        pl.inkRight = std::max(pl.inkRight, glyph.x + (ext.x_bearing + ext.width) * scale);
+      }
+      glyphRun.glyphs.push_back(glyph);
+      pen += g.advance;
+    }
+    if (!glyphRun.glyphs.empty()) pl.line.runs.push_back(std::move(glyphRun));
+  }
+  pl.line.width = pen;
+  if (!(pl.inkLeft <= pl.inkRight)) pl.inkLeft = pl.inkRight = 0;
+  return pl;
+}
+
+LineMetrics TextEngine::Impl::lineMetrics(const std::vector<FontId>& chain, double size,
+                                          const std::vector<PendingLine>& lines) const {
+  // The primary face's, so a line is as tall whatever its characters and every text of a family
+  // lines up the same way, unless a fallback face had to draw some of them: then they reach that
+  // face's ascent and descent too (the dots under a final yeh drawn by an Arabic face behind a
+  // Latin one hang deeper than the Latin line).
+  LineMetrics m{0.8 * size, -0.4 * size};
+  if (!chain.empty()) {
+    const Face& primary = faces[std::size_t(chain.front())];
+    m.ascender = primary.ascender * size / primary.upem;
+    m.descender = primary.descender * size / primary.upem;
+  }
+  for (const PendingLine& pl : lines)
+    for (const GlyphRun& run : pl.line.runs) {
+      if (run.font < 0) continue;
+      const Face& f = faces[std::size_t(run.font)];
+      m.ascender = std::max(m.ascender, f.ascender * size / f.upem);
+      m.descender = std::min(m.descender, f.descender * size / f.upem);
+    }
+  return m;
 }
 
 const GlyphImage& TextEngine::Impl::glyphImage(const GlyphKey& key) {
