@@ -126,7 +126,7 @@ void LevelIntroView::showIntro(SceneLevel& scene, std::function<void()> dismisse
   const int64_t B = intro::B;
   std::weak_ptr<LevelIntroView*> self = self_;
 
-  // 1-3: the circle (over the clue's picture), the level's number, the growth.
+  // The circle (over the clue's picture) with the level's number, growing in.
   group_ = d.newGroup(&scene.view());
   group_->name = "intro";
   group_->x = area.centerX();
@@ -160,7 +160,7 @@ void LevelIntroView::showIntro(SceneLevel& scene, std::function<void()> dismisse
     tw.to(circle, {.props = {{Prop::Alpha, 0}}, .time = 250, .delay = 1250, .tag = intro::tag});
   }
 
-  // 4-5: the clue, masked for a mystery, and the note under it.
+  // The clue (masked when the level is a mystery) and the note under it.
   intro::maskMystery(record);
   const std::string clue =
       picture ? intro::pictureClue : platform::getString(record, "clue").value_or("");
@@ -185,7 +185,7 @@ void LevelIntroView::showIntro(SceneLevel& scene, std::function<void()> dismisse
     }
   }
 
-  // 6: the timed notice.
+  // A timed level warns the player before it starts (a picture level gives its seconds too).
   if (timed) {
     const int seconds = static_cast<int>(*timer);
     std::string noticeText = intro::timedNotice;
@@ -230,7 +230,7 @@ void LevelIntroView::showIntro(SceneLevel& scene, std::function<void()> dismisse
     }
   }
 
-  // 7: the note and the clue come in.
+  // The note, then the clue, fade in; the untimed intro may be dismissed once the clue is in.
   fadeIn(
       note_, B + 350, 300, timed ? std::function<void()>() : [this] {
         ctx_.sounds->play(app::sounds::showTitle);
@@ -240,7 +240,7 @@ void LevelIntroView::showIntro(SceneLevel& scene, std::function<void()> dismisse
         if (auto s = self.lock(); s && *s) (*s)->dismissable_ = true;
       });
 
-  // 8: "start", blinking after a while.
+  // "start", which blinks after a while so that a player who waits knows what to do.
   start_ = d.newText(group_.get(), intro::startText, 0, 0.8 * intro::circleSide,
                      centred(boldFont, kStartSize));
   start_->name = "introStart";
@@ -248,7 +248,8 @@ void LevelIntroView::showIntro(SceneLevel& scene, std::function<void()> dismisse
   fadeIn(start_, 1800, 100);
   blinkStart(3000);
 
-  // 9: a touch anywhere, once dismissable. The header stays in front and keeps its buttons.
+  // A touch anywhere starts the level once the intro may be dismissed. The header stays in
+  // front and keeps its buttons.
   catcher_ = d.newRect(&scene.view(), area.centerX(), area.centerY(), area.actualWidth(),
                        area.actualHeight());
   catcher_->name = "introTouch";
