@@ -131,6 +131,7 @@ void Training::showTraining(SceneLevel& scene) {
   gp.isPicture = moving.isPicture;
   gp.viewFactory = moving.viewFactory();
   ghost_ = std::make_shared<puzzle::Block>(std::move(gp));
+  const int pass = ++passes_;
   puzzle::LetterBlockView* ghostView = puzzle::drawingOf(*ghost_);
   if (ghostView) {
     ghostView->group()->name = "trainingGhost";
@@ -192,18 +193,17 @@ void Training::showTraining(SceneLevel& scene) {
                      .delay = training::travelDelayMs,
                      .easing = engine::easing::inOutSine,
                      .tag = training::tag});
-  puzzle::Block* ghostRaw = ghost_.get();
   tw.to(ghostGroup,
         {.props = {{Prop::Alpha, 0}},
          .time = training::ghostFadeMs,
          .delay = training::travelDelayMs + training::travelMs + training::ghostFadeDelayMs,
          .easing = engine::easing::inOutBack,
          .tag = training::tag,
-         .onComplete = [self, ghostRaw](engine::DisplayObject*) {
+         .onComplete = [self, pass](engine::DisplayObject*) {
            auto s = self.lock();
            if (!s || !*s) return;
            Training& t = **s;
-           if (t.ghost_.get() != ghostRaw || !t.scene_) return;
+           if (t.passes_ != pass || !t.ghost_ || !t.scene_) return;
            t.removeGhost();
            t.showTraining(*t.scene_);
          }});

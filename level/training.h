@@ -60,6 +60,9 @@ class Training {
   bool restartPending() const { return restart_.has_value(); }
   const std::shared_ptr<engine::ImageObject>& pointer() const { return pointer_; }
   const puzzle::BlockPtr& ghost() const { return ghost_; }
+  // The passes begun so far, each with its own ghost: tells one pass from the next even when the
+  // new ghost is allocated where the old one was.
+  int passes() const { return passes_; }
   const std::optional<TrainingMove>& move() const { return move_; }
 
  private:
@@ -72,6 +75,7 @@ class Training {
   SceneLevel* scene_ = nullptr;
   std::shared_ptr<engine::ImageObject> pointer_;
   puzzle::BlockPtr ghost_;
+  int passes_ = 0;
   std::optional<TrainingMove> move_;
   std::optional<engine::TimerId> restart_;
   std::shared_ptr<Training*> self_ = std::make_shared<Training*>(this);

@@ -70,6 +70,7 @@ void SceneManager::doGoto(const std::string& name, const GotoOptions& opts) {
     auto made = factories_[name]();
     made->name_ = name;
     made->engine_ = &engine_;
+    made->serial_ = ++made_;
     made->view_ = std::make_shared<Group>();
     made->view_->name = name;
     next = made.get();
@@ -198,6 +199,7 @@ bool SceneManager::showOverlay(const std::string& name, OverlayOptions opts) {
   auto made = factories_[name]();
   made->name_ = name;
   made->engine_ = &engine_;
+  made->serial_ = ++made_;
   made->view_ = std::make_shared<Group>();
   made->view_->name = name;
   if (opts.isModal) {

@@ -3,6 +3,7 @@
 // steps of a frame, never inside the listener that asked for it. The order of events on going
 // from A to B: B create (when new), A hide will, B show will, the transition, A hide did,
 // B show did. A hidden scene keeps its view until removeHidden() or removeScene() destroys it.
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -32,12 +33,16 @@ class Scene {
   const std::shared_ptr<Group>& viewPtr() const { return view_; }
   const std::string& sceneName() const { return name_; }
   Engine& engine() { return *engine_; }
+  // Counts the scenes its manager has made, from 1: tells a scene from one made in its place
+  // after it was destroyed, which may well sit at the same address.
+  std::uint64_t serial() const { return serial_; }
 
  private:
   friend class SceneManager;
   std::shared_ptr<Group> view_;
   std::string name_;
   Engine* engine_ = nullptr;
+  std::uint64_t serial_ = 0;
 };
 
 struct GotoOptions {
@@ -107,6 +112,7 @@ class SceneManager {
   Engine& engine_;
   std::map<std::string, Factory> factories_;
   std::map<std::string, std::unique_ptr<Scene>> scenes_;
+  std::uint64_t made_ = 0;  // scenes made so far, for their serial numbers
   Scene* current_ = nullptr;
   Scene* leaving_ = nullptr;
   Scene* arriving_ = nullptr;

@@ -131,10 +131,13 @@ TEST_F(ScenesTest, OverlayEventsAndReplacingAnOverlay) {
   EXPECT_EQ(gLog.back(), "popup touched");
   eng().input().touch(TouchPhase::Ended, 1, 400, 700);
   gLog.clear();
-  // A second overlay replaces the first at once.
+  const std::uint64_t first = scenes().overlay()->serial();
+  EXPECT_GT(first, scenes().current()->serial());
+  // A second overlay replaces the first at once: a new scene, wherever it was allocated.
   scenes().showOverlay("popup", {.effect = Effect::None});
   EXPECT_EQ(gLog, (Log{"popup hide will", "popup hide did", "popup destroy", "popup create -",
                        "popup show will", "popup show did"}));
+  EXPECT_EQ(scenes().overlay()->serial(), first + 1);
   gLog.clear();
   scenes().hideOverlay(Effect::None, 0);
   EXPECT_EQ(gLog, (Log{"popup hide will", "popup hide did", "popup destroy"}));

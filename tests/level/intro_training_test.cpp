@@ -199,11 +199,11 @@ TEST_F(TrainingTest, AMoveStopsTheGhostAndTheDemonstrationResumesAfterOneAndAHal
 
 TEST_F(TrainingTest, PassesFollowEachOtherUntilTheWordsAreFound) {
   untilTraining();
-  const puzzle::Block* first = training().ghost().get();
+  const int first = training().passes();
   // The travel, the ghost's fade, then at once the next pass.
   eng().advance(100 + 1000 + 600 + 300 + 50);
   ASSERT_TRUE(training().travelling());
-  EXPECT_NE(training().ghost().get(), first);
+  EXPECT_EQ(training().passes(), first + 1);
   // With no word left, the pointer goes.
   scene().state().remainWords.clear();
   scene().hooks().intro->redoTheMove(scene(), false);

@@ -143,7 +143,7 @@ TEST_F(LevelScreenTest, SavedRowsKeyedByColumnTextAreRestored) {
 TEST_F(LevelScreenTest, TheLastJoinCompletesTheLevelAndTheNextOneFollowsInPlace) {
   catalogue["words"] = Json::array({crossingPuzzle(), twoWordPuzzle(102)});
   open({{"level", 1}});
-  SceneLevel* first = &scene();
+  const std::uint64_t first = scene().serial();
   dragBlockTo(blockAt(5, 1), 2, 4);
   eng().advance(500);
   ASSERT_EQ(blocks().size(), 2u);
@@ -162,7 +162,7 @@ TEST_F(LevelScreenTest, TheLastJoinCompletesTheLevelAndTheNextOneFollowsInPlace)
   EXPECT_EQ(blocks().front()->row, 2);
 
   eng().advance(NextLevelCompletion::kPauseMs + 500);
-  EXPECT_EQ(&scene(), first) << "the next level plays in the same screen";
+  EXPECT_EQ(scene().serial(), first) << "the next level plays in the same screen";
   EXPECT_EQ(scene().levelIndex(), 2);
   EXPECT_EQ(scene().puzzleId(), 102);
   EXPECT_EQ(blocks().size(), 4u);

@@ -284,9 +284,10 @@ TEST_F(PopupTest, ASecondDialogReplacesTheFirstAndGivesBackTheBackHandler) {
   };
   PopupScene* a = open(yesNo());
   ASSERT_NE(a, nullptr);
+  const std::uint64_t first = a->serial();
   PopupScene* b = open({.title = "ب", .positiveText = "نعم"});
   ASSERT_NE(b, nullptr);
-  EXPECT_NE(a, b);
+  EXPECT_NE(b->serial(), first) << "a new dialog, not the first one retitled";
   EXPECT_EQ(b->titleObject()->text(), "ب");
   backKey();
   eng().advance(1000);
