@@ -8,10 +8,19 @@
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "puzzle/tile_shape.h"
 
 namespace velkoro::desktop {
 
 using namespace velkoro::engine;
+using puzzle::kAbove;
+using puzzle::kBelow;
+using puzzle::kLeft;
+using puzzle::kMaskScale;
+using puzzle::kRight;
+using puzzle::kTile;
+using puzzle::Shape;
+using puzzle::shapeFor;
 
 namespace {
 
@@ -28,39 +37,6 @@ const Color kYellow = hex(0xffde46);
 const Color kTextColor = hex(0x484848);
 const Color kFound = hex(0x81fbda);  // found words on the green background
 
-constexpr double kTile = 72;
-// A picture tile's mask is drawn smaller than the cell and scaled up by this much.
-constexpr double kMaskScale = (72 + 4) / 69.5;
-
-struct Shape {
-  const char* name;
-  int rotation;  // clockwise degrees
-};
-
-// Neighbour code (2 above, 8 left, 16 right, 64 below) -> tile outline and its rotation.
-struct ShapeRow {
-  int code;
-  Shape shape;
-};
-constexpr ShapeRow kShapeTable[] = {
-    {0, {"piece_alone-2", 0}},
-    {24, {"piece_sides-2", 0}},
-    {66, {"piece_sides-2", 90}},
-    {90, {"piece_cross-2", 0}},
-    {26, {"piece_sides_and_top-2", 0}},
-    {82, {"piece_sides_and_top-2", 90}},
-    {88, {"piece_sides_and_top-2", 180}},
-    {74, {"piece_sides_and_top-2", 270}},
-    {72, {"piece_corner-2", 0}},
-    {10, {"piece_corner-2", 90}},
-    {18, {"piece_corner-2", 180}},
-    {80, {"piece_corner-2", 270}},
-    {8, {"piece_end-2", 0}},
-    {2, {"piece_end-2", 90}},
-    {16, {"piece_end-2", 180}},
-    {64, {"piece_end-2", 270}},
-};
-
 // The six outlines, each shown in the four rotations, with a short name for its row.
 struct Outline {
   const char* name;
@@ -75,34 +51,15 @@ constexpr Outline kOutlines[] = {
     {"piece_cross-2", "cross"},
 };
 
-Shape shapeFor(int code) {
-  for (const ShapeRow& r : kShapeTable)
-    if (r.code == code) return r.shape;
-  return kShapeTable[0].shape;
-}
-
 // The neighbour code that draws this outline at this rotation, or -1 when none does.
-int codeFor(std::string_view name, int rotation) {
-  for (const ShapeRow& r : kShapeTable)
-    if (name == r.shape.name && rotation == r.shape.rotation) return r.code;
+int codeFor(std::string_view name, double rotation) {
+  constexpr int kAll = kAbove | kLeft | kRight | kBelow;
+  for (int code = 0; code <= kAll; ++code) {
+    if ((code & ~kAll) != 0) continue;  // only the four neighbour bits make a code
+    const Shape s = shapeFor(code);
+    if (s.name == name && s.rotation == rotation) return code;
+  }
   return -1;
-}
-
-// The neighbour code of cell (row, col) of a grid of filled cells.
-template <size_t R, size_t C>
-int neighbourCode(const std::array<std::array<bool, C>, R>& cells, int row, int col) {
-  auto filled = [&](int r, int c) {
-    return r >= 0 && c >= 0 && r < static_cast<int>(R) && c < static_cast<int>(C) && cells[r][c];
-  };
-  return (filled(row - 1, col) ? 2 : 0) + (filled(row, col - 1) ? 8 : 0) +
-         (filled(row, col + 1) ? 16 : 0) + (filled(row + 1, col) ? 64 : 0);
-}
-
-std::string tilePicture(const Shape& s) {
-  return std::string("res/ui/") + s.name + ".png";
-}
-std::string tileMask(const Shape& s) {
-  return std::string("res/mask/") + s.name + ".png";
 }
 
 text::TextStyle style(const char* family, double size) {
@@ -111,13 +68,6 @@ text::TextStyle style(const char* family, double size) {
   s.size = size;
   s.align = text::Align::Center;
   return s;
-}
-
-// Letters whose bodies sit low are drawn higher on their tiles.
-double letterLift(std::string_view letter) {
-  for (std::string_view low : {"ي", "ج", "ح", "خ", "م", "ع"})
-    if (letter == low) return 10;
-  return 6;
 }
 
 // A block's two layers: shadows 5 right and 6 below, tiles above them.
@@ -134,8 +84,8 @@ Layers blockLayers(Display& d, Group* parent) {
   return {shadows.get(), tiles.get()};
 }
 
-void shadowFor(Display& d, Group* shadows, const Shape& s, double x, double y) {
-  auto sh = d.newImageRect(shadows, tilePicture(s), kTile, kTile);
+void shadowFor(Display& d, Group* shadows, const Shape& s, double x, double y, int corners = 0) {
+  auto sh = d.newImageRect(shadows, puzzle::tilePicture(s, corners), kTile, kTile);
   if (!sh) return;
   sh->x = x;
   sh->y = y;
@@ -146,16 +96,17 @@ void shadowFor(Display& d, Group* shadows, const Shape& s, double x, double y) {
 
 // A letter tile as the block view draws it, centred at (x, y).
 void letterTile(Display& d, const Layers& l, const Shape& s, double x, double y,
-                const std::string& letter, Color fill = kWhite) {
-  shadowFor(d, l.shadows, s, x, y);
-  auto bg = d.newImageRect(l.tiles, tilePicture(s), kTile, kTile);
+                const std::string& letter, Color fill = kWhite, int corners = 0) {
+  shadowFor(d, l.shadows, s, x, y, corners);
+  auto bg = d.newImageRect(l.tiles, puzzle::tilePicture(s, corners), kTile, kTile);
   if (bg) {
     bg->x = x;
     bg->y = y;
     bg->rotation = s.rotation;
     bg->fill = fill;
   }
-  auto t = d.newText(l.tiles, letter, x, y - letterLift(letter), style("Frutiger LT Arabic", 44));
+  auto t = d.newText(l.tiles, letter, x, y - puzzle::letterLift(letter),
+                     style("Frutiger LT Arabic", 44));
   t->fill = kDarkBlue;
 }
 
@@ -187,12 +138,12 @@ void GalleryScene::addTileTable(Group* parent) {
   table->name = "tile table";
   Layers l = blockLayers(d, table.get());
   const double x0 = 150, y0 = 96, pitch = 84;
-  const int rotations[] = {0, 90, 180, 270};
+  const double rotations[] = {0, 90, 180, 270};
   const char* letters[] = {"ا", "ب", "ت", "ث", "ج", "ح", "خ", "د", "ذ", "ر", "ز", "س",
                            "ش", "ص", "ض", "ط", "ظ", "ع", "غ", "ف", "ق", "ك", "ل", "م"};
   for (int c = 0; c < 4; ++c) {
-    auto head = d.newText(table.get(), std::to_string(rotations[c]), x0 + c * pitch, y0 - 62,
-                          style("Fredoka One", 24));
+    auto head = d.newText(table.get(), std::to_string(static_cast<int>(rotations[c])),
+                          x0 + c * pitch, y0 - 62, style("Fredoka One", 24));
     head->fill = kWhite;
   }
   for (int r = 0; r < 6; ++r) {
@@ -239,7 +190,7 @@ void GalleryScene::addPictureBlock(Group* parent) {
   for (const Piece& p : pieces) {
     Shape s = shapeFor(p.code);
     shadowFor(d, l.shadows, s, p.x, p.y);
-    auto mask = d.newMask(tileMask(s));
+    auto mask = d.newMask(puzzle::maskPicture(s));
     if (mask) {
       mask->rotation = s.rotation;
       mask->xScale = mask->yScale = kMaskScale;
@@ -284,12 +235,16 @@ void GalleryScene::addLetterBlock(Group* parent) {
   // Rows read right to left: the middle row spells "كتب".
   const char* letters[3][3] = {{"", "ن", ""}, {"ب", "ت", "ك"}, {"ا", "", ""}};
   const double left = 524, top = 290;
-  for (int r = 0; r < 3; ++r)
-    for (int c = 0; c < 3; ++c) {
-      if (!cells[r][c]) continue;
-      Shape s = shapeFor(neighbourCode(cells, r, c));
-      letterTile(d, l, s, left + c * kTile, top + r * kTile, letters[r][c],
-                 r == 1 ? kFound : kWhite);
+  // Rows and columns from 1, as the block's own grid has them.
+  auto filled = [&cells](int r, int c) {
+    return r >= 1 && c >= 1 && r <= 3 && c <= 3 && cells[r - 1][c - 1];
+  };
+  for (int r = 1; r <= 3; ++r)
+    for (int c = 1; c <= 3; ++c) {
+      if (!filled(r, c)) continue;
+      Shape s = shapeFor(puzzle::neighbourCode(filled, r, c));
+      letterTile(d, l, s, left + (c - 1) * kTile, top + (r - 1) * kTile, letters[r - 1][c - 1],
+                 r == 2 ? kFound : kWhite, puzzle::filledCorners(filled, r, c, s.rotation));
     }
 }
 
