@@ -91,6 +91,8 @@ Startup::Startup(engine::Engine& engine, engine::Native& native,
 
 Startup::~Startup() = default;
 
+// The services in the order they depend on each other: each step uses only what the steps
+// above it made.
 void Startup::loadServices() {
   Owned& o = *owned_;
   engine::Engine& eng = engine_;
@@ -106,7 +108,7 @@ void Startup::loadServices() {
   o.parse = make(factories_.parseSource, c, "parseSource");
   o.farse = make(factories_.farseSource, c, "farseSource");
 
-  // 1. The configuration setup chooses the source at once.
+  // The configuration setup chooses the source at once.
   o.device = std::make_unique<Device>(options_.device);
   c.device = o.device.get();
   o.consts = std::make_unique<Consts>(*o.device);
@@ -114,13 +116,13 @@ void Startup::loadServices() {
   o.confSetup = make(factories_.confSetup, c, "confSetup");
   o.confSetup->run();
 
-  // 2. Device facts, settings and configuration.
+  // Device facts, settings and configuration.
   o.config = std::make_unique<Configuration>(*o.settings, *o.device,
                                              ConfigSources{*o.firebase, *o.parse, *o.farse},
                                              comm::randomFrom(eng.random()));
   c.config = o.config.get();
 
-  // 3. The crash log. 4. Analytics.
+  // The crash log, then analytics.
   o.crash = std::make_unique<comm::CrashReport>(
       eng.files(), comm::CrashReport::enabledFor(o.device->isiOS, o.device->isSimulator,
                                                  o.config->getBool(conf::useCrashLog, true)));
@@ -131,7 +133,7 @@ void Startup::loadServices() {
   c.analytics = o.analytics.get();
   o.analytics->init(o.device->isiOS ? kAnalyticsIdIos : kAnalyticsIdAndroid);
 
-  // 5. The event recorder, the banner and fullscreen mediators.
+  // The event recorder, the banner and fullscreen mediators.
   c.recorder = o.recorder.get();
   o.sounds = std::make_unique<Sounds>(*o.settings, eng.backend().sound(),
                                       eng.files().root(platform::Folder::Resource));
@@ -143,20 +145,20 @@ void Startup::loadServices() {
   o.fullscreen = make(factories_.fullscreen, c, "fullscreen");
   c.fullscreen = o.fullscreen.get();
 
-  // 6. The offer wall, on Android only.
+  // The offer wall, on Android only.
   if (o.device->isAndroid) {
     o.offerWall = make(factories_.offerWall, c, "offerWall");
     c.offerWall = o.offerWall.get();
   }
 
-  // 7. The coin wallet and the network clock, which starts its first sync.
+  // The coin wallet and the network clock, which starts its first sync.
   o.wallet = make(factories_.wallet, c, "wallet");
   c.wallet = o.wallet.get();
   o.clock = make(factories_.clock, c, "clock");
   c.clock = o.clock.get();
   o.clock->sync();
 
-  // 8. The utilities (with the share bridge they use), the rewarded-video mediator and the
+  // The utilities (with the share bridge they use), the rewarded-video mediator and the
   // notifications.
   o.share = std::make_unique<comm::SystemShare>(eng.files(), *c.native, *o.device);
   c.share = o.share.get();
@@ -171,7 +173,7 @@ void Startup::loadServices() {
                                                       c.native->systemFacts().versionCode));
   c.notifications = o.notifications.get();
 
-  // 9. The status bar goes; the random generator is seeded from the time.
+  // The status bar goes; the random generator is seeded from the time.
   c.native->setStatusBarHidden(true);
   eng.seed(options_.seed.value_or(static_cast<uint64_t>(c.wallClock->nowSeconds())));
 
@@ -179,10 +181,9 @@ void Startup::loadServices() {
   o.imageUtil = std::make_unique<comm::ImageUtil>(eng.display());
   c.imageUtil = o.imageUtil.get();
 
-  // 10. The scene manager is the engine's; the game-service client.
+  // The game-service client (the scene manager is the engine's own).
   resumeFullscreenAdTimer_.reset();
-  o.gameService =
-      make(factories_.gameService, c, "gameService");
+  o.gameService = make(factories_.gameService, c, "gameService");
   c.gameService = o.gameService.get();
 
   // The screens' services that later modules own.
@@ -192,8 +193,7 @@ void Startup::loadServices() {
   c.dailyTag = o.dailyTag.get();
   o.aches = make(factories_.aches, c, "aches");
   c.aches = o.aches.get();
-  o.milestones =
-      make(factories_.milestones, c, "milestones");
+  o.milestones = make(factories_.milestones, c, "milestones");
   c.milestones = o.milestones.get();
 }
 
@@ -203,25 +203,25 @@ bool Startup::run() {
   loadServices();
   Owned& o = *owned_;
 
-  // 11. The fullscreen and rewarded-video mediators.
+  // The fullscreen and rewarded-video mediators.
   o.fullscreen->init(
       [this](const std::string&) { ctx_.recorder->record("fullscreenAdRequested"); });
   o.video->start([this] { videoReward(); });
 
-  // 12. The game-service sign-in on iOS.
+  // The game-service sign-in on iOS.
   iosSignIn();
 
-  // 13. Application events and keys.
+  // Application events and keys.
   engine_.addAppListener([this](engine::AppEventType t) { onAppEvent(t); });
   engine_.input().addKeyListener([this](const engine::KeyEvent& e) {
     return onKey(e.keyName, e.phase == engine::KeyPhase::Down);
   });
 
-  // 14. The first screen, without a transition.
+  // The first screen, without a transition.
   bool opened = engine_.scenes().gotoScene(
       options_.firstScene, {.effect = engine::Effect::None, .params = options_.firstSceneParams});
 
-  // 15. Push, except in the simulator.
+  // Push, except in the simulator.
   if (!o.device->isSimulator && factories_.push) {
     o.push = factories_.push(ctx_);
     ctx_.push = o.push.get();
@@ -231,7 +231,7 @@ bool Startup::run() {
     }
   }
 
-  // 16. A launch from a notification.
+  // A launch from a notification.
   const nlohmann::json& n = options_.launchNotification;
   if (n.is_object()) {
     auto type = n.find("type");

@@ -200,21 +200,21 @@ void LevelCompletionFlow::levelCompleted(SceneLevel& scene, bool skipped) {
   maskDone_ = false;
   revealed_ = false;
 
-  // 1-2
+  // A picture loses its border; after the very first level a bubble congratulates the player.
   if (scene.isPicturePuzzle() && scene.controller()) scene.controller()->removeEdge();
   if (!daily && solvedLevel_ == 1) {
     scene.bubbles().showTitleBubble(completion::level1BubbleMs, completion::level1Bubble, true);
   }
-  // 3
+  // The player's rank, refreshed now for the texts below.
   if (ctx_.config->getBool(conf::showRankInGame, true)) refreshRank(daily);
-  // 4
+  // The completion is reported, with the seconds left on a timed level.
   const bool timed = timer.present();
   const int remain = timed ? timer.getRemainSeconds() : 0;
   ctx_.analytics->report("Progress", "Completed",
                          daily ? solvedDaily_ : std::to_string(solvedLevel_), remain);
-  // 5
+  // A reminder to come back to the next level (not after the daily puzzle).
   if (!daily) scene.hooks().extras->scheduleLevelReminder(scene);
-  // 6
+  // The daily tag updates a little later, unless the daily puzzle popped up recently.
   if (!ctx_.recorder->hasOccurredRecently("dailyPopped", completion::dailyPoppedSeconds)) {
     std::weak_ptr<LevelCompletionFlow*> self = self_;
     dailyTagTimer_ = scene.later(completion::dailyTagMs, [self, this] {
@@ -224,11 +224,11 @@ void LevelCompletionFlow::levelCompleted(SceneLevel& scene, bool skipped) {
       if (celebrating()) ctx_.dailyTag->update(false);
     });
   }
-  // 7
+  // The finishing sound; the level's timer stops.
   ctx_.sounds->play(app::sounds::levelFinished);
   timer.pause();
 
-  // 8: the two layers, and every touch of the front one going to the go-on handler.
+  // The two layers, and every touch of the front one going to the go-on handler.
   engine::Display& d = eng.display();
   const engine::ContentArea& area = d.area();
   back_ = d.newGroup(&scene.view());
@@ -255,7 +255,7 @@ void LevelCompletionFlow::levelCompleted(SceneLevel& scene, bool skipped) {
   });
   catcher->addTapListener([](engine::TapEvent&) { return true; });
 
-  // 9-10
+  // The solved level's snapshot goes, the solve is booked and the footer hides.
   scene.progress().saveLevel(scene.progressKey(), std::nullopt);
   levelSolved(scene);
   scene.hideFooter(0, 300);
@@ -272,7 +272,7 @@ void LevelCompletionFlow::buildCelebration(SceneLevel& scene, bool skipped, bool
   const bool daily = wasDaily_;
   const int n = solvedLevel_;
 
-  // 11: the white page.
+  // The white page.
   if (auto page = ctx_.imageUtil
                       ->scaleFill(completion::whitePage, completion::pageWidth,
                                   completion::pageHeight, W, H, back_.get())
@@ -281,17 +281,17 @@ void LevelCompletionFlow::buildCelebration(SceneLevel& scene, bool skipped, bool
     page->x = W / 2;
     page->y = H / 2;
   }
-  // 12: the app-rating moment.
+  // The app-rating moment.
   if (!daily && completion::appRatingMoment(n, ctx_.settings->getInt(settings::appRatingAskedOn))) {
     ctx_.settings->set(settings::appRatingAskedOn, n + 1);
     app::Context* ctx = &ctx_;
     scene.later(completion::appRatingMs, [ctx] { economy::AppRater(*ctx).ratingMomentHappened(); });
   }
-  // 13: the celebration's particles.
+  // The celebration's particles.
   if (auto e = engine::newEmitter(eng, back_.get(), completion::particles, W / 2, H / 2)) {
     e->name = "celebration";
   }
-  // 14: the background in a circle, and the blocks over it.
+  // The background in a circle, and the blocks over it.
   const auto& qArea = scene.qAreaGroup();
   bgCopy_ = ctx_.imageUtil
                 ->scaleFill("res/ui/bg_" + scene.bgColor(), SceneLevel::kBgWidth,
@@ -316,13 +316,13 @@ void LevelCompletionFlow::buildCelebration(SceneLevel& scene, bool skipped, bool
     back_->insert(blocks);
   }
 
-  // 15: whether the rank is shown.
+  // Whether the rank is shown.
   const std::int64_t rankOnLevel = ctx_.settings->getInt(settings::rankOnLevel);
   rankShown_ = scene.firstSolve && ctx_.config->getBool(conf::showRankInGame, true) &&
                (daily || n + 1 - 3 <= rankOnLevel);
   const long storedRank = ctx_.settings->getInt(daily ? settings::rankNumDaily : settings::rankNum);
 
-  // 16: the texts.
+  // The texts.
   const double C = 0.85 * W;
   const double G = 0.5 * H - 0.5 * C - completion::headerHeight;
   const engine::Color green = ctx_.colors->toRGB(app::colors::green);
@@ -367,7 +367,7 @@ void LevelCompletionFlow::buildCelebration(SceneLevel& scene, bool skipped, bool
   rankNumber_->xScale = rankNumber_->yScale = 0.5;
   rankNumber_->alpha = 0;
 
-  // 17: the games banner now and then.
+  // The games banner now and then.
   const int count = daily ? ctx_.daily->numOfSolved() : n + 1;
   if (count % 12 == 6) {
     GamesBannerRequest banner;
@@ -379,7 +379,7 @@ void LevelCompletionFlow::buildCelebration(SceneLevel& scene, bool skipped, bool
     scene.hooks().extras->showGamesBanner(scene, banner);
   }
 
-  // 18-20
+  // The frame around the solved puzzle, then the coins flying to the counter.
   frame(scene);
   flyCoins(scene, timed, remain, skipped);
 }
