@@ -7,7 +7,15 @@ TEST_BUILD ?= build-test
 SANITIZE ?= 1
 RUN_ARGS ?=
 
-.PHONY: all deps build run test bench format clean
+# The plain build of `test-plain` and the test binaries it runs (with the generated resources,
+# pictures and catalogue they read): the engine, the puzzle, the level and the screens, where
+# objects come and go all the time.
+# Without the sanitizers a freed object's address is soon reused, so a test that compares with
+# one fails here and not there.
+PLAIN_BUILD ?= build-plain
+PLAIN_TESTS ?= velkoro_core_tests velkoro_puzzle_tests velkoro_level_tests velkoro_screens_tests
+
+.PHONY: all deps build run test test-plain bench format clean
 
 all: build
 
@@ -25,6 +33,12 @@ test: deps
 	cmake -S . -B $(TEST_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELKORO_SANITIZE=$(SANITIZE)
 	cmake --build $(TEST_BUILD) -j $(JOBS)
 	cd $(TEST_BUILD) && ctest --output-on-failure -j $(JOBS)
+
+test-plain: deps
+	cmake -S . -B $(PLAIN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELKORO_SANITIZE=0
+	cmake --build $(PLAIN_BUILD) -j $(JOBS) --target velkoro_res velkoro_pictures velkoro_catalogue $(PLAIN_TESTS)
+	cd $(PLAIN_BUILD) && ctest --output-on-failure -j $(JOBS) \
+	  -L '^($(shell echo $(PLAIN_TESTS) | tr ' ' '|'))$$'
 
 # Every benchmark binary in turn; each prints its own figures.
 bench: build
