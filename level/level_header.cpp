@@ -4,6 +4,7 @@
 #include "app/consts.h"
 #include "app/services.h"
 #include "app/settings.h"
+#include "comm/text_fit.h"
 #include "comm/utils.h"
 #include "level/ask_friend_view.h"
 
@@ -58,11 +59,12 @@ void LevelHeader::showHeader() {
   }
 
   const engine::Color white = ctx_.colors->headerTextColor();
-  levelTitle = d.newText(g, "", area.centerX() - 10, mid, centred(ctx_, app::consts::rounded2, 70));
+  levelTitle =
+      d.newText(g, "", area.centerX() - 10, mid, centred(ctx_, app::consts::rounded2, kTitleSize));
   levelTitle->name = "levelTitle";
   levelTitle->fill = white;
   levelTitleNum =
-      d.newText(g, "", area.centerX() - 10, mid, centred(ctx_, app::consts::numFont, 52));
+      d.newText(g, "", area.centerX() - 10, mid, centred(ctx_, app::consts::numFont, kNumberSize));
   levelTitleNum->name = "levelTitleNum";
   levelTitleNum->fill = white;
 
@@ -115,7 +117,12 @@ bool LevelHeader::backPressed() {
 }
 
 void LevelHeader::setCoins(long coins) {
-  if (coinsTextView) coinsTextView->setText(std::to_string(coins));
+  if (!coinsTextView) return;
+  const std::string text = std::to_string(coins);
+  const bool wider = text.size() > coinsTextView->text().size();
+  coinsTextView->setText(text);
+  // A count that grows to the left may reach the title: the title gives way.
+  if (wider && levelTitle && !levelTitle->text().empty()) placeTitleAndNumber(levelTitle->x);
 }
 
 void LevelHeader::listenForCoins(std::function<void(const engine::BusEvent&)> also) {
@@ -137,18 +144,49 @@ void LevelHeader::stopListeningForCoins() {
   coinsListener_.reset();
 }
 
+std::pair<double, double> LevelHeader::titleRoom() const {
+  const engine::ContentArea& area = ctx_.engine->display().area();
+  double left = 0, right = area.width;
+  if (backButton) left = backButton->contentBounds().xMax + kTitleMargin;
+  if (coinsGroup) {
+    const engine::Bounds b = coinsGroup->contentBounds();
+    if (!b.empty()) right = b.xMin - kTitleMargin;
+  }
+  return {left, right};
+}
+
 void LevelHeader::fitTitle() {
   if (!levelTitle) return;
   const engine::ContentArea& area = ctx_.engine->display().area();
   comm::Utils::fixTextSize(*levelTitle, 90, 0.5 * area.width, 0.56 * kHeight);
+  // And clear of the back button and the coin count, whatever the count's width.
+  const auto [left, right] = titleRoom();
+  comm::fitBetween(*levelTitle, left, right);
 }
 
 void LevelHeader::placeTitleAndNumber(double x) {
   if (!levelTitle) return;
   levelTitle->x = x;
-  if (levelTitleNum && levelTitleNum->isVisible) {
-    levelTitleNum->x = x - levelTitle->width() / 2 - 14 - levelTitleNum->width() / 2;
+  const bool number = levelTitleNum && levelTitleNum->isVisible;
+  if (!number) {
+    comm::fitBetween(*levelTitle, titleRoom().first, titleRoom().second);
+    return;
+  }
+  // Both made smaller together when the title and the number to its left do not fit between
+  // the back button and the coin count (a wide font, a long number, a long daily title).
+  levelTitle->setSize(kTitleSize);
+  levelTitleNum->setSize(kNumberSize);
+  const auto [left, right] = titleRoom();
+  for (int round = 0; round < 12; ++round) {
+    levelTitleNum->x = x - levelTitle->width() / 2 - kNumberGap - levelTitleNum->width() / 2;
     levelTitleNum->y = levelTitle->y;
+    const engine::Bounds t = comm::linesBounds(*levelTitle);
+    const engine::Bounds n = comm::linesBounds(*levelTitleNum);
+    if (n.xMin >= left && t.xMax <= right) break;
+    const double k = std::max(0.5, std::min((x - left) / (x - n.xMin), (right - x) / (t.xMax - x)));
+    const double shrink = std::min(0.97, k);
+    levelTitle->setSize(std::max(20.0, levelTitle->size() * shrink));
+    levelTitleNum->setSize(std::max(20.0, levelTitleNum->size() * shrink));
   }
 }
 

@@ -19,6 +19,9 @@ class AskFriendView;
 class LevelHeader {
  public:
   static constexpr double kHeight = 137;
+  static constexpr double kTitleSize = 70, kNumberSize = 52, kNumberGap = 14;
+  // The title keeps this far from the back button and from the coin count.
+  static constexpr double kTitleMargin = 16;
   static constexpr const char* kBackImage = "res/ui/bttn_back.png";
   static constexpr const char* kCoinImage = "res/ui/coin_icon.png";
   static constexpr const char* kAddCoinsImage = "res/ui/bttn_addcoins.png";
@@ -52,10 +55,14 @@ class LevelHeader {
   void stopListeningForCoins();
 
   // Fits the title's font size: at most 90, within half the screen's width and 0.56 of the
-  // header's height.
+  // header's height, and clear of the back button and the coin count.
   void fitTitle();
-  // The title centred at x with the number (when given) to its left, 14 apart.
+  // The title centred at x with the number (when given) to its left, 14 apart, both made
+  // smaller when they would reach the back button or the coin count.
   void placeTitleAndNumber(double x);
+  // Where a title may stand: from the back button's right edge to the coin count's left edge,
+  // less a margin, in content units.
+  std::pair<double, double> titleRoom() const;
 
   // The picture clue's thumbnail left of the title, its plus badge and the touch area that
   // enlarges it; the first time ever a title bubble explains it. False (nothing shown) when the

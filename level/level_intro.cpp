@@ -4,6 +4,7 @@
 #include "app/consts.h"
 #include "app/settings.h"
 #include "app/sounds.h"
+#include "comm/text_fit.h"
 #include "comm/utils.h"
 #include "level/scene_level.h"
 #include "level/skip_level.h"
@@ -45,7 +46,11 @@ constexpr double kNoticeSize = 40;
 constexpr double kStartSize = 90;
 // Where the clue stands on a timed intro: in the circle's upper part, above the timer.
 constexpr double kTimedClueY = -150;
-constexpr double kTimerY = 50;
+constexpr double kTimerY = 10;
+// The texts in the circle keep this far from its rim.
+constexpr double kRimMargin = 22;
+// Between a text and what stands under it.
+constexpr double kGap = 12;
 
 using text::centred;
 
@@ -116,6 +121,7 @@ void LevelIntroView::showIntro(SceneLevel& scene, std::function<void()> dismisse
   pictureClue_ = picture;
   const std::optional<double> timer = platform::getNumber(record, "timer");
   const bool timed = timer && *timer > 0;
+  timerTop_.reset();
   const bool mystery = platform::getBool(record, "mys").value_or(false);
   const engine::Color blue = ctx_.colors->toRGB(app::colors::darkBlue);
   const engine::Color green = ctx_.colors->toRGB(app::colors::green);
@@ -210,6 +216,7 @@ void LevelIntroView::showIntro(SceneLevel& scene, std::function<void()> dismisse
         icon->y = kTimerY;
       }
       number->x = -span / 2 + number->width() / 2;
+      timerTop_ = kTimerY - std::max(iconH, number->height()) / 2;
       notice_->y = kTimerY + iconH / 2 + 10 + notice_->height() / 2;
       fadeIn(icon, B + 500, 500);
       fadeIn(number, B + 500, 500);
@@ -229,6 +236,10 @@ void LevelIntroView::showIntro(SceneLevel& scene, std::function<void()> dismisse
       }
     }
   }
+
+  // The clue stays inside the circle: a long one wraps to the circle's chord and is made
+  // smaller until its lines clear the rim; above the timer or the note when there is one.
+  if (!picture) fitClue(mystery, timed);
 
   // The note, then the clue, fade in; the untimed intro may be dismissed once the clue is in.
   fadeIn(
@@ -263,6 +274,44 @@ void LevelIntroView::showIntro(SceneLevel& scene, std::function<void()> dismisse
   });
   catcher_->addTapListener([](engine::TapEvent&) { return true; });
   if (scene.header().headerGroup) scene.header().headerGroup->toFront();
+  keepClearOfBubble();
+}
+
+void LevelIntroView::fitClue(bool mystery, bool timed) {
+  if (!clue_ || !note_) return;
+  const double radius = intro::circleSide / 2 - kRimMargin;
+  const double noteSpan = mystery ? note_->height() + 10 : 0;
+  std::optional<double> bottom;
+  if (timed && timerTop_) {
+    bottom = *timerTop_ - kGap - noteSpan;
+  } else if (mystery) {
+    bottom = -noteSpan / 2;
+  }
+  comm::fitInCircle(*clue_, kClueSize, kClueWidth, radius, bottom);
+  if (timed && notice_) comm::fitInCircle(*notice_, kNoticeSize, kClueWidth, radius);
+  const double clueBottom = clue_->y + clue_->height() / 2;
+  note_->y = clueBottom + 10 + note_->height() / 2;
+}
+
+void LevelIntroView::keepClearOfBubble() {
+  if (!scene_ || !group_ || !clue_) return;
+  const auto& bubble = scene_->bubbles().bubble();
+  if (!bubble || !bubble->parent()) return;
+  // Both measured at their full size: the bubble grows in, the intro grows from a dot.
+  const double bx = bubble->xScale, by = bubble->yScale;
+  bubble->xScale = bubble->yScale = 1;
+  const double bubbleBottom = bubble->contentBounds().yMax;
+  bubble->xScale = bx;
+  bubble->yScale = by;
+  const double clueTop = group_->y + clue_->y - clue_->height() / 2;
+  const double need = bubbleBottom + kGap - clueTop;
+  if (need <= 0) return;
+  // As far down as the screen lets "start" stay on it.
+  const engine::ContentArea& area = ctx_.engine->display().area();
+  const double screenBottom = area.screenOriginY() + area.actualHeight();
+  const double startBottom = group_->y + (start_ ? start_->y + start_->height() / 2 : 0);
+  const double room = std::max(0.0, screenBottom - kGap - startBottom);
+  group_->y += std::min(need, room);
 }
 
 bool LevelIntroView::touched() {

@@ -74,12 +74,17 @@ class LevelIntroView {
   void fadeIn(const engine::ObjectPtr& o, int64_t delay, int64_t time,
               std::function<void()> onStart = nullptr, std::function<void()> onEnd = nullptr);
   void blinkStart(int64_t delay);
+  // The clue made to fit inside the circle, above the timer and the note.
+  void fitClue(bool mystery, bool timed);
+  // The intro moved down, as far as the screen allows, when a bubble would cover its clue.
+  void keepClearOfBubble();
 
   app::Context& ctx_;
   SceneLevel* scene_ = nullptr;
   std::function<void()> dismissed_;
   bool dismissable_ = false;
   bool pictureClue_ = false;
+  std::optional<double> timerTop_;  // the stopwatch's top edge in the circle, on a timed intro
   std::shared_ptr<engine::Group> group_;
   std::shared_ptr<engine::RectObject> catcher_;
   std::shared_ptr<engine::TextObject> clue_, note_, notice_, start_;

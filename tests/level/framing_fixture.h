@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/configuration.h"
+#include "app/device.h"
 #include "app/event_recorder.h"
 #include "app/settings.h"
 #include "achievements/desktop_standins.h"
@@ -101,14 +102,15 @@ class FramingTest : public ::testing::Test {
     player_.reset();
     startup_.reset();
     engine_.reset();
-    auto backend = std::make_unique<engine::NullBackend>(900, 1600);
+    auto backend = std::make_unique<engine::NullBackend>(device_.pixelWidth, device_.pixelHeight);
     backend_ = backend.get();
     platform::Files files(VELKORO_TEST_RES_DIR, (dir_ / "docs").string(), (dir_ / "tmp").string());
-    engine_ = std::make_unique<engine::Engine>(std::move(backend), std::move(files),
-                                               engine::EngineOptions{800, 1422, 7, true});
+    const app::ContentSize content = app::Device(device_).contentSize();
+    engine_ = std::make_unique<engine::Engine>(
+        std::move(backend), std::move(files),
+        engine::EngineOptions{content.width, content.height, 7, true});
     game::StartupOptions opts;
-    opts.device.model = "Desktop";
-    opts.device.environment = "simulator";
+    opts.device = device_;
     opts.seed = 1;
     opts.firstScene = levelParams.is_null() ? "host" : SceneLevel::kName;
     if (levelParams.is_object()) opts.firstSceneParams = levelParams;
@@ -174,6 +176,16 @@ class FramingTest : public ::testing::Test {
       eng().advance(100);
     }
     eng().scenes().removeHidden();
+  }
+
+  // The device the next start() imitates: the desktop simulator at 900 x 1600 unless a test
+  // sets another.
+  app::DeviceFacts device_ = simulatorDevice();
+  static app::DeviceFacts simulatorDevice() {
+    app::DeviceFacts d;
+    d.model = "Desktop";
+    d.environment = "simulator";
+    return d;
   }
 
   engine::Engine& eng() { return *engine_; }
