@@ -13,7 +13,8 @@ engine::Bounds linesBounds(const engine::TextObject& text) {
   engine::Bounds out;
   for (const auto& line : layout.lines) {
     out.add(engine::Point{box.xMin + line.x * sx, box.yMin + line.top * sy});
-    out.add(engine::Point{box.xMin + (line.x + line.width) * sx, box.yMin + (line.top + line.height) * sy});
+    out.add(engine::Point{box.xMin + (line.x + line.width) * sx,
+                          box.yMin + (line.top + line.height) * sy});
   }
   return out;
 }

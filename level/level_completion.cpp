@@ -335,6 +335,9 @@ void LevelCompletionFlow::buildCelebration(SceneLevel& scene, bool skipped, bool
   praise_ = d.newText(back_.get(), praiseText_ + " !", W / 2, 0.5 * G + completion::headerHeight,
                       centred(ctx_.consts->text(app::consts::rounded2), 95));
   praise_->name = "completionPraise";
+  // Where the gap between the header and the circle is short (a tablet's wide circle), the
+  // praise is made smaller to stay inside it rather than run under the header.
+  comm::Utils::fixTextSize(*praise_, 95, 0.9 * W, std::max(0.0, G - 2 * completion::textMargin));
   praise_->fill = green;
   praise_->isVisible = !timed;
   praise_->xScale = praise_->yScale = 0.1;
@@ -345,6 +348,7 @@ void LevelCompletionFlow::buildCelebration(SceneLevel& scene, bool skipped, bool
                     0.5 * H + 0.5 * C + (rankShown_ ? 0.65 : 0.5) * G,
                     centred(ctx_.consts->text(app::consts::bold), 80));
   next_->name = "completionNext";
+  comm::Utils::fixTextSize(*next_, 80, 0.9 * W, std::max(0.0, G - 2 * completion::textMargin));
   next_->fill = ctx_.colors->toRGB(app::colors::darkBlue);
   next_->xScale = next_->yScale = 0.1;
   next_->alpha = 0;

@@ -22,6 +22,8 @@ class RatingStars;
 
 namespace completion {
 inline constexpr double headerHeight = 137;
+// The praise and "next" keep this far from the header and the circle.
+inline constexpr double textMargin = 8;
 inline constexpr const char* whitePage = "res/ui/white_overlay_nohole.png";
 inline constexpr double pageWidth = 800, pageHeight = 1422;
 inline constexpr const char* particles = "res/ui/particle/celebrating.json";

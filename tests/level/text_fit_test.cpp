@@ -1,7 +1,8 @@
 // Texts inside what holds them on every screen shape the game supports: the intro's clue in its
 // circle (a timed one above its stopwatch), the header's title and level number between the
-// back button and the coin count. Each shape is played with the catalogue's longest clue, its
-// longest timed clue and its last (longest) level number.
+// back button and the coin count, the celebration's praise between the header and the circle. Each
+// shape is played with the catalogue's longest clue, its longest timed clue and its last (longest)
+// level number.
 #include <gtest/gtest.h>
 
 #include "comm/text_fit.h"
@@ -153,6 +154,29 @@ TEST_P(TextFitTest, LastLevelNumberAndAnyCoinCountLeaveTheTitleRoom) {
   ctx().wallet->update(999940, "test", true);
   eng().advance(100);
   expectHeaderFits("with six-figure coins");
+}
+
+TEST_P(TextFitTest, CelebrationPraiseStaysBetweenTheHeaderAndTheCircle) {
+  start({{"levelIndex", 2}});
+  passIntro();
+  scene().hooks().completion->levelCompleted(scene(), false);
+  eng().advance(3000);
+  const engine::ContentArea& area = eng().display().area();
+  const double W = area.width, H = area.height, C = 0.85 * W;
+  const double headerBottom =
+      scene().header().headerGroup->localToContent({0, 0}).y + LevelHeader::kHeight;
+  const auto& praise = completion_->praiseText();
+  ASSERT_TRUE(praise);
+  const engine::Bounds p = comm::linesBounds(*praise);
+  EXPECT_GE(p.yMin, headerBottom + completion::textMargin - 0.5)
+      << "\"" << praise->text() << "\" runs under the header";
+  EXPECT_LE(p.yMax, 0.5 * H - 0.5 * C - completion::textMargin + 0.5)
+      << "\"" << praise->text() << "\" runs into the circle";
+  EXPECT_GE(p.xMin, 0);
+  EXPECT_LE(p.xMax, W);
+  const engine::Bounds n = comm::linesBounds(*completion_->nextText());
+  EXPECT_GE(n.yMin, 0.5 * H + 0.5 * C) << "\"next\" runs into the circle";
+  EXPECT_LE(n.yMax, area.screenOriginY() + area.actualHeight()) << "\"next\" leaves the screen";
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, TextFitTest, ::testing::ValuesIn(kShapes),
