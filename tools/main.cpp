@@ -1,4 +1,5 @@
 // velkoro-tool: makes, solves and checks the game's puzzle records.
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
@@ -13,6 +14,8 @@
 #include "tools/generator.h"
 #include "tools/interleave.h"
 #include "puzzle/record.h"
+#include "tools/piece_detail.h"
+#include "tools/repeats.h"
 #include "tools/script_writer.h"
 #include "tools/solver.h"
 
@@ -259,6 +262,27 @@ int cmdSolve(const Args& a) {
   return 0;
 }
 
+// Every piece of every picture puzzle measured; a fault for each one with nothing to match.
+std::vector<std::string> plainPieceFaults(const Catalogue& cat, const std::string& resDir,
+                                          int* pieces, int* plain) {
+  std::vector<std::string> faults;
+  for (const auto& p : cat.images) {
+    const auto image = readPng(resDir + "/x/" + p.imgRes);
+    if (!image) continue;  // the record check reports a missing picture
+    for (const auto& d : measurePieces(*image, p.imgRows, p.imgCols)) {
+      ++*pieces;
+      if (!d.plain()) continue;
+      ++*plain;
+      char figures[96];
+      std::snprintf(figures, sizeof figures, "spread %.1f, edges %.1f%%", d.spread,
+                    d.edges * 100);
+      faults.push_back("picture puzzle " + std::to_string(p.id) + " (" + p.imgRes + "): piece " +
+                       std::to_string(d.frame) + " has nothing to match (" + figures + ")");
+    }
+  }
+  return faults;
+}
+
 int cmdCheck(const Args& a) {
   const std::string path =
       a.positional.empty() ? std::string(VELKORO_TOOL_CATALOGUE) : a.positional[0];
@@ -271,10 +295,21 @@ int cmdCheck(const Args& a) {
   if (isCatalogue(*json)) {
     auto cat = readCatalogue(*json, faults);
     CatalogueSummary s;
+    int repeated = 0, pieces = 0, plainPieces = 0;
     if (cat) {
       for (auto& f : checkCatalogue(*cat, options, &s)) faults.push_back(std::move(f));
+      for (auto& f : catalogueRepeatFaults(*cat)) {
+        faults.push_back(std::move(f));
+        ++repeated;
+      }
+      if (!options.resDir.empty()) {
+        for (auto& f : plainPieceFaults(*cat, options.resDir, &pieces, &plainPieces))
+          faults.push_back(std::move(f));
+      }
     }
     for (const auto& f : faults) std::cout << path << ": " << f << "\n";
+    std::cout << repeated << " repeated puzzles or clue-as-answer faults; " << plainPieces
+              << " of " << pieces << " picture pieces without detail\n";
     std::cout << s.words << " word puzzles, " << s.imageClues << " picture-clue puzzles, "
               << s.images << " picture puzzles: " << s.levels << " levels in " << s.packs
               << " packs (" << s.fullPacks << " full, " << s.twoPicturePacks

@@ -10,16 +10,18 @@
 using namespace velkoro::pictures;
 
 int main(int argc, char** argv) {
-  std::string font, scenes, out, stamp;
+  std::string font, scenes, out, stamp, clipart;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string k = argv[i];
     if (k == "--font") font = argv[i + 1];
     if (k == "--scenes") scenes = argv[i + 1];
     if (k == "--out") out = argv[i + 1];
     if (k == "--stamp") stamp = argv[i + 1];
+    if (k == "--clipart") clipart = argv[i + 1];
   }
   if (font.empty() || scenes.empty() || out.empty()) {
-    std::cerr << "usage: velkoro-picture-gen --font FILE --scenes FILE --out DIR [--stamp FILE]\n";
+    std::cerr << "usage: velkoro-picture-gen --font FILE --scenes FILE --out DIR [--clipart DIR] "
+                 "[--stamp FILE]\n";
     return 2;
   }
   std::ifstream in(scenes, std::ios::binary);
@@ -37,7 +39,7 @@ int main(int argc, char** argv) {
   int written = 0;
   for (const auto& scene : list) {
     if (!emoji) break;
-    auto png = paintScene(scene, *emoji, error);
+    auto png = paintScene(scene, *emoji, error, clipart);
     if (!png) {
       errors.push_back(scenes + ":" + std::to_string(scene.line) + ": " + error);
       continue;

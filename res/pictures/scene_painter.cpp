@@ -1,6 +1,7 @@
 #include "res/pictures/scene_painter.h"
 
 #include <cairo.h>
+#include <librsvg/rsvg.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
@@ -173,7 +174,149 @@ const EmojiFont::Bitmap* EmojiFont::glyph(char32_t cp) {
   return slot ? &*slot : nullptr;
 }
 
-std::optional<std::string> paintScene(const Scene& scene, EmojiFont& font, std::string& error) {
+namespace {
+
+// A fixed little generator, so the same seed gives the same picture everywhere.
+struct Dice {
+  unsigned s;
+  explicit Dice(double seed) : s(static_cast<unsigned>(seed) * 2654435761u + 1) {}
+  double next() {
+    s = s * 1103515245u + 12345u;
+    return (s >> 8) / double(1 << 24);
+  }
+};
+
+bool drawEmoji(cairo_t* cr, const EmojiFont::Bitmap& g, double x, double y, double size,
+               double angle) {
+  cairo_surface_t* img =
+      cairo_image_surface_create_for_data(const_cast<unsigned char*>(g.bgra.data()),
+                                          CAIRO_FORMAT_ARGB32, g.width, g.height, g.stride);
+  const double scale = size / g.height;
+  cairo_save(cr);
+  cairo_translate(cr, x, y);
+  cairo_rotate(cr, angle * M_PI / 180);
+  cairo_scale(cr, scale, scale);
+  cairo_set_source_surface(cr, img, -g.width / 2.0, -g.height / 2.0);
+  cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+  cairo_paint(cr);
+  cairo_restore(cr);
+  cairo_surface_destroy(img);
+  return true;
+}
+
+// A repeating pattern in one colour over the band [y0, y1]; false for an unknown kind.
+bool drawPattern(cairo_t* cr, const std::string& kind, const Rgba& c, double pitch, double y0,
+                 double y1) {
+  if (pitch < 4) return false;
+  cairo_save(cr);
+  cairo_rectangle(cr, 0, y0, 512, y1 - y0);
+  cairo_clip(cr);
+  setColour(cr, c);
+  cairo_set_line_width(cr, std::max(1.5, pitch / 8));
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  bool ok = true;
+  if (kind == "dots") {
+    int row = 0;
+    for (double y = y0 + pitch / 2; y < y1 + pitch; y += pitch, ++row) {
+      for (double x = (row % 2) * pitch / 2; x < 512 + pitch; x += pitch) {
+        cairo_arc(cr, x, y, pitch / 6, 0, 2 * M_PI);
+        cairo_fill(cr);
+      }
+    }
+  } else if (kind == "checks") {
+    int row = 0;
+    for (double y = y0; y < y1; y += pitch, ++row) {
+      for (double x = (row % 2) * pitch; x < 512; x += 2 * pitch) {
+        cairo_rectangle(cr, x, y, pitch, pitch);
+      }
+    }
+    cairo_fill(cr);
+  } else if (kind == "diagonal") {
+    for (double x = -512; x < 512 + 512; x += pitch) {
+      cairo_move_to(cr, x, y0);
+      cairo_line_to(cr, x + (y1 - y0), y1);
+    }
+    cairo_stroke(cr);
+  } else if (kind == "waves" || kind == "ripples") {
+    const double amp = kind == "waves" ? pitch / 4 : pitch / 8;
+    int row = 0;
+    for (double y = y0 + pitch / 2; y < y1 + pitch; y += pitch / (kind == "waves" ? 1 : 1.6), ++row) {
+      const double shift = row * pitch * 0.37;
+      cairo_move_to(cr, -pitch, y);
+      for (double x = -pitch; x <= 512 + pitch; x += 4) {
+        cairo_line_to(cr, x, y + amp * std::sin((x + shift) / pitch * 2 * M_PI));
+      }
+      cairo_stroke(cr);
+    }
+  } else if (kind == "bricks") {
+    int row = 0;
+    for (double y = y0; y < y1; y += pitch / 2, ++row) {
+      cairo_move_to(cr, 0, y);
+      cairo_line_to(cr, 512, y);
+      for (double x = (row % 2) * pitch / 2; x < 512; x += pitch) {
+        cairo_move_to(cr, x, y);
+        cairo_line_to(cr, x, y + pitch / 2);
+      }
+    }
+    cairo_stroke(cr);
+  } else if (kind == "grass") {
+    Dice dice(pitch + y0);
+    int row = 0;
+    for (double y = y0 + pitch / 2; y < y1 + pitch; y += pitch / 2, ++row) {
+      for (double x = (row % 2) * pitch / 2; x < 512 + pitch; x += pitch) {
+        const double h = pitch * (0.35 + 0.3 * dice.next());
+        const double bx = x + (dice.next() - 0.5) * pitch * 0.4;
+        for (int k = -1; k <= 1; ++k) {
+          cairo_move_to(cr, bx, y);
+          cairo_line_to(cr, bx + k * h * 0.35, y - h * (k == 0 ? 1 : 0.7));
+        }
+      }
+    }
+    cairo_stroke(cr);
+  } else if (kind == "scales") {
+    int row = 0;
+    for (double y = y0; y < y1 + pitch; y += pitch / 2, ++row) {
+      for (double x = (row % 2) * pitch / 2; x < 512 + pitch; x += pitch) {
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, x, y, pitch / 2, 0, M_PI);
+      }
+    }
+    cairo_stroke(cr);
+  } else {
+    ok = false;
+  }
+  cairo_restore(cr);
+  return ok;
+}
+
+// The SVG drawn fitted into a square of `size` centred at (x, y); false when it does not load.
+bool drawClipart(cairo_t* cr, const std::string& path, double x, double y, double size,
+                 double angle, std::string& why) {
+  GError* err = nullptr;
+  RsvgHandle* svg = rsvg_handle_new_from_file(path.c_str(), &err);
+  if (!svg) {
+    why = err ? err->message : "it does not load";
+    if (err) g_error_free(err);
+    return false;
+  }
+  cairo_save(cr);
+  cairo_translate(cr, x, y);
+  cairo_rotate(cr, angle * M_PI / 180);
+  const RsvgRectangle box{-size / 2, -size / 2, size, size};
+  const bool ok = rsvg_handle_render_document(svg, cr, &box, &err);
+  cairo_restore(cr);
+  if (!ok) {
+    why = err ? err->message : "it does not draw";
+    if (err) g_error_free(err);
+  }
+  g_object_unref(svg);
+  return ok;
+}
+
+}  // namespace
+
+std::optional<std::string> paintScene(const Scene& scene, EmojiFont& font, std::string& error,
+                                      const std::string& clipartDir) {
   const int size = scene.size();
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, size, size);
   cairo_t* cr = cairo_create(surface);
@@ -273,6 +416,41 @@ std::optional<std::string> paintScene(const Scene& scene, EmojiFont& font, std::
         setColour(cr, colours[k]);
         cairo_arc(cr, n[0], n[1], n[2] - k * n[3], M_PI, 2 * M_PI);
         cairo_stroke(cr);
+      }
+    } else if (cmd == "scatter" && w.size() >= 5 && (n.size() == 3 || n.size() == 5)) {
+      const auto cps = codepoints(w[1]);
+      const EmojiFont::Bitmap* g = cps.size() == 1 ? font.glyph(cps[0]) : nullptr;
+      if (!g) {
+        bad("\"" + w[1] + "\" is not a single emoji the font has");
+        break;
+      }
+      const double size = n[0], stepSize = n[1];
+      const double y0 = n.size() == 5 ? n[3] : 0, y1 = n.size() == 5 ? n[4] : 512;
+      if (stepSize < 8 || y1 <= y0) {
+        bad("STEP below 8 or an empty band");
+        break;
+      }
+      Dice dice(n[2]);
+      for (double y = y0; y < y1; y += stepSize) {
+        for (double x = 0; x < 512; x += stepSize) {
+          const double cx = x + stepSize * (0.2 + 0.6 * dice.next());
+          const double cy = y + std::min(stepSize, y1 - y) * (0.2 + 0.6 * dice.next());
+          drawEmoji(cr, *g, cx, cy, size * (0.75 + 0.4 * dice.next()), (dice.next() - 0.5) * 40);
+        }
+      }
+    } else if (cmd == "pattern" && w.size() >= 4 && colours.size() == 1 &&
+               (n.size() == 1 || n.size() == 3)) {
+      const double y0 = n.size() == 3 ? n[1] : 0, y1 = n.size() == 3 ? n[2] : 512;
+      if (!drawPattern(cr, w[1], colours[0], n[0], y0, y1)) bad("unknown pattern or pitch below 4");
+    } else if (cmd == "clipart" && w.size() >= 5 && (n.size() == 3 || n.size() == 4)) {
+      std::string why;
+      if (w[1].find("..") != std::string::npos || clipartDir.empty()) {
+        bad("no clip-art folder given, or a path out of it");
+        break;
+      }
+      if (!drawClipart(cr, clipartDir + "/" + w[1], n[0], n[1], n[2], n.size() == 4 ? n[3] : 0,
+                       why)) {
+        bad(w[1] + ": " + why);
       }
     } else if (cmd == "emoji" && w.size() >= 5 && (n.size() == 3 || n.size() == 4)) {
       const auto cps = codepoints(w[1]);

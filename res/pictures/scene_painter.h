@@ -18,6 +18,13 @@
 //     arc X Y R WIDTH #c1 #c2 ...  concentric half rings (a rainbow), outermost first
 //     emoji 🐪 X Y SIZE [ANGLE]    the emoji centred at (X, Y), SIZE units tall, turned ANGLE
 //                                  degrees
+//     scatter 🌼 SIZE STEP SEED [Y0 Y1]   the emoji once in every STEP x STEP square of the band
+//                                  from Y0 to Y1 (default the whole picture), shifted, sized and
+//                                  turned a little at random, so every piece gets some
+//     pattern KIND #color SIZE [Y0 Y1]    a repeating pattern over the band: dots, checks,
+//                                  diagonal, waves, bricks, grass, scales or ripples, SIZE its pitch
+//     clipart PATH X Y SIZE [ANGLE]       a clip-art drawing (an SVG file under the clip-art
+//                                  folder) fitted into a SIZE square centred at (X, Y)
 // '#' at the start of a line is a comment; colours are #rrggbb or #rrggbbaa.
 #include <map>
 #include <memory>
@@ -63,7 +70,9 @@ class EmojiFont {
 };
 
 // The scene as PNG file bytes, or nullopt with the reason in `error` (an unknown command, an
-// emoji the font lacks, a sequence of several emoji).
-std::optional<std::string> paintScene(const Scene& scene, EmojiFont& font, std::string& error);
+// emoji the font lacks, a sequence of several emoji, a clip-art file that does not load).
+// `clipartDir` is the folder clip-art paths are read from (the system's clip-art collection).
+std::optional<std::string> paintScene(const Scene& scene, EmojiFont& font, std::string& error,
+                                      const std::string& clipartDir = "");
 
 }  // namespace velkoro::pictures
