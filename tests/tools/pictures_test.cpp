@@ -4,6 +4,8 @@
 #include <cstring>
 
 #include "res/pictures/scene_painter.h"
+#include "tools/piece_detail.h"
+#include "engine/platform/files.h"
 
 namespace velkoro::pictures {
 namespace {
@@ -81,12 +83,39 @@ TEST_F(PaintTest, RefusesWhatItCannotPaint) {
       {"emoji 👨‍👩‍👧 10 10 10", "not a single emoji"},
       {"circle 10 10 #ff0000", "wrong arguments"},
       {"spiral 1 2 3", "unknown command"},
+      {"pattern spirals #ffffff 20", "unknown pattern"},
+      {"scatter 🌼 20 4 1", "STEP below 8"},
+      {"clipart ../../etc/passwd 10 10 10", "out of it"},
   };
   for (const Case& c : cases) {
     std::string error;
     EXPECT_FALSE(paint(std::string("[x.png]\n") + c.line + "\n", error).has_value()) << c.line;
     EXPECT_NE(error.find(c.fault), std::string::npos) << c.line << ": " << error;
   }
+}
+
+// A flat sky alone leaves every piece plain; scattered figures and a pattern over it give each
+// of the 4 x 4 pieces something to match.
+TEST_F(PaintTest, ScatterAndPatternReachEveryPiece) {
+  auto pieces = [&](const std::string& extra) {
+    std::string error;
+    const auto png = paint("[x.png]\ngrid 4\nsky #bfe9ff #e6f7ff\n" + extra, error);
+    EXPECT_TRUE(png.has_value()) << error;
+    const std::string path = ::testing::TempDir() + "/scatter.png";
+    EXPECT_TRUE(velkoro::platform::writeFileAtomic(path, png.value_or("")));
+    auto image = velkoro::tool::readPng(path);
+    EXPECT_TRUE(image.has_value());
+    return image ? velkoro::tool::measurePieces(*image, 4, 4)
+                 : std::vector<velkoro::tool::PieceDetail>{};
+  };
+  int plain = 0;
+  for (const auto& p : pieces("")) plain += p.plain();
+  EXPECT_EQ(plain, 16);
+  plain = 0;
+  const auto rich = pieces("pattern dots #5a9ad880 40\nscatter ☁️ 60 100 3\n");
+  ASSERT_EQ(rich.size(), 16u);
+  for (const auto& p : rich) plain += p.plain();
+  EXPECT_EQ(plain, 0);
 }
 
 TEST_F(PaintTest, EmojiComeAsPremultipliedColourBitmaps) {

@@ -1,0 +1,71 @@
+// Puzzles that repeat earlier ones, and answers that repeat their clue.
+#include <gtest/gtest.h>
+
+#include "tools/repeats.h"
+
+namespace velkoro::tool {
+namespace {
+
+TEST(PlainWordTest, ArticleAndHamzaFormsDoNotMakeAnotherWord) {
+  EXPECT_EQ(plainWord("النمر"), "نمر");
+  EXPECT_EQ(plainWord("الأسد"), plainWord("أسد"));
+  EXPECT_EQ(plainWord("إبريق"), "ابريق");
+  // Too short for an article: the word stays whole.
+  EXPECT_EQ(plainWord("الدب"), "الدب");
+  EXPECT_NE(plainWord("الهند"), plainWord("الهندي"));
+}
+
+struct RepeatCase {
+  const char* what;
+  std::vector<PuzzleWords> puzzles;
+  std::vector<std::string> faults;
+};
+
+class RepeatTest : public ::testing::TestWithParam<RepeatCase> {};
+
+TEST_P(RepeatTest, FaultsNameTheLaterPuzzleAndTheSharedWords) {
+  EXPECT_EQ(repeatFaults(GetParam().puzzles), GetParam().faults) << GetParam().what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RepeatTest,
+    ::testing::Values(
+        RepeatCase{"every word again, in a longer list",
+                   {{"A", {"موز", "رمان", "مشمش"}}, {"B", {"تفاح", "مشمش", "موز", "رمان", "عنب"}}},
+                   {"B repeats A: 3 of its 3 words (مشمش موز رمان)"}},
+        RepeatCase{"more than half, with and without the article",
+                   {{"A", {"نمر", "أسد", "ذئب", "فهد"}}, {"B", {"النمر", "الأسد", "الفهد", "قرد"}}},
+                   {"B repeats A: 3 of its 4 words (النمر الأسد الفهد)"}},
+        RepeatCase{"exactly half is allowed",
+                   {{"A", {"نمر", "أسد", "ذئب", "فهد"}}, {"B", {"نمر", "أسد", "قرد", "فيل"}}},
+                   {}},
+        RepeatCase{"one shared word of three is allowed",
+                   {{"A", {"السبت", "الأحد", "الأربعاء"}}, {"B", {"الخميس", "الجمعة", "السبت"}}},
+                   {}},
+        RepeatCase{"an earlier puzzle is not faulted for a later one holding it",
+                   {{"A", {"تفاح", "مشمش", "موز", "رمان", "عنب"}}, {"B", {"موز", "رمان", "تين"}}},
+                   {}},
+        RepeatCase{"a word twice in one puzzle",
+                   {{"A", {"الحوت", "حوت", "قرش"}}},
+                   {"A: the word \"حوت\" comes twice"}},
+        RepeatCase{"each earlier puzzle is compared on its own",
+                   {{"A", {"نسر", "صقر", "بومة"}},
+                    {"B", {"قطة", "كلب", "أرنب"}},
+                    {"C", {"نسر", "صقر", "قطة", "كلب", "ديك"}}},
+                   {"C repeats A: 2 of its 3 words (نسر صقر)",
+                    "C repeats B: 2 of its 3 words (قطة كلب)"}}));
+
+TEST(ClueAnswerTest, AnAnswerThatIsAWordOfTheClue) {
+  PuzzleRecord school{.id = 1, .clue = "في المدرسة", .words = {"مدرسة", "معلم", "طالب"}};
+  EXPECT_EQ(clueAnswerFaults(school),
+            (std::vector<std::string>{"the answer \"مدرسة\" is a word of the clue \"في المدرسة\""}));
+  // "في" is no word an answer could repeat, and other answers pass.
+  PuzzleRecord kitchen{.id = 2, .clue = "في المطبخ", .words = {"الصينية", "الكأس", "الملقط"}};
+  EXPECT_TRUE(clueAnswerFaults(kitchen).empty());
+  // A picture clue is a file name, not words.
+  PuzzleRecord picture{.id = 1001, .clue = "fruits.png", .words = {"تفاح", "عنب"}};
+  EXPECT_TRUE(clueAnswerFaults(picture).empty());
+}
+
+}  // namespace
+}  // namespace velkoro::tool
