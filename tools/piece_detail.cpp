@@ -25,7 +25,9 @@ std::vector<PieceDetail> measurePieces(const Rgba8& image, int rows, int cols) {
   std::vector<PieceDetail> out;
   if (rows < 1 || cols < 1 || image.width < cols || image.height < rows) return out;
   const int fw = image.width / cols, fh = image.height / rows;
-  auto px = [&](int x, int y) { return &image.pixels[(static_cast<size_t>(y) * image.width + x) * 4]; };
+  auto px = [&](int x, int y) {
+    return &image.pixels[(static_cast<size_t>(y) * image.width + x) * 4];
+  };
   auto luma = [](const unsigned char* p) {
     // Transparent pixels read as the white the game draws them over.
     const double a = p[3] / 255.0;
@@ -71,8 +73,7 @@ std::optional<Rgba8> readPng(const std::string& path) {
     return std::nullopt;
   }
   cairo_surface_flush(s);
-  Rgba8 img{.width = cairo_image_surface_get_width(s),
-            .height = cairo_image_surface_get_height(s)};
+  Rgba8 img{.width = cairo_image_surface_get_width(s), .height = cairo_image_surface_get_height(s)};
   const int stride = cairo_image_surface_get_stride(s);
   const unsigned char* data = cairo_image_surface_get_data(s);
   const cairo_format_t format = cairo_image_surface_get_format(s);
@@ -85,7 +86,9 @@ std::optional<Rgba8> readPng(const std::string& path) {
         std::memcpy(&v, data + y * stride + x * 4, 4);
         const unsigned a = format == CAIRO_FORMAT_ARGB32 ? v >> 24 : 255;
         // Cairo keeps colours premultiplied by their opacity.
-        auto un = [&](unsigned ch) { return a ? static_cast<unsigned char>(std::min(255u, ch * 255 / a)) : 0; };
+        auto un = [&](unsigned ch) {
+          return a ? static_cast<unsigned char>(std::min(255u, ch * 255 / a)) : 0;
+        };
         out[0] = un((v >> 16) & 0xFF);
         out[1] = un((v >> 8) & 0xFF);
         out[2] = un(v & 0xFF);

@@ -10,10 +10,10 @@
 namespace velkoro::tool {
 
 struct PieceDetail {
-  int frame = 0;          // 1-based, row by row from the top left
-  double spread = 0;      // standard deviation of the brightness, 0 to 255
-  double edges = 0;       // share of its pixels on an edge (a step of brightness or colour)
-  bool plain() const;     // nothing to match: too little spread and too few edges
+  int frame = 0;       // 1-based, row by row from the top left
+  double spread = 0;   // standard deviation of the brightness, 0 to 255
+  double edges = 0;    // share of its pixels on an edge (a step of brightness or colour)
+  bool plain() const;  // nothing to match: too little spread and too few edges
 };
 
 // The thresholds below which a piece counts as plain.

@@ -102,8 +102,8 @@ std::vector<std::string> catalogueRepeatFaults(const Catalogue& cat) {
                        "): " + f);
     }
     if (p.isPicture()) continue;
-    order.push_back({.name = "level " + std::to_string(l + 1) + " (puzzle " +
-                             std::to_string(p.id) + ", " + p.clue + ")",
+    order.push_back({.name = "level " + std::to_string(l + 1) + " (puzzle " + std::to_string(p.id) +
+                             ", " + p.clue + ")",
                      .words = p.words});
   }
   for (auto& f : repeatFaults(order)) faults.push_back(std::move(f));

@@ -57,8 +57,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ClueAnswerTest, AnAnswerThatIsAWordOfTheClue) {
   PuzzleRecord school{.id = 1, .clue = "في المدرسة", .words = {"مدرسة", "معلم", "طالب"}};
-  EXPECT_EQ(clueAnswerFaults(school),
-            (std::vector<std::string>{"the answer \"مدرسة\" is a word of the clue \"في المدرسة\""}));
+  EXPECT_EQ(
+      clueAnswerFaults(school),
+      (std::vector<std::string>{"the answer \"مدرسة\" is a word of the clue \"في المدرسة\""}));
   // "في" is no word an answer could repeat, and other answers pass.
   PuzzleRecord kitchen{.id = 2, .clue = "في المطبخ", .words = {"الصينية", "الكأس", "الملقط"}};
   EXPECT_TRUE(clueAnswerFaults(kitchen).empty());
