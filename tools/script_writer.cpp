@@ -72,7 +72,8 @@ Script writeSolveScript(const PuzzleRecord& puzzle, const Playthrough& play,
               "   # dismiss the intro\n";
   t += 700 + blocks * step + o.settleMs;
   auto checkPoint = [&](double x, double y, size_t move) {
-    if (x < 70 || x > o.width - 60 || y < 150 || y > o.height - 170) {
+    if (x < kSlideLeft || x > o.width - kSlideRight || y < kSlideTop ||
+        y > o.height - kSlideBottom) {
       out.warnings.push_back("drag " + std::to_string(move + 1) + " touches (" + number(x) + ", " +
                              number(y) + "), near the screen's edge or bars");
     }
@@ -89,9 +90,10 @@ Script writeSolveScript(const PuzzleRecord& puzzle, const Playthrough& play,
     double x1 = 0, y1 = 0, bestMargin = -1e9;
     for (const Pos& cell : b->getPositions()) {
       const auto [x, y] = screen((cell.c - 0.5) * kTile, (cell.r - 0.5) * kTile);
-      const double margin =
-          std::min({x - 70, o.width - 60 - x, y - 150, o.height - 170 - y, x + dx - 70,
-                    o.width - 60 - x - dx, y + dy - 150, o.height - 170 - y - dy});
+      const double margin = std::min(
+          {x - kSlideLeft, o.width - kSlideRight - x, y - kSlideTop, o.height - kSlideBottom - y,
+           x + dx - kSlideLeft, o.width - kSlideRight - x - dx, y + dy - kSlideTop,
+           o.height - kSlideBottom - y - dy});
       if (margin > bestMargin) {
         bestMargin = margin;
         x1 = x;

@@ -18,6 +18,11 @@ namespace velkoro::tool {
 
 using namespace puzzle::record;
 
+// How near the screen's sides and the header's and footer's bars a finger makes the level screen
+// slide its view (content units of the simulator's screen): a drag that starts or ends there
+// pans the view under the block.
+inline constexpr double kSlideLeft = 70, kSlideRight = 60, kSlideTop = 150, kSlideBottom = 170;
+
 struct ScriptOptions {
   double width = 800, height = 1422;  // the content area (the simulator's, 900 x 1600 pixels)
   double bannerHeight = 0;            // no banner in the simulator

@@ -6,13 +6,19 @@
 #include <map>
 #include <set>
 
+#include "level/level_view_fit.h"
 #include "tools/letters.h"
+#include "tools/script_writer.h"
 
 namespace velkoro::tool {
 
+using puzzle::Border;
 using puzzle::Pos;
 
 namespace {
+
+// The screen the solve scripts play on: the simulator's content area.
+const double kViewWidth = ScriptOptions{}.width, kViewHeight = ScriptOptions{}.height;
 
 // The cells of one answer word inside one block, in reading order.
 struct BlockPart {
@@ -390,6 +396,25 @@ Playthrough playToSolution(const PuzzleRecord& puzzle, const Solution& solution)
     return true;
   };
 
+  // How many of the cells would stand where the level screen slides its view when a finger
+  // comes near (the screen's sides and the header's and footer's bars), with the view framing
+  // the blocks' rectangle at its plain fit: a block parked there could not be dragged away
+  // again without the view running off.
+  auto cellsInSlideZones = [](const Border& box, const std::vector<Pos>& cells) {
+    const double w = (box.right - box.left + 1) * 72.0, h = (box.bottom - box.top + 1) * 72.0;
+    const double scale =
+        std::clamp(level::fit::plain(w, h, kViewWidth, kViewHeight), 0.7, 1.5);
+    const double cx = (box.right + box.left) * 36.0 - 36, cy = (box.bottom + box.top) * 36.0 - 36;
+    int n = 0;
+    for (const Pos& q : cells) {
+      const double x = kViewWidth / 2 + scale * ((q.c - 0.5) * 72 - cx);
+      const double y = kViewHeight / 2 + scale * ((q.r - 0.5) * 72 - cy);
+      n += x < kSlideLeft || x > kViewWidth - kSlideRight || y < kSlideTop ||
+           y > kViewHeight - kSlideBottom;
+    }
+    return n;
+  };
+
   // The cells the solved layout covers when shifted by `shift`, widened by `margin` cells:
   // blocks moved out of the way keep off them.
   auto clearOf = [&](Pos shift, int margin) {
@@ -436,9 +461,11 @@ Playthrough playToSolution(const PuzzleRecord& puzzle, const Solution& solution)
             if (!free) break;
           }
           if (!free) continue;
+          const int offView = cellsInSlideZones(box, z->getPositions(r, c));
           const double dr = r + z->rows / 2.0 - (box.top + box.bottom) / 2.0;
           const double dc = c + z->cols / 2.0 - (box.left + box.right) / 2.0;
-          const double cost = outside * 10000.0 + (inMargin ? 1000.0 : 0.0) + dr * dr + dc * dc;
+          const double cost = offView * 1e6 + outside * 10000.0 + (inMargin ? 1000.0 : 0.0) +
+                              dr * dr + dc * dc;
           if (!best || cost < bestCost) {
             best = Pos{r, c};
             bestCost = cost;
