@@ -12,7 +12,12 @@
 #include "comm/utils.h"
 #include "engine/core/particles.h"
 #include "level/level_completion.h"
-#include "level/scene_level.h"
+#include "level/level_header.h"
+#include "level/level_hooks.h"
+#include "level/level_screen.h"
+#include "level/level_state.h"
+#include "puzzle/controller.h"
+#include "puzzle/zoom_touch2.h"
 #include "puzzle/block_view.h"
 
 namespace velkoro::level {
@@ -44,16 +49,16 @@ Celebration::~Celebration() {
   *self_ = nullptr;
 }
 
-void Celebration::open(SceneLevel& scene, CelebrationEvents events) {
+void Celebration::open(LevelScreen& scene, CelebrationEvents events) {
   events_ = std::move(events);
   maskDone_ = false;
   revealed_ = false;
   engine::Display& d = ctx_.engine->display();
   const engine::ContentArea& area = d.area();
-  back_ = d.newGroup(&scene.view());
+  back_ = d.newGroup(&scene.layer());
   back_->name = "completionBack";
   back_->toBack();
-  front_ = d.newGroup(&scene.view());
+  front_ = d.newGroup(&scene.layer());
   front_->name = "completionFront";
   auto catcher = d.newRect(front_.get(), area.centerX(), area.centerY(), area.actualWidth(),
                            area.actualHeight());
@@ -72,7 +77,7 @@ void Celebration::open(SceneLevel& scene, CelebrationEvents events) {
   catcher->addTapListener([](engine::TapEvent&) { return true; });
 }
 
-void Celebration::build(SceneLevel& scene, const CelebrationFacts& facts) {
+void Celebration::build(LevelScreen& scene, const CelebrationFacts& facts) {
   facts_ = facts;
   engine::Engine& eng = *ctx_.engine;
   engine::Display& d = eng.display();
@@ -95,8 +100,8 @@ void Celebration::build(SceneLevel& scene, const CelebrationFacts& facts) {
   // The background in a circle, and the blocks over it.
   const auto& qArea = scene.qAreaGroup();
   bgCopy_ = ctx_.imageUtil
-                ->scaleFill("res/ui/bg_" + scene.bgColor(), SceneLevel::kBgWidth,
-                            SceneLevel::kBgHeight, 2 * W, 2 * H, back_.get())
+                ->scaleFill("res/ui/bg_" + scene.bgColor(), LevelScreen::kBgWidth,
+                            LevelScreen::kBgHeight, 2 * W, 2 * H, back_.get())
                 .image;
   if (bgCopy_) {
     bgCopy_->name = "completionBackground";
@@ -170,12 +175,12 @@ void Celebration::build(SceneLevel& scene, const CelebrationFacts& facts) {
   rankNumber_->alpha = 0;
 }
 
-void Celebration::play(SceneLevel& scene, int coins, long shownCoins) {
+void Celebration::play(LevelScreen& scene, int coins, long shownCoins) {
   frame(scene);
   flyCoins(scene, coins, shownCoins);
 }
 
-void Celebration::frame(SceneLevel& scene) {
+void Celebration::frame(LevelScreen& scene) {
   engine::Engine& eng = *ctx_.engine;
   engine::Display& d = eng.display();
   engine::Tweens& tw = eng.tweens();
@@ -211,7 +216,7 @@ void Celebration::frame(SceneLevel& scene) {
       mask->xScale = mask->yScale = 4 * finalScale;
       bgCopy_->mask = mask;
       std::weak_ptr<Celebration*> self = self_;
-      SceneLevel* sp = &scene;
+      LevelScreen* sp = &scene;
       tw.to(bgCopy_, {.props = {{Prop::MaskScaleX, finalScale}, {Prop::MaskScaleY, finalScale}},
                       .time = 600,
                       .delay = 600,
@@ -249,7 +254,7 @@ void Celebration::frame(SceneLevel& scene) {
   if (maskDone_) revealIfDone(scene);
 }
 
-void Celebration::flyCoins(SceneLevel& scene, int coins, long shownCoins) {
+void Celebration::flyCoins(LevelScreen& scene, int coins, long shownCoins) {
   engine::Engine& eng = *ctx_.engine;
   engine::Display& d = eng.display();
   engine::Tweens& tw = eng.tweens();
@@ -278,7 +283,7 @@ void Celebration::flyCoins(SceneLevel& scene, int coins, long shownCoins) {
   }
 
   std::weak_ptr<Celebration*> self = self_;
-  SceneLevel* sp = &scene;
+  LevelScreen* sp = &scene;
   for (int k = 1; k <= coinsDue_; ++k) {
     auto coin = d.newImage(front_.get(), completion::coinImage);
     if (!coin) {
@@ -309,7 +314,7 @@ void Celebration::flyCoins(SceneLevel& scene, int coins, long shownCoins) {
   if (pending_ == 0) revealIfDone(scene);
 }
 
-void Celebration::coinLanded(SceneLevel& scene) {
+void Celebration::coinLanded(LevelScreen& scene) {
   ++shownCoins_;
   if (auto& text = scene.header().coinsTextView) text->setText(std::to_string(shownCoins_));
   ctx_.sounds->play(app::sounds::coinCollect);
@@ -317,7 +322,7 @@ void Celebration::coinLanded(SceneLevel& scene) {
   if (pending_ == 0) revealIfDone(scene);
 }
 
-void Celebration::revealIfDone(SceneLevel& /*scene*/) {
+void Celebration::revealIfDone(LevelScreen& /*scene*/) {
   if (revealed_ || !maskDone_ || pending_ > 0 || !back_) return;
   revealed_ = true;
   engine::Tweens& tw = ctx_.engine->tweens();
@@ -351,13 +356,13 @@ void Celebration::showNext() {
       });
 }
 
-void Celebration::close(SceneLevel& scene, std::function<void()> then) {
+void Celebration::close(LevelScreen& scene, std::function<void()> then) {
   engine::Tweens& tw = ctx_.engine->tweens();
   if (const auto& blocks = scene.blocksGroup()) {
     tw.to(blocks, {.props = {{Prop::Alpha, 0}}, .time = 300, .delay = 100});
   }
   std::weak_ptr<Celebration*> self = self_;
-  SceneLevel* sp = &scene;
+  LevelScreen* sp = &scene;
   auto done = [self, sp, then = std::move(then)](engine::DisplayObject*) {
     auto me = self.lock();
     if (!me || !*me) return;
@@ -377,8 +382,7 @@ void Celebration::close(SceneLevel& scene, std::function<void()> then) {
                     .easing = comm::Utils::overShoot,
                     .onComplete = done});
   } else {
-    ctx_.engine->timers().performWithDelay(
-        600, [done](const engine::TimerEvent&) { done(nullptr); }, 1, SceneLevel::kTimerTag);
+    scene.later(600, [done] { done(nullptr); });
   }
 }
 

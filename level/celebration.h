@@ -13,7 +13,7 @@
 
 namespace velkoro::level {
 
-class SceneLevel;
+class LevelScreen;
 
 namespace completion {
 inline constexpr double headerHeight = 137;
@@ -65,15 +65,15 @@ class Celebration {
   ~Celebration();
 
   // The two layers over the scene's view (one behind it, one in front catching every touch).
-  void open(SceneLevel& scene, CelebrationEvents events);
+  void open(LevelScreen& scene, CelebrationEvents events);
   // The page, the particles, the background in a circle with the blocks over it, the texts.
-  void build(SceneLevel& scene, const CelebrationFacts& facts);
+  void build(LevelScreen& scene, const CelebrationFacts& facts);
   // The puzzle moves into the circle and `coins` coins fly to the counter, which starts from
   // `shownCoins`; for a timed level the timer counts out meanwhile.
-  void play(SceneLevel& scene, int coins, long shownCoins);
+  void play(LevelScreen& scene, int coins, long shownCoins);
   // Going on in place: the blocks fade and the circle grows over the screen; then the
   // celebration is taken down, the question area is as it was, and `then` runs.
-  void close(SceneLevel& scene, std::function<void()> then);
+  void close(LevelScreen& scene, std::function<void()> then);
   // Takes the celebration off the screen.
   void clear();
 
@@ -89,10 +89,10 @@ class Celebration {
   const std::shared_ptr<engine::TextObject>& praiseText() const { return praise_; }
 
  private:
-  void frame(SceneLevel& scene);
-  void flyCoins(SceneLevel& scene, int coins, long shownCoins);
-  void coinLanded(SceneLevel& scene);
-  void revealIfDone(SceneLevel& scene);
+  void frame(LevelScreen& scene);
+  void flyCoins(LevelScreen& scene, int coins, long shownCoins);
+  void coinLanded(LevelScreen& scene);
+  void revealIfDone(LevelScreen& scene);
   void showNext();
 
   app::Context& ctx_;

@@ -15,7 +15,9 @@
 #include "comm/analytics.h"
 #include "daily/daily_puzzle.h"
 #include "daily/daily_tag.h"
-#include "level/scene_level.h"
+#include "level/bubbles.h"
+#include "level/level_screen.h"
+#include "puzzle/controller.h"
 #include "screens/tada.h"
 
 namespace velkoro::level {
@@ -94,14 +96,14 @@ completion::RewardRule LevelCompletionFlow::rule() const {
   return r;
 }
 
-long LevelCompletionFlow::levelReward(SceneLevel& scene, bool skipped) {
+long LevelCompletionFlow::levelReward(LevelScreen& scene, bool skipped) {
   return completion::levelReward(rule(), skipped, scene.isDaily(), ctx_.wallet->coins());
 }
 
 // ---- the bookkeeping ----
 
-void LevelCompletionFlow::levelSolved(SceneLevel& scene) {
-  scene.firstSolve = false;
+void LevelCompletionFlow::levelSolved(LevelScreen& scene) {
+  scene.setFirstSolve(false);
   if (ctx_.clock->isSynced()) {
     if (std::optional<std::time_t> now = ctx_.clock->localTime()) {
       std::tm tm{};
@@ -112,7 +114,7 @@ void LevelCompletionFlow::levelSolved(SceneLevel& scene) {
   if (scene.isDaily()) {
     daily::DailyPuzzle& daily = *ctx_.daily;
     if (!daily.isSolved(scene.dailyId())) {
-      scene.firstSolve = true;
+      scene.setFirstSolve(true);
       daily.puzzleSolved(scene.dailyId());
       ctx_.milestones->solvedLevels(daily.numOfSolved(), true);
     }
@@ -120,7 +122,7 @@ void LevelCompletionFlow::levelSolved(SceneLevel& scene) {
   }
   const int n = scene.levelIndex();
   if (n > ctx_.settings->getInt(settings::maxSolvedLevelKey)) {
-    scene.firstSolve = true;
+    scene.setFirstSolve(true);
     ctx_.settings->set(settings::maxSolvedLevelKey, n);
     ctx_.milestones->solvedLevels(n, false);
     if (scene.isPicturePuzzle()) ctx_.aches->unlock("picture");
@@ -150,7 +152,7 @@ void LevelCompletionFlow::refreshRank(bool daily) {
 
 // ---- the completion ----
 
-void LevelCompletionFlow::levelCompleted(SceneLevel& scene, bool skipped) {
+void LevelCompletionFlow::levelCompleted(LevelScreen& scene, bool skipped) {
   // A second completion while one is showing (a skip racing the last join) changes nothing.
   if (celebrating()) return;
   const bool daily = scene.isDaily();
@@ -160,7 +162,7 @@ void LevelCompletionFlow::levelCompleted(SceneLevel& scene, bool skipped) {
   solvedDaily_ = daily ? scene.dailyId() : std::string();
   skipped_ = skipped;
   ready_ = false;
-  scene.tapReady = false;
+  scene.setGoOnReady(false);
 
   // A picture loses its border; after the very first level a bubble congratulates the player.
   if (scene.isPicturePuzzle() && scene.controller()) scene.controller()->removeEdge();
@@ -191,46 +193,42 @@ void LevelCompletionFlow::levelCompleted(SceneLevel& scene, bool skipped) {
   timer.pause();
 
   // The celebration's layers; every touch on them goes to the go-on handler.
-  SceneLevel* sp = &scene;
+  LevelScreen* sp = &scene;
   CelebrationEvents events;
   events.touched = [sp] {
-    if (!sp->tapGoToNext) return;
-    const Json target = sp->isDaily() ? Json(sp->dailyId()) : Json(sp->levelIndex());
-    auto handler = sp->tapGoToNext;
-    handler(false, target);
+    sp->goOn(false, sp->isDaily() ? Json(sp->dailyId()) : Json(sp->levelIndex()));
   };
   std::weak_ptr<LevelCompletionFlow*> self = self_;
   events.nextComing = [self, sp] {
     auto me = self.lock();
     if (!me || !*me) return;
     LevelCompletionFlow& f = **me;
-    if (f.wasDaily_ || !sp->firstSolve) return;
+    if (f.wasDaily_ || !sp->firstSolve()) return;
     f.stars_ = askQuestionRating(f.ctx_, f.solvedLevel_, sp->record(), sp->puzzleId());
   };
   events.ready = [self, sp] {
     auto me = self.lock();
     if (!me || !*me) return;
     (*me)->ready_ = true;
-    sp->tapReady = true;
+    sp->setGoOnReady(true);
   };
   app::Context* ctx = &ctx_;
   events.rank = [ctx, daily] {
     return static_cast<long>(ctx->settings->getInt(daily ? settings::rankNumDaily : settings::rankNum));
   };
   celebration_.open(scene, std::move(events));
-  scene.tapGoToNext = [this, sp](bool dailyTap, const Json& target) {
-    tapGoToNext(*sp, dailyTap, target);
-  };
+  scene.setGoOn(
+      [this, sp](bool dailyTap, const Json& target) { tapGoToNext(*sp, dailyTap, target); });
 
   // The solved level's snapshot goes, the solve is booked and the footer hides.
-  scene.progress().saveLevel(scene.progressKey(), std::nullopt);
+  scene.forgetProgress();
   levelSolved(scene);
   scene.hideFooter(0, 300);
 
   celebrate(scene, skipped, timed, remain);
 }
 
-void LevelCompletionFlow::celebrate(SceneLevel& scene, bool skipped, bool timed, int remain) {
+void LevelCompletionFlow::celebrate(LevelScreen& scene, bool skipped, bool timed, int remain) {
   const bool daily = wasDaily_;
   const int n = solvedLevel_;
   if (!daily && completion::appRatingMoment(n, ctx_.settings->getInt(settings::appRatingAskedOn))) {
@@ -244,7 +242,7 @@ void LevelCompletionFlow::celebrate(SceneLevel& scene, bool skipped, bool timed,
   facts.skipped = skipped;
   facts.timed = timed;
   facts.rankShown = ctx_.config->getBool(conf::showRankInGame, true) &&
-                    completion::rankShownAfter(scene.firstSolve, daily, n,
+                    completion::rankShownAfter(scene.firstSolve(), daily, n,
                                                ctx_.settings->getInt(settings::rankOnLevel));
   facts.storedRank = ctx_.settings->getInt(daily ? settings::rankNumDaily : settings::rankNum);
   celebration_.build(scene, facts);
@@ -262,9 +260,9 @@ void LevelCompletionFlow::celebrate(SceneLevel& scene, bool skipped, bool timed,
   }
 
   // The reward is paid at once; the counter follows the coins as they land.
-  const long base = scene.firstSolve ? levelReward(scene, skipped) : 0;
+  const long base = scene.firstSolve() ? levelReward(scene, skipped) : 0;
   long coins = 0;
-  if (scene.firstSolve) coins = timed ? completion::timedCoins(rule(), remain, base) : base;
+  if (scene.firstSolve()) coins = timed ? completion::timedCoins(rule(), remain, base) : base;
   const long shownCoins = ctx_.wallet->coins();
   if (coins > 0) ctx_.wallet->update(coins, std::nullopt, true);
   celebration_.play(scene, static_cast<int>(coins), shownCoins);
@@ -272,16 +270,16 @@ void LevelCompletionFlow::celebrate(SceneLevel& scene, bool skipped, bool timed,
 
 // ---- going on ----
 
-void LevelCompletionFlow::tapGoToNext(SceneLevel& scene, bool dailyTap, const Json& target) {
+void LevelCompletionFlow::tapGoToNext(LevelScreen& scene, bool dailyTap, const Json& target) {
   if (!ready_ || !celebrating()) return;
   if (!wasDaily_ && solvedLevel_ + 1 == 2) scene.bubbles().hideBubble();
   ready_ = false;
-  scene.tapReady = false;
+  scene.setGoOnReady(false);
   scene.tryShowLevelAd();
   if (dailyTagTimer_) ctx_.engine->timers().cancel(*dailyTagTimer_);
   dailyTagTimer_.reset();
   ctx_.dailyTag->hide(0);
-  scene.tapGoToNext = nullptr;
+  scene.setGoOn(nullptr);
 
   engine::SceneManager& scenes = ctx_.engine->scenes();
   if (wasDaily_) {
@@ -306,30 +304,24 @@ void LevelCompletionFlow::tapGoToNext(SceneLevel& scene, bool dailyTap, const Js
   goOnInPlace(scene, dailyTap, target);
 }
 
-void LevelCompletionFlow::goOnInPlace(SceneLevel& scene, bool dailyTap, const Json& target) {
+void LevelCompletionFlow::goOnInPlace(LevelScreen& scene, bool dailyTap, const Json& target) {
   std::weak_ptr<LevelCompletionFlow*> self = self_;
-  SceneLevel* sp = &scene;
-  celebration_.close(scene, [self, sp, dailyTap, target] {
+  LevelScreen* sp = &scene;
+  // A daily puzzle's day is played only from the daily tag's tap; a level number always.
+  const Json next = (dailyTap && target.is_string()) || target.is_number() ? target : Json();
+  celebration_.close(scene, [self, sp, next] {
     auto me = self.lock();
     if (!me || !*me) return;
     (*me)->ready_ = false;
-    SceneLevel& s = *sp;
-    s.cleanLevel();
-    if (s.zoom()) s.zoom()->reset(false);
-    if (dailyTap && target.is_string()) {
-      s.setDaily(target.get<std::string>());
-    } else if (target.is_number()) {
-      s.setLevel(static_cast<int>(target.get<double>()));
-    }
-    s.showLevel(true);
+    sp->playInPlace(next);
   });
 }
 
 // ---- past the last level ----
 
-void CompletionExtras::showGameCompleted(SceneLevel& scene, const std::string& title) {
+void CompletionExtras::showGameCompleted(LevelScreen& scene, const std::string& title) {
   screens::TadaOptions o;
-  o.parent = &scene.view();
+  o.parent = &scene.layer();
   o.title = title;
   o.gameCompleted = true;
   std::shared_ptr<screens::TadaDialog> dialog = screens::Tada(ctx_).show(std::move(o));

@@ -62,13 +62,13 @@ class LevelCompletionFlow : public LevelCompletion {
   explicit LevelCompletionFlow(app::Context& ctx);
   ~LevelCompletionFlow() override;
 
-  void levelCompleted(SceneLevel& scene, bool skipped) override;
+  void levelCompleted(LevelScreen& scene, bool skipped) override;
   // The bookkeeping: solved, first solve or not, the milestones and achievements, the next level.
-  void levelSolved(SceneLevel& scene);
+  void levelSolved(LevelScreen& scene);
   void refreshRank(bool daily);
-  long levelReward(SceneLevel& scene, bool skipped);
+  long levelReward(LevelScreen& scene, bool skipped);
   // The go-on handler (the celebration's touch, the daily tag's tap).
-  void tapGoToNext(SceneLevel& scene, bool dailyTap, const platform::Json& target);
+  void tapGoToNext(LevelScreen& scene, bool dailyTap, const platform::Json& target);
 
   // What the celebration is doing, for tests and the screen.
   bool celebrating() const { return celebration_.shown(); }
@@ -90,8 +90,8 @@ class LevelCompletionFlow : public LevelCompletion {
   const std::shared_ptr<RatingStars>& stars() const { return stars_; }
 
  private:
-  void celebrate(SceneLevel& scene, bool skipped, bool timed, int remain);
-  void goOnInPlace(SceneLevel& scene, bool dailyTap, const platform::Json& target);
+  void celebrate(LevelScreen& scene, bool skipped, bool timed, int remain);
+  void goOnInPlace(LevelScreen& scene, bool dailyTap, const platform::Json& target);
   completion::RewardRule rule() const;
 
   app::Context& ctx_;
@@ -118,7 +118,7 @@ class CompletionExtras : public PlainExtras {
   static constexpr double kBannerGap = 40;
 
   explicit CompletionExtras(app::Context& ctx) : ctx_(ctx) {}
-  void showGameCompleted(SceneLevel& scene, const std::string& title) override;
+  void showGameCompleted(LevelScreen& scene, const std::string& title) override;
 
  private:
   app::Context& ctx_;

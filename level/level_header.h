@@ -9,6 +9,7 @@
 #include <string>
 
 #include "app/context.h"
+#include "app/scene_names.h"
 #include "engine/core/engine.h"
 #include "level/bubbles.h"
 
@@ -26,9 +27,9 @@ class LevelHeader {
   static constexpr const char* kCoinImage = "res/ui/coin_icon.png";
   static constexpr const char* kAddCoinsImage = "res/ui/bttn_addcoins.png";
   static constexpr const char* kPlusImage = "res/ui/plus2.png";
-  static constexpr const char* kHintShop = "popup_GetHints";
+  static constexpr const char* kHintShop = app::scene::hintShop;
   static constexpr const char* kImageClueText = "الرمز هو صورة , \nإضغط على الصورة لتكبيرها";
-  static constexpr const char* kDefaultReturn = "scene_levels";
+  static constexpr const char* kDefaultReturn = app::scene::levels;
 
   // Builds nothing yet: showHeader() does, in `parent` (the level screen's view). Needs the
   // context's engine, settings, colours, constants, utilities and wallet.

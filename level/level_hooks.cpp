@@ -3,7 +3,7 @@
 #include "app/scene_names.h"
 #include "app/settings.h"
 #include "app/sounds.h"
-#include "level/scene_level.h"
+#include "level/level_screen.h"
 #include "screens/popup_dialog.h"
 
 namespace velkoro::level {
@@ -17,19 +17,19 @@ LevelHooks defaultLevelHooks(LevelHooks given) {
   return given;
 }
 
-void StraightIntro::showIntro(SceneLevel&, std::function<void()> dismissed) {
+void StraightIntro::showIntro(LevelScreen&, std::function<void()> dismissed) {
   if (dismissed) dismissed();
 }
 
-void NextLevelCompletion::levelCompleted(SceneLevel& scene, bool) {
+void NextLevelCompletion::levelCompleted(LevelScreen& scene, bool) {
   app::Context& ctx = scene.context();
-  scene.progress().saveLevel(scene.progressKey(), std::nullopt);
+  scene.forgetProgress();
   ctx.sounds->play(app::sounds::levelFinished);
 
   // The solved level stays on screen for a moment; touches are swallowed meanwhile, so that the
   // last block cannot be dropped into a second completion.
   engine::Display& d = ctx.engine->display();
-  auto shield = d.newRect(&scene.view(), d.area().centerX(), d.area().centerY(),
+  auto shield = d.newRect(&scene.layer(), d.area().centerX(), d.area().centerY(),
                           d.area().actualWidth(), d.area().actualHeight());
   shield->name = "completionShield";
   shield->isVisible = false;
@@ -38,27 +38,24 @@ void NextLevelCompletion::levelCompleted(SceneLevel& scene, bool) {
   shield->addTapListener([](engine::TapEvent&) { return true; });
 
   if (scene.isDaily()) {
-    scene.later(kPauseMs, [&scene, shield] {
+    scene.later(kPauseMs, [&scene, &ctx, shield] {
       shield->removeSelf();
-      const std::string back = scene.engine().scenes().returnTo;
+      const std::string back = ctx.engine->scenes().returnTo;
       scene.leaveTo(back.empty() ? app::scene::levels : back,
                     {{app::scene::param::from, "Daily"}, {app::scene::param::solved, true}});
     });
     return;
   }
   const int solved = scene.levelIndex();
-  scene.firstSolve = solved > ctx.settings->getInt(app::settings::maxSolvedLevelKey);
-  if (scene.firstSolve) ctx.settings->set(app::settings::maxSolvedLevelKey, solved);
+  scene.setFirstSolve(solved > ctx.settings->getInt(app::settings::maxSolvedLevelKey));
+  if (scene.firstSolve()) ctx.settings->set(app::settings::maxSolvedLevelKey, solved);
   scene.later(kPauseMs, [&scene, shield, solved] {
     shield->removeSelf();
-    scene.cleanLevel();
-    if (auto* z = scene.zoom()) z->reset(false);
-    scene.setLevel(solved + 1);
-    scene.showLevel(true);
+    scene.playInPlace(solved + 1);
   });
 }
 
-void PlainExtras::showGameCompleted(SceneLevel& scene, const std::string& title) {
+void PlainExtras::showGameCompleted(LevelScreen& scene, const std::string& title) {
   screens::PopupParams p;
   p.title = title;
   p.text = "ختمت اللعــبة";

@@ -1,10 +1,11 @@
 #pragma once
 // The pieces of a level that other modules bring to the level screen: the intro, the training
 // demonstration and the skip dialog, the completion, the level timer, the hints, the
-// game-completed dialog, the reminders, the daily and maker's tags, the offer wall
-// and the ad banner's height. The screen calls them only through these interfaces. Each has a
-// plain default (defaultLevelHooks) so that a level plays from its first block to its last
-// join, and on to the next level, before the module behind it exists.
+// game-completed dialog, the reminders, the daily and maker's tags, the offer wall and the ad
+// banner's height. The screen calls them only through these interfaces, and they see the screen
+// only through LevelScreen (level/level_screen.h). Each has a plain default (defaultLevelHooks)
+// so that a level plays from its first block to its last join, and on to the next level, before
+// the module behind it exists.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -15,20 +16,20 @@
 
 namespace velkoro::level {
 
-class SceneLevel;
+class LevelScreen;
 
 class LevelIntro {
  public:
   virtual ~LevelIntro() = default;
   // Shows the current level's intro; `dismissed` builds the level's blocks and brings the footer
   // in. The default builds at once.
-  virtual void showIntro(SceneLevel& scene, std::function<void()> dismissed) = 0;
+  virtual void showIntro(LevelScreen& scene, std::function<void()> dismissed) = 0;
   // The level-1 demonstration of a move.
-  virtual void showTraining(SceneLevel& scene) = 0;
+  virtual void showTraining(LevelScreen& scene) = 0;
   // A move happened; with stop the level is being left and the demonstration ends.
-  virtual void redoTheMove(SceneLevel& scene, bool stop) = 0;
+  virtual void redoTheMove(LevelScreen& scene, bool stop) = 0;
   // The footer's skip button.
-  virtual void showSkipLevel(SceneLevel& scene) = 0;
+  virtual void showSkipLevel(LevelScreen& scene) = 0;
 };
 
 class LevelCompletion {
@@ -36,14 +37,14 @@ class LevelCompletion {
   virtual ~LevelCompletion() = default;
   // The last join, or a skip. The default records the level as solved, clears its saved
   // progress and after a short pause plays the next level in place.
-  virtual void levelCompleted(SceneLevel& scene, bool skipped) = 0;
+  virtual void levelCompleted(LevelScreen& scene, bool skipped) = 0;
 };
 
 class LevelTimer {
  public:
   virtual ~LevelTimer() = default;
   // A timed level's countdown, in seconds.
-  virtual void start(SceneLevel& scene, double seconds) = 0;
+  virtual void start(LevelScreen& scene, double seconds) = 0;
   // Whether the timer is on screen.
   virtual bool present() const = 0;
   // Stops the countdown and takes the timer off the screen.
@@ -62,7 +63,7 @@ class LevelHints {
   virtual ~LevelHints() = default;
   // Shows a hint (paid), or the hint saved for this puzzle again (unpaid); whether the player
   // got something to pay for.
-  virtual bool applyHint(SceneLevel& scene, bool paid) = 0;
+  virtual bool applyHint(LevelScreen& scene, bool paid) = 0;
   // Takes the hint strip off the screen.
   virtual void removeHintHeader() = 0;
   // The footer's hint button opens or closes the hint drawer.
@@ -85,22 +86,22 @@ class LevelExtras {
  public:
   virtual ~LevelExtras() = default;
   // The player has passed the last level: the congratulation in its game-completed form.
-  virtual void showGameCompleted(SceneLevel& scene, const std::string& title) = 0;
+  virtual void showGameCompleted(LevelScreen& scene, const std::string& title) = 0;
   // Return reminders: a word still to be found; the daily puzzle's reminders.
-  virtual void scheduleWordReminder(SceneLevel& scene, const std::string& word) = 0;
-  virtual void scheduleDailyReminders(SceneLevel& scene) = 0;
+  virtual void scheduleWordReminder(LevelScreen& scene, const std::string& word) = 0;
+  virtual void scheduleDailyReminders(LevelScreen& scene) = 0;
   virtual void hideMakersTag() = 0;
   // Android: coins the offer wall has credited since it was last asked.
   virtual std::int64_t offerWallCoins() = 0;
   // Android: the banner's height in device pixels (0 when unknown).
   virtual double bannerHeightPixels() = 0;
   // The games banner; nothing until it exists.
-  virtual void showGamesBanner(SceneLevel& /*scene*/, const GamesBannerRequest& /*banner*/) {}
+  virtual void showGamesBanner(LevelScreen& /*scene*/, const GamesBannerRequest& /*banner*/) {}
   // The next-level return reminder, when return reminders are wanted.
-  virtual void scheduleLevelReminder(SceneLevel& /*scene*/) {}
+  virtual void scheduleLevelReminder(LevelScreen& /*scene*/) {}
   // After the daily puzzle: asks the daily-reminder question when it is due for that many
   // solved daily puzzles, and then leads on itself (true); false when it is not due.
-  virtual bool askDailyReminder(SceneLevel& /*scene*/, int /*solvedDailies*/) { return false; }
+  virtual bool askDailyReminder(LevelScreen& /*scene*/, int /*solvedDailies*/) { return false; }
 };
 
 struct LevelHooks {
@@ -117,28 +118,28 @@ LevelHooks defaultLevelHooks(LevelHooks given = {});
 // The defaults, for the modules that replace them in part.
 class StraightIntro : public LevelIntro {
  public:
-  void showIntro(SceneLevel& scene, std::function<void()> dismissed) override;
-  void showTraining(SceneLevel&) override {}
-  void redoTheMove(SceneLevel&, bool) override {}
-  void showSkipLevel(SceneLevel&) override {}
+  void showIntro(LevelScreen& scene, std::function<void()> dismissed) override;
+  void showTraining(LevelScreen&) override {}
+  void redoTheMove(LevelScreen&, bool) override {}
+  void showSkipLevel(LevelScreen&) override {}
 };
 
 class NextLevelCompletion : public LevelCompletion {
  public:
   static constexpr std::int64_t kPauseMs = 1500;
-  void levelCompleted(SceneLevel& scene, bool skipped) override;
+  void levelCompleted(LevelScreen& scene, bool skipped) override;
 };
 
 class NoTimer : public LevelTimer {
  public:
-  void start(SceneLevel&, double) override {}
+  void start(LevelScreen&, double) override {}
   bool present() const override { return false; }
   void destroy() override {}
 };
 
 class NoHints : public LevelHints {
  public:
-  bool applyHint(SceneLevel&, bool) override { return false; }
+  bool applyHint(LevelScreen&, bool) override { return false; }
   void removeHintHeader() override {}
   void toggleDrawer() override {}
   void closeDrawer() override {}
@@ -147,9 +148,9 @@ class NoHints : public LevelHints {
 class PlainExtras : public LevelExtras {
  public:
   // A popup with the title and "ختمت اللعــبة".
-  void showGameCompleted(SceneLevel& scene, const std::string& title) override;
-  void scheduleWordReminder(SceneLevel&, const std::string&) override {}
-  void scheduleDailyReminders(SceneLevel&) override {}
+  void showGameCompleted(LevelScreen& scene, const std::string& title) override;
+  void scheduleWordReminder(LevelScreen&, const std::string&) override {}
+  void scheduleDailyReminders(LevelScreen&) override {}
   void hideMakersTag() override {}
   std::int64_t offerWallCoins() override { return 0; }
   double bannerHeightPixels() override { return 0; }

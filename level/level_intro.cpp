@@ -6,7 +6,10 @@
 #include "app/sounds.h"
 #include "comm/text_fit.h"
 #include "comm/utils.h"
-#include "level/scene_level.h"
+#include "level/bubbles.h"
+#include "level/level_header.h"
+#include "level/level_hooks.h"
+#include "level/level_screen.h"
 #include "level/skip_level.h"
 #include "level/training.h"
 #include "puzzle/utf8.h"
@@ -110,7 +113,7 @@ void LevelIntroView::blinkStart(int64_t delay) {
                  }});
 }
 
-void LevelIntroView::showIntro(SceneLevel& scene, std::function<void()> dismissed) {
+void LevelIntroView::showIntro(LevelScreen& scene, std::function<void()> dismissed) {
   remove();
   scene_ = &scene;
   dismissed_ = std::move(dismissed);
@@ -133,7 +136,7 @@ void LevelIntroView::showIntro(SceneLevel& scene, std::function<void()> dismisse
   std::weak_ptr<LevelIntroView*> self = self_;
 
   // The circle (over the clue's picture) with the level's number, growing in.
-  group_ = d.newGroup(&scene.view());
+  group_ = d.newGroup(&scene.layer());
   group_->name = "intro";
   group_->x = area.centerX();
   group_->y = area.centerY();
@@ -261,7 +264,7 @@ void LevelIntroView::showIntro(SceneLevel& scene, std::function<void()> dismisse
 
   // A touch anywhere starts the level once the intro may be dismissed. The header stays in
   // front and keeps its buttons.
-  catcher_ = d.newRect(&scene.view(), area.centerX(), area.centerY(), area.actualWidth(),
+  catcher_ = d.newRect(&scene.layer(), area.centerX(), area.centerY(), area.actualWidth(),
                        area.actualHeight());
   catcher_->name = "introTouch";
   catcher_->isVisible = false;
@@ -316,14 +319,14 @@ void LevelIntroView::keepClearOfBubble() {
 
 bool LevelIntroView::touched() {
   if (!dismissable_ || !group_ || !scene_) return false;
-  SceneLevel& scene = *scene_;
+  LevelScreen& scene = *scene_;
   Bubbles& bubbles = scene.bubbles();
   if (bubbles.subject() == intro::bubbleSubject) bubbles.hideBubble();
   if (!scene.isDaily()) {
     if (scene.levelIndex() == 2) {
       bubbles.showTitleBubble(2000, intro::level2Bubble, true);
     } else if (scene.levelIndex() == 3) {
-      SceneLevel* sp = &scene;
+      LevelScreen* sp = &scene;
       bubbles.showHintBubble(4000, std::string(intro::level3Bubble),
                              [sp] { sp->hooks().hints->toggleDrawer(); });
     }
@@ -367,19 +370,19 @@ FramingIntro::FramingIntro(app::Context& ctx)
 
 FramingIntro::~FramingIntro() = default;
 
-void FramingIntro::showIntro(SceneLevel& scene, std::function<void()> dismissed) {
+void FramingIntro::showIntro(LevelScreen& scene, std::function<void()> dismissed) {
   intro_->showIntro(scene, std::move(dismissed));
 }
 
-void FramingIntro::showTraining(SceneLevel& scene) {
+void FramingIntro::showTraining(LevelScreen& scene) {
   training_->showTraining(scene);
 }
 
-void FramingIntro::redoTheMove(SceneLevel& scene, bool stop) {
+void FramingIntro::redoTheMove(LevelScreen& scene, bool stop) {
   training_->redoTheMove(scene, stop);
 }
 
-void FramingIntro::showSkipLevel(SceneLevel& scene) {
+void FramingIntro::showSkipLevel(LevelScreen& scene) {
   skip_->showSkipLevel(scene);
 }
 

@@ -55,7 +55,7 @@ class LevelIntroView {
 
   // Shows the scene's current level's intro; `dismissed` runs once the player has touched the
   // screen (after the intro has shrunk away).
-  void showIntro(SceneLevel& scene, std::function<void()> dismissed);
+  void showIntro(LevelScreen& scene, std::function<void()> dismissed);
   // Takes an intro still up off the screen without running its `dismissed`.
   void remove();
 
@@ -80,7 +80,7 @@ class LevelIntroView {
   void keepClearOfBubble();
 
   app::Context& ctx_;
-  SceneLevel* scene_ = nullptr;
+  LevelScreen* scene_ = nullptr;
   std::function<void()> dismissed_;
   bool dismissable_ = false;
   bool pictureClue_ = false;
@@ -97,10 +97,10 @@ class FramingIntro : public LevelIntro {
   explicit FramingIntro(app::Context& ctx);
   ~FramingIntro() override;
 
-  void showIntro(SceneLevel& scene, std::function<void()> dismissed) override;
-  void showTraining(SceneLevel& scene) override;
-  void redoTheMove(SceneLevel& scene, bool stop) override;
-  void showSkipLevel(SceneLevel& scene) override;
+  void showIntro(LevelScreen& scene, std::function<void()> dismissed) override;
+  void showTraining(LevelScreen& scene) override;
+  void redoTheMove(LevelScreen& scene, bool stop) override;
+  void showSkipLevel(LevelScreen& scene) override;
 
   LevelIntroView& intro() { return *intro_; }
   Training& training() { return *training_; }

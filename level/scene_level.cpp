@@ -499,7 +499,7 @@ void SceneLevel::levelRestart() {
 }
 
 void SceneLevel::showDaily(const std::string& dailyId) {
-  if (tapGoToNext && tapReady) tapGoToNext(true, dailyId);
+  if (goOn_ && goOnReady_) goOn(true, dailyId);
 }
 
 void SceneLevel::jumpToLevel(int level) {
@@ -507,10 +507,29 @@ void SceneLevel::jumpToLevel(int level) {
   cancelLevelTimers();
   ctx_.settings->set(settings::maxSolvedLevelKey, level - 1);
   ctx_.dailyTag->remove();
+  playInPlace(level);
+}
+
+void SceneLevel::playInPlace(const Json& next) {
   cleanLevel();
   if (zoom_) zoom_->reset(false);
-  setLevel(level);
+  if (next.is_string()) {
+    setDaily(next.get<std::string>());
+  } else if (next.is_number()) {
+    setLevel(static_cast<int>(next.get<double>()));
+  }
   showLevel(true);
+}
+
+void SceneLevel::forgetProgress() {
+  progress_.saveLevel(progressKey_, std::nullopt);
+}
+
+void SceneLevel::goOn(bool dailyTap, const Json& target) {
+  if (!goOn_) return;
+  // The handler may clear itself: it runs from a copy.
+  GoOn handler = goOn_;
+  handler(dailyTap, target);
 }
 
 // ---- Footer ------------------------------------------------------------------------------------
@@ -572,9 +591,9 @@ void SceneLevel::hide(engine::Phase phase) {
 }
 
 void SceneLevel::onCoinsChanged(const engine::BusEvent& e) {
-  if (!videoRequested || platform::getString(e.fields, "src").value_or("") != "video") return;
+  if (!videoRequested_ || platform::getString(e.fields, "src").value_or("") != "video") return;
   // A watched video pays for what it was started for, once.
-  videoRequested = false;
+  videoRequested_ = false;
   if (ctx_.settings->getString(settings::VidwatchedFor) == "skip") {
     ctx_.settings->set(settings::VidwatchedFor, "hint");
     hooks_.completion->levelCompleted(*this, true);

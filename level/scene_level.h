@@ -16,12 +16,14 @@
 #include <string>
 
 #include "app/context.h"
+#include "app/scene_names.h"
 #include "engine/core/engine.h"
 #include "engine/core/particles.h"
 #include "level/bubbles.h"
 #include "level/level_footer.h"
 #include "level/level_header.h"
 #include "level/level_hooks.h"
+#include "level/level_screen.h"
 #include "level/level_state.h"
 #include "level/progress.h"
 #include "level/toast.h"
@@ -42,10 +44,10 @@ struct SceneLevelOptions {
   bool debug = app::conf::MARLOTEX_DEBUG;
 };
 
-class SceneLevel : public engine::Scene {
+class SceneLevel : public engine::Scene, public LevelScreen {
  public:
-  static constexpr const char* kName = "scene_level";
-  static constexpr const char* kMainMenu = "scene_main_menu";
+  static constexpr const char* kName = app::scene::level;
+  static constexpr const char* kMainMenu = app::scene::mainMenu;
   static constexpr double kHeaderHeight = 137;
   static constexpr const char* kDefaultBg = "yellow.png";
   static constexpr const char* kDailyTitle = "لغز يومي: ";
@@ -53,8 +55,6 @@ class SceneLevel : public engine::Scene {
   static constexpr const char* kPictureTitle = "صورة : ";
   static constexpr const char* kCompletedWord = "مبــــروك";
   static constexpr const char* kParticles = "res/ui/particle/firefly.json";
-  // Background art is drawn at this size and scaled to fill twice the screen.
-  static constexpr double kBgWidth = 1600, kBgHeight = 2844;
   static constexpr int64_t kBackToMenuMs = 500;
   static constexpr int64_t kSlideMs = 300;
   static constexpr int64_t kStartSoundMs = 100;
@@ -62,7 +62,7 @@ class SceneLevel : public engine::Scene {
   static constexpr int64_t kTrainingMs = 2000;
   static constexpr int64_t kFitMs = 300;
   // Tag of every timer the screen starts, so that hiding cancels them together.
-  static constexpr const char* kTimerTag = "scene_level";
+  static constexpr const char* kTimerTag = app::scene::level;
 
   // The catalogue and the context must outlive the scene.
   SceneLevel(app::Context& ctx, const puzzle::Catalogue& catalogue, LevelHooks hooks = {},
@@ -82,7 +82,7 @@ class SceneLevel : public engine::Scene {
   void adjustView(bool average, bool instant, bool toggle);
   void cleanLevel();
   void levelRestart();
-  void tryShowLevelAd();
+  void tryShowLevelAd() override;
   // While a completed level waits for the tap, plays the given daily puzzle next.
   void showDaily(const std::string& dailyId);
   // Saves a snapshot of the blocks under progressKey.
@@ -90,58 +90,68 @@ class SceneLevel : public engine::Scene {
   // Plays another level in place (the debug keys' jump; the completion's next level).
   void jumpToLevel(int level);
   // Sets the level number (or the daily id) and what follows from it.
-  void setLevel(int level);
-  void setDaily(const std::string& dailyId);
+  void setLevel(int level) override;
+  void setDaily(const std::string& dailyId) override;
+  void playInPlace(const platform::Json& next) override;
+  void forgetProgress() override;
+  void expectVideoReward() override { videoRequested_ = true; }
+  // Whether coins from a video are awaited (a skip or a hint video is playing).
+  bool videoRewardExpected() const { return videoRequested_; }
 
   // A timer the screen cancels when it hides.
-  engine::TimerId later(int64_t ms, std::function<void()> fn);
+  engine::TimerId later(int64_t ms, std::function<void()> fn) override;
   // Goes to another scene with the screen's slide (right, 300 ms).
-  void leaveTo(const std::string& scene, nlohmann::json params = nlohmann::json::object());
-  // The completion handler of the next issue hooks in here: tapGoToNext and the ready flag.
-  std::function<void(bool dailyTap, const nlohmann::json& target)> tapGoToNext;
-  bool tapReady = false;
+  void leaveTo(const std::string& scene,
+               nlohmann::json params = nlohmann::json::object()) override;
+  // The completion's go-on handler and whether a tap may use it (the daily tag's tap too).
+  void setGoOn(GoOn handler) override { goOn_ = std::move(handler); }
+  void setGoOnReady(bool ready) override { goOnReady_ = ready; }
+  void goOn(bool dailyTap, const platform::Json& target) override;
+  bool hasGoOn() const { return goOn_ != nullptr; }
 
   // What the screen is showing.
-  int levelIndex() const { return levelIndex_; }
-  const std::string& dailyId() const { return dailyId_; }
-  bool isDaily() const { return isDaily_; }
-  const std::string& bgColor() const { return bgColor_; }
+  int levelIndex() const override { return levelIndex_; }
+  const std::string& dailyId() const override { return dailyId_; }
+  bool isDaily() const override { return isDaily_; }
+  const std::string& bgColor() const override { return bgColor_; }
   const std::string& progressKey() const { return progressKey_; }
-  const std::string& levelLabel() const { return levelLabel_; }
-  const platform::Json& puzzleId() const { return state_.puzzleId; }
-  bool isPicturePuzzle() const { return isPicturePuzzle_; }
-  bool isPictureClue() const { return isPictureClue_; }
-  const std::string& clueImageFile() const { return clueImageFile_; }
-  platform::Folder clueImageFolder() const { return clueImageFolder_; }
+  const std::string& levelLabel() const override { return levelLabel_; }
+  const platform::Json& puzzleId() const override { return state_.puzzleId; }
+  bool isPicturePuzzle() const override { return isPicturePuzzle_; }
+  bool isPictureClue() const override { return isPictureClue_; }
+  const std::string& clueImageFile() const override { return clueImageFile_; }
+  platform::Folder clueImageFolder() const override { return clueImageFolder_; }
   bool colorFoundWords() const { return colorFoundWords_; }
   bool newGameMode() const { return newGameMode_; }
   bool toShowAd() const { return toShowAd_; }
-  double bannerAdHeight() const { return bannerAdHeight_; }
+  double bannerAdHeight() const override { return bannerAdHeight_; }
   bool debug() const { return options_.debug; }
-  // The current puzzle record: the catalogue's own, the daily one, or the restored snapshot.
-  const puzzle::PuzzleRecord& record() const { return record_; }
-  bool firstSolve = false;
-  bool videoRequested = false;
+  const puzzle::PuzzleRecord& record() const override { return record_; }
+  bool firstSolve() const override { return firstSolve_; }
+  void setFirstSolve(bool first) override { firstSolve_ = first; }
 
   LevelState& state() { return state_; }
-  WordFinding* wordFinding() { return finding_.get(); }
-  puzzle::Controller* controller() { return controller_.get(); }
-  puzzle::ZoomTouch2* zoom() { return zoom_.get(); }
-  const std::shared_ptr<engine::Group>& qAreaGroup() const { return qArea_; }
-  const std::shared_ptr<engine::Group>& blocksGroup() const { return blocksGroup_; }
+  const LevelState& state() const override { return state_; }
+  WordFinding* wordFinding() override { return finding_.get(); }
+  puzzle::Controller* controller() override { return controller_.get(); }
+  puzzle::ZoomTouch2* zoom() override { return zoom_.get(); }
+  const std::shared_ptr<engine::Group>& qAreaGroup() const override { return qArea_; }
+  const std::shared_ptr<engine::Group>& blocksGroup() const override { return blocksGroup_; }
   const std::shared_ptr<engine::EmitterObject>& emitter() const { return emitter_; }
-  LevelHeader& header() { return *header_; }
+  engine::Group& layer() override { return view(); }
+  const std::shared_ptr<engine::Group>& layerPtr() const override { return viewPtr(); }
+  LevelHeader& header() override { return *header_; }
   LevelFooter& footer() { return *footer_; }
-  Bubbles& bubbles() { return *bubbles_; }
+  Bubbles& bubbles() override { return *bubbles_; }
   Progress& progress() { return progress_; }
   Toast& toast() { return toast_; }
-  LevelHooks& hooks() { return hooks_; }
-  app::Context& context() { return ctx_; }
+  LevelHooks& hooks() override { return hooks_; }
+  app::Context& context() override { return ctx_; }
   puzzle::BlockViewStyle& blockStyle() { return style_; }
 
   // The footer's parts the rules ask about.
   void showFooter(int64_t delay, int64_t time);
-  void hideFooter(int64_t delay, int64_t time);
+  void hideFooter(int64_t delay, int64_t time) override;
   bool skipOffered() const;
 
  private:
@@ -208,6 +218,10 @@ class SceneLevel : public engine::Scene {
 
   std::optional<engine::TimerId> reapplyTimer_, trainingTimer_;
   std::optional<uint64_t> keyListener_;
+  bool firstSolve_ = false;
+  bool videoRequested_ = false;
+  GoOn goOn_;
+  bool goOnReady_ = false;
   bool coinsListening_ = false;
   // Lets timer callbacks notice that the scene is gone.
   std::shared_ptr<SceneLevel*> self_ = std::make_shared<SceneLevel*>(this);

@@ -8,7 +8,8 @@
 #include "app/services.h"
 #include "app/settings.h"
 #include "comm/utils.h"
-#include "level/scene_level.h"
+#include "level/level_hooks.h"
+#include "level/level_screen.h"
 #include "screens/popup_dialog.h"
 
 namespace velkoro::level {
@@ -38,7 +39,7 @@ std::shared_ptr<engine::Group> SkipLevel::option(engine::Group& parent, double y
   return group;
 }
 
-void SkipLevel::showSkipLevel(SceneLevel& scene) {
+void SkipLevel::showSkipLevel(LevelScreen& scene) {
   // Not on the stage: the popup takes it in.
   auto content = std::make_shared<engine::Group>();
   content->name = "skipOptions";
@@ -50,7 +51,7 @@ void SkipLevel::showSkipLevel(SceneLevel& scene) {
   pay_->name = "skipPay";
   if (!ctx_.video->isAvailable()) watch_->alpha = 0.6;
 
-  SceneLevel* sp = &scene;
+  LevelScreen* sp = &scene;
   watch_->addTapListener([this, sp](engine::TapEvent&) {
     watchTapped(*sp);
     return true;
@@ -78,19 +79,19 @@ void SkipLevel::dismiss(std::function<void()> then) {
   }
 }
 
-void SkipLevel::watchTapped(SceneLevel& scene) {
+void SkipLevel::watchTapped(LevelScreen& scene) {
   if (!ctx_.video->isAvailable()) {
     if (watch_) watch_->alpha = 0.6;
     return;
   }
-  scene.videoRequested = true;
+  scene.expectVideoReward();
   ctx_.settings->set(app::settings::VidwatchedFor, "skip");
   ads::VideoMediator* video = &*ctx_.video;
   dismiss(nullptr);
   video->show();
 }
 
-void SkipLevel::payTapped(SceneLevel& scene) {
+void SkipLevel::payTapped(LevelScreen& scene) {
   const std::int64_t cost = price();
   if (ctx_.wallet->coins() < cost) {
     ctx_.engine->scenes().showOverlay(skip::hintShop, {.isModal = true,
@@ -100,8 +101,8 @@ void SkipLevel::payTapped(SceneLevel& scene) {
     return;
   }
   // A destroyed scene has its view removed: the callback must not touch it then.
-  std::weak_ptr<engine::Group> view = scene.viewPtr();
-  SceneLevel* sp = &scene;
+  std::weak_ptr<engine::Group> view = scene.layerPtr();
+  LevelScreen* sp = &scene;
   app::Context* ctx = &ctx_;
   dismiss([view, sp, ctx, cost] {
     auto v = view.lock();

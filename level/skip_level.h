@@ -5,11 +5,12 @@
 #include <string>
 
 #include "app/context.h"
+#include "app/scene_names.h"
 #include "engine/core/engine.h"
 
 namespace velkoro::level {
 
-class SceneLevel;
+class LevelScreen;
 
 namespace skip {
 inline constexpr const char* title = "تخطى المرحلة ؟!";
@@ -24,7 +25,7 @@ inline constexpr const char* payAfter = " قطعة ذهبية";
 inline constexpr double watchY = 50, payY = 210;
 inline constexpr double textSize = 50;
 inline constexpr std::int64_t defaultPrice = 30;
-inline constexpr const char* hintShop = "popup_GetHints";
+inline constexpr const char* hintShop = app::scene::hintShop;
 }  // namespace skip
 
 class SkipLevel {
@@ -32,10 +33,10 @@ class SkipLevel {
   explicit SkipLevel(app::Context& ctx) : ctx_(ctx) {}
 
   // Opens the dialog for the scene's level.
-  void showSkipLevel(SceneLevel& scene);
+  void showSkipLevel(LevelScreen& scene);
   // The two options' taps.
-  void watchTapped(SceneLevel& scene);
-  void payTapped(SceneLevel& scene);
+  void watchTapped(LevelScreen& scene);
+  void payTapped(LevelScreen& scene);
 
   std::int64_t price() const;
   // The options of the dialog last built (null before).

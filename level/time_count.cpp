@@ -8,7 +8,7 @@
 #include "app/consts.h"
 #include "app/sounds.h"
 #include "comm/utils.h"
-#include "level/scene_level.h"
+#include "level/level_screen.h"
 
 namespace velkoro::level {
 
@@ -170,8 +170,8 @@ void LevelTimerGroup::start(engine::Group& view, int seconds) {
   }
 }
 
-void LevelTimerGroup::start(SceneLevel& scene, double seconds) {
-  start(scene.view(), static_cast<int>(std::lround(seconds)));
+void LevelTimerGroup::start(LevelScreen& scene, double seconds) {
+  start(scene.layer(), static_cast<int>(std::lround(seconds)));
 }
 
 void LevelTimerGroup::ranOut() {

@@ -99,7 +99,7 @@ class LevelTimerGroup : public LevelTimer {
   // The timer group in `view` with a widget of that many seconds (any timer up goes first).
   void start(engine::Group& view, int seconds);
   // The same in the level screen's view.
-  void start(SceneLevel& scene, double seconds) override;
+  void start(LevelScreen& scene, double seconds) override;
   // Whether the group is on screen: from start until it has slid away or been destroyed (a
   // level completed after the time ran out but before the slide ended still counts as timed).
   bool present() const override { return group_ != nullptr; }

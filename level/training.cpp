@@ -2,7 +2,9 @@
 
 #include <cmath>
 
-#include "level/scene_level.h"
+#include "level/level_screen.h"
+#include "level/level_state.h"
+#include "level/word_finding.h"
 #include "puzzle/block_view.h"
 
 namespace velkoro::level {
@@ -30,7 +32,7 @@ std::vector<Pos> boardCells(const puzzle::Block& b, const std::string& word) {
 
 }  // namespace
 
-std::optional<TrainingMove> trainingMove(SceneLevel& scene, const std::string& word) {
+std::optional<TrainingMove> trainingMove(LevelScreen& scene, const std::string& word) {
   WordFinding* finding = scene.wordFinding();
   if (!finding) return std::nullopt;
   finding->orderWordBlocks(word);
@@ -101,7 +103,7 @@ void Training::cancelRestart() {
   restart_.reset();
 }
 
-void Training::showTraining(SceneLevel& scene) {
+void Training::showTraining(LevelScreen& scene) {
   started_ = true;
   scene_ = &scene;
   cancelRestart();
@@ -209,7 +211,7 @@ void Training::showTraining(SceneLevel& scene) {
          }});
 }
 
-void Training::redoTheMove(SceneLevel& scene, bool stop) {
+void Training::redoTheMove(LevelScreen& scene, bool stop) {
   if (!started_) return;
   scene_ = &scene;
   if (ghost_) {

@@ -13,7 +13,7 @@
 
 namespace velkoro::level {
 
-class SceneLevel;
+class LevelScreen;
 
 namespace training {
 inline constexpr const char* pointerImage = "res/ui/pointer.png";
@@ -41,7 +41,7 @@ struct TrainingMove {
 };
 
 // The move that shows how `word` is formed, or nothing when its blocks cannot tell.
-std::optional<TrainingMove> trainingMove(SceneLevel& scene, const std::string& word);
+std::optional<TrainingMove> trainingMove(LevelScreen& scene, const std::string& word);
 
 class Training {
  public:
@@ -51,9 +51,9 @@ class Training {
   Training& operator=(const Training&) = delete;
 
   // One pass of the demonstration: the next remaining word, or the end when none is left.
-  void showTraining(SceneLevel& scene);
+  void showTraining(LevelScreen& scene);
   // A move happened (stop: the level is being left). Until training has started: nothing.
-  void redoTheMove(SceneLevel& scene, bool stop);
+  void redoTheMove(LevelScreen& scene, bool stop);
 
   bool started() const { return started_; }
   bool travelling() const { return ghost_ != nullptr; }
@@ -72,7 +72,7 @@ class Training {
 
   app::Context& ctx_;
   bool started_ = false;
-  SceneLevel* scene_ = nullptr;
+  LevelScreen* scene_ = nullptr;
   std::shared_ptr<engine::ImageObject> pointer_;
   puzzle::BlockPtr ghost_;
   int passes_ = 0;

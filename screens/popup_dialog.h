@@ -15,12 +15,13 @@
 #include <vector>
 
 #include "app/context.h"
+#include "app/scene_names.h"
 #include "app/sounds.h"
 #include "engine/core/engine.h"
 
 namespace velkoro::screens {
 
-inline constexpr const char* kPopupScene = "popup_scene";
+inline constexpr const char* kPopupScene = app::scene::popup;
 
 struct PopupParams {
   std::optional<std::string> title;

@@ -249,10 +249,10 @@ TEST_F(CompletionTest, EarlyTouchesAreIgnoredUntilNextHasAppeared) {
   tap(400, 700);
   eng().advance(500);
   EXPECT_TRUE(completion_->celebrating());
-  EXPECT_TRUE(scene().tapGoToNext != nullptr);
+  EXPECT_TRUE(scene().hasGoOn());
   goOn();
   EXPECT_EQ(scene().levelIndex(), 3);
-  EXPECT_TRUE(scene().tapGoToNext == nullptr);
+  EXPECT_FALSE(scene().hasGoOn());
 }
 
 TEST_F(CompletionTest, GoOnTargetsFollowTheMilestonesAndReplays) {

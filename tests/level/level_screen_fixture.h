@@ -76,9 +76,9 @@ inline Json crossingPuzzle(int id = 201) {
 // The recording intro: dismissed at once, remembering when the level was built.
 class QuickIntro : public StraightIntro {
  public:
-  void showIntro(SceneLevel& scene, std::function<void()> dismissed) override {
+  void showIntro(LevelScreen& scene, std::function<void()> dismissed) override {
     ++intros;
-    builtAt = scene.engine().now();
+    builtAt = scene.context().engine->now();
     dismissed();
   }
   int intros = 0;
@@ -87,13 +87,13 @@ class QuickIntro : public StraightIntro {
 
 class RecordingTimer : public NoTimer {
  public:
-  void start(SceneLevel&, double seconds) override { started.push_back(seconds); }
+  void start(LevelScreen&, double seconds) override { started.push_back(seconds); }
   std::vector<double> started;
 };
 
 class RecordingHints : public NoHints {
  public:
-  bool applyHint(SceneLevel&, bool paid) override {
+  bool applyHint(LevelScreen&, bool paid) override {
     calls.push_back(paid);
     return paid && gives;
   }
@@ -103,7 +103,7 @@ class RecordingHints : public NoHints {
 
 class RecordingCompletion : public LevelCompletion {
  public:
-  void levelCompleted(SceneLevel&, bool skipped) override { calls.push_back(skipped); }
+  void levelCompleted(LevelScreen&, bool skipped) override { calls.push_back(skipped); }
   std::vector<bool> calls;  // skipped or not, in order
 };
 

@@ -140,15 +140,15 @@ TEST_F(LevelScreenTest, ARewardedVideoPaysForTheHintOrTheSkipItWasStartedFor) {
   EXPECT_EQ(hints->calls, reapplied);
 
   // A hint video: the hint is applied as paid, and the coins the video brought pay for it.
-  scene().videoRequested = true;
+  scene().expectVideoReward();
   ctx().wallet->update(10, std::string("video"));
   EXPECT_EQ(hints->calls, (std::vector<bool>{false, true}));
   EXPECT_EQ(ctx().wallet->coins(), 40);
-  EXPECT_FALSE(scene().videoRequested);
+  EXPECT_FALSE(scene().videoRewardExpected());
 
   // A skip video completes the level as skipped.
   ctx().settings->set(app::settings::VidwatchedFor, "skip");
-  scene().videoRequested = true;
+  scene().expectVideoReward();
   ctx().wallet->update(0, std::string("video"));
   EXPECT_EQ(completion->calls, std::vector<bool>{true});
   EXPECT_EQ(ctx().settings->getString(app::settings::VidwatchedFor), "hint");
@@ -172,10 +172,10 @@ TEST_F(LevelScreenTest, TheDailyTagPlaysTheDayNextOnlyWhileACompletedLevelWaitsF
   open({{"level", 1}});
   std::vector<std::pair<bool, Json>> taps;
   scene().showDaily("2026-03-05");
-  scene().tapGoToNext = [&](bool daily, const Json& target) { taps.emplace_back(daily, target); };
+  scene().setGoOn([&](bool daily, const Json& target) { taps.emplace_back(daily, target); });
   scene().showDaily("2026-03-05");
   EXPECT_TRUE(taps.empty()) << "the celebration is not ready for the tap yet";
-  scene().tapReady = true;
+  scene().setGoOnReady(true);
   scene().showDaily("2026-03-05");
   ASSERT_EQ(taps.size(), 1u);
   EXPECT_TRUE(taps[0].first);

@@ -12,7 +12,7 @@ namespace {
 // and the blocks' build can be looked at.
 class HoldingIntro : public StraightIntro {
  public:
-  void showIntro(SceneLevel&, std::function<void()> dismissed) override {
+  void showIntro(LevelScreen&, std::function<void()> dismissed) override {
     pending = std::move(dismissed);
   }
   void dismiss() {
