@@ -16,9 +16,9 @@
 #include "level/level_hooks.h"
 #include "level/level_screen.h"
 #include "level/level_state.h"
+#include "puzzle/block_view.h"
 #include "puzzle/controller.h"
 #include "puzzle/zoom_touch2.h"
-#include "puzzle/block_view.h"
 
 namespace velkoro::level {
 

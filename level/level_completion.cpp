@@ -142,8 +142,7 @@ void LevelCompletionFlow::refreshRank(bool daily) {
     const std::optional<long>& score = answer.score;
     if (!rank || *rank <= 0) return;
     const std::int64_t maxSolved = ctx->settings->getInt(settings::maxSolvedLevelKey);
-    const long limit =
-        daily ? ctx->daily->numOfSolved() + 2 : static_cast<long>(maxSolved) + 2;
+    const long limit = daily ? ctx->daily->numOfSolved() + 2 : static_cast<long>(maxSolved) + 2;
     if (!score || *score >= limit) return;
     ctx->settings->set(daily ? settings::rankNumDaily : settings::rankNum, *rank);
     ctx->settings->set(settings::rankOnLevel, maxSolved);
@@ -214,7 +213,8 @@ void LevelCompletionFlow::levelCompleted(LevelScreen& scene, bool skipped) {
   };
   app::Context* ctx = &ctx_;
   events.rank = [ctx, daily] {
-    return static_cast<long>(ctx->settings->getInt(daily ? settings::rankNumDaily : settings::rankNum));
+    return static_cast<long>(
+        ctx->settings->getInt(daily ? settings::rankNumDaily : settings::rankNum));
   };
   celebration_.open(scene, std::move(events));
   scene.setGoOn(

@@ -225,10 +225,7 @@ void LevelIntroView::showIntro(LevelScreen& scene, std::function<void()> dismiss
       fadeIn(number, B + 500, 500);
     }
     fadeIn(
-        notice_, B + 600, 1200,
-        [this] {
-          ctx_.sounds->play(app::sounds::showTitleTimed);
-        },
+        notice_, B + 600, 1200, [this] { ctx_.sounds->play(app::sounds::showTitleTimed); },
         [self] {
           if (auto s = self.lock(); s && *s) (*s)->dismissable_ = true;
         });
@@ -246,9 +243,8 @@ void LevelIntroView::showIntro(LevelScreen& scene, std::function<void()> dismiss
 
   // The note, then the clue, fade in; the untimed intro may be dismissed once the clue is in.
   fadeIn(
-      note_, B + 350, 300, timed ? std::function<void()>() : [this] {
-        ctx_.sounds->play(app::sounds::showTitle);
-      });
+      note_, B + 350, 300,
+      timed ? std::function<void()>() : [this] { ctx_.sounds->play(app::sounds::showTitle); });
   fadeIn(
       clue_, B + 400, 300, nullptr, timed ? std::function<void()>() : [self] {
         if (auto s = self.lock(); s && *s) (*s)->dismissable_ = true;

@@ -101,8 +101,7 @@ class SceneLevel : public engine::Scene, public LevelScreen {
   // A timer the screen cancels when it hides.
   engine::TimerId later(int64_t ms, std::function<void()> fn) override;
   // Goes to another scene with the screen's slide (right, 300 ms).
-  void leaveTo(const std::string& scene,
-               nlohmann::json params = nlohmann::json::object()) override;
+  void leaveTo(const std::string& scene, nlohmann::json params = nlohmann::json::object()) override;
   // The completion's go-on handler and whether a tap may use it (the daily tag's tap too).
   void setGoOn(GoOn handler) override { goOn_ = std::move(handler); }
   void setGoOnReady(bool ready) override { goOnReady_ = ready; }

@@ -12,17 +12,17 @@
 #include <string>
 #include <vector>
 
-#include "app/settings.h"
 #include "achievements/desktop_standins.h"
 #include "ads/no_fill_ads.h"
+#include "app/settings.h"
 #include "app/standins.h"
-#include "game/startup.h"
 #include "engine/core/engine.h"
 #include "engine/core/input_script.h"
 #include "engine/core/native_headless.h"
 #include "engine/platform/wall_clock.h"
 #include "game/scenes.h"
 #include "game/services.h"
+#include "game/startup.h"
 #include "level/scene_level.h"
 #include "puzzle/block_view.h"
 #include "puzzle/puzzles.h"
@@ -273,7 +273,9 @@ class LevelScreenTest : public ::testing::Test {
     std::filesystem::create_directories(dir_ / "docs");
     std::ofstream(dir_ / "docs" / name, std::ios::binary) << value.dump();
   }
-  achievements::LoggedAchievements& aches() { return dynamic_cast<achievements::LoggedAchievements&>(*ctx().aches); }
+  achievements::LoggedAchievements& aches() {
+    return dynamic_cast<achievements::LoggedAchievements&>(*ctx().aches);
+  }
 
   // What each new run plays: the catalogue's source lists, the hooks and the options.
   Json catalogue;
