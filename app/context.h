@@ -40,6 +40,16 @@ class Milestones;
 class GameService;
 }  // namespace velkoro::achievements
 
+namespace velkoro::economy {
+class ShareDialog;
+class CouponForm;
+}  // namespace velkoro::economy
+namespace velkoro::screens {
+class MakersTag;
+class GamesBanner;
+class LinkOpener;
+}  // namespace velkoro::screens
+
 namespace velkoro::app {
 
 class IoUtils;
@@ -109,6 +119,13 @@ struct Context {
   Service<achievements::Achievements> aches;
   Service<achievements::Milestones> milestones;
   Service<achievements::GameService> gameService;
+  // What the menus call in the modules of sharing, coupons, the maker's tag and the games
+  // banner.
+  Service<economy::ShareDialog> shareDialog;
+  Service<economy::CouponForm> couponForm;
+  Service<screens::MakersTag> makersTag;
+  Service<screens::GamesBanner> gamesBanner;
+  Service<screens::LinkOpener> linkOpener;
   // Null in the simulator and on a platform without push.
   PushService* push = nullptr;
 };

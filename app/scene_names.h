@@ -15,8 +15,7 @@ inline constexpr const char* packs = "scene_packs";
 inline constexpr const char* popup = "popup_scene";
 inline constexpr const char* hintShop = "popup_GetHints";
 
-// The screens the level screen and its hooks lead to. Each must be registered; until the menus
-// exist, game/scenes.cpp stands the level screen's next level in for the ones still missing.
+// The screens the level screen and its hooks lead to. Each must be registered.
 inline constexpr std::array<const char*, 5> ledTo = {mainMenu, level, levels, packs, hintShop};
 
 // Entry parameters.

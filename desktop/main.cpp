@@ -107,10 +107,6 @@ int main(int argc, char** argv) {
   eng.scenes().registerScene(
       "blocks-demo", [&ctx] { return std::make_unique<desktop::BlocksDemoScene>(&*ctx.sounds); });
 
-  // Until the main menu is in, the game opens on the next level to play.
-  if (opts.start.empty() && !eng.scenes().registered(so.firstScene)) {
-    startup.setFirstScene(app::scene::level);
-  }
 
   engine::ScriptPlayer player(eng, std::move(script));
   player.attach();

@@ -8,21 +8,11 @@
 #include "level/level_completion.h"
 #include "level/level_intro.h"
 #include "level/time_count.h"
+#include "screens/scene_levels.h"
+#include "screens/scene_main_menu.h"
+#include "screens/scene_packs.h"
 
 namespace velkoro::game {
-
-namespace {
-
-// Until the levels screen exists, the completion's way on to it plays the next level instead,
-// so that no player is left on the celebration.
-class NextLevelInstead : public engine::Scene {
- public:
-  void create(const nlohmann::json&) override {
-    engine().scenes().gotoScene(app::scene::level, {.effect = engine::Effect::None});
-  }
-};
-
-}  // namespace
 
 std::shared_ptr<level::LevelCatalogue> registerScenes(engine::SceneManager& scenes,
                                                       app::Context& ctx, SceneSetup setup) {
@@ -39,7 +29,18 @@ std::shared_ptr<level::LevelCatalogue> registerScenes(engine::SceneManager& scen
     const puzzle::Catalogue& played = setup.catalogue ? *setup.catalogue : catalogue->get();
     return std::make_unique<level::SceneLevel>(ctx, played, std::move(hooks), setup.levelOptions);
   });
-  scenes.registerScene(app::scene::levels, [] { return std::make_unique<NextLevelInstead>(); });
+  // The menus play the same catalogue as the level screen.
+  auto played = [catalogue, setup]() -> const puzzle::Catalogue& {
+    return setup.catalogue ? *setup.catalogue : catalogue->get();
+  };
+  level::LevelCatalogue* loaded = setup.catalogue ? nullptr : catalogue.get();
+  scenes.registerScene(app::scene::mainMenu, [&ctx, catalogue, loaded] {
+    return std::make_unique<screens::SceneMainMenu>(ctx, loaded);
+  });
+  scenes.registerScene(app::scene::packs,
+                       [&ctx, played] { return std::make_unique<screens::ScenePacks>(ctx, played); });
+  scenes.registerScene(app::scene::levels,
+                       [&ctx, played] { return std::make_unique<screens::SceneLevels>(ctx, played); });
   return catalogue;
 }
 

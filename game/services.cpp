@@ -3,9 +3,12 @@
 #include "achievements/desktop_standins.h"
 #include "ads/no_fill_ads.h"
 #include "app/config_source.h"
+#include "app/configuration.h"
 #include "app/standins.h"
 #include "daily/desktop_standins.h"
+#include "economy/desktop_standins.h"
 #include "economy/wallet.h"
+#include "screens/desktop_standins.h"
 
 namespace velkoro::game {
 
@@ -38,6 +41,15 @@ game::ServiceFactories productionServices() {
   f.gameService = [](Context& c) {
     return std::make_unique<achievements::SignedOutGameService>(c.device->isiOS);
   };
+  // Stand-ins: sharing, coupons, the maker's tag and the games banner have not landed.
+  f.shareDialog = [](Context& c) {
+    return std::make_unique<economy::LoggedShareDialog>(
+        c.config->getString(app::conf::developerPageURL));
+  };
+  f.couponForm = [](Context&) { return std::make_unique<economy::LoggedCouponForm>(); };
+  f.makersTag = [](Context&) { return std::make_unique<screens::QuietMakersTag>(); };
+  f.gamesBanner = [](Context&) { return std::make_unique<screens::NoGamesBanner>(); };
+  f.linkOpener = [](Context& c) { return std::make_unique<screens::NativeLinkOpener>(*c.native); };
   // The desktop has no push service: push stays absent (start-up never asks in the simulator).
   return f;
 }

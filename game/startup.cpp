@@ -70,6 +70,11 @@ struct Startup::Owned {
   std::unique_ptr<comm::Utils> utils;
   std::unique_ptr<comm::ImageUtil> imageUtil;
   std::unique_ptr<achievements::GameService> gameService;
+  std::unique_ptr<economy::ShareDialog> shareDialog;
+  std::unique_ptr<economy::CouponForm> couponForm;
+  std::unique_ptr<screens::MakersTag> makersTag;
+  std::unique_ptr<screens::GamesBanner> gamesBanner;
+  std::unique_ptr<screens::LinkOpener> linkOpener;
   std::unique_ptr<daily::DailyPuzzle> daily;
   std::unique_ptr<daily::DailyTag> dailyTag;
   std::unique_ptr<achievements::Achievements> aches;
@@ -195,6 +200,18 @@ void Startup::loadServices() {
   c.aches = o.aches.get();
   o.milestones = make(factories_.milestones, c, "milestones");
   c.milestones = o.milestones.get();
+
+  // What the menus call: sharing, coupons, the maker's tag, the games banner, links.
+  o.shareDialog = make(factories_.shareDialog, c, "shareDialog");
+  c.shareDialog = o.shareDialog.get();
+  o.couponForm = make(factories_.couponForm, c, "couponForm");
+  c.couponForm = o.couponForm.get();
+  o.makersTag = make(factories_.makersTag, c, "makersTag");
+  c.makersTag = o.makersTag.get();
+  o.gamesBanner = make(factories_.gamesBanner, c, "gamesBanner");
+  c.gamesBanner = o.gamesBanner.get();
+  o.linkOpener = make(factories_.linkOpener, c, "linkOpener");
+  c.linkOpener = o.linkOpener.get();
 }
 
 bool Startup::run() {

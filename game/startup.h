@@ -22,8 +22,12 @@
 #include "achievements/milestones.h"
 #include "daily/daily_puzzle.h"
 #include "daily/daily_tag.h"
+#include "economy/coupon_form.h"
+#include "economy/share_dialog.h"
 #include "engine/core/backend.h"
 #include "engine/core/timers.h"
+#include "screens/games_banner.h"
+#include "screens/makers_tag.h"
 
 namespace velkoro::game {
 
@@ -46,6 +50,11 @@ struct ServiceFactories {
   Make<achievements::Achievements> aches;
   Make<achievements::Milestones> milestones;
   Make<achievements::GameService> gameService;
+  Make<economy::ShareDialog> shareDialog;
+  Make<economy::CouponForm> couponForm;
+  Make<screens::MakersTag> makersTag;
+  Make<screens::GamesBanner> gamesBanner;
+  Make<screens::LinkOpener> linkOpener;
   Make<app::PushService> push;
 };
 

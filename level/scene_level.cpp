@@ -17,6 +17,7 @@
 #include "level/level_effects.h"
 #include "level/level_params.h"
 #include "level/level_view_fit.h"
+#include "puzzle/pack_info.h"
 
 namespace velkoro::level {
 
@@ -88,6 +89,11 @@ void SceneLevel::setLevel(int level) {
   isDaily_ = false;
   dailyId_.clear();
   levelIndex_ = level;
+  // The levels screen reached without a pack (the back key, the way on after a completion) shows
+  // the pack of the level played last, also when "next level" has crossed into the next pack.
+  const int pack = puzzle::packOf(level);
+  if (level >= 1 && ctx_.settings->getInt(settings::lastViewPack) != pack)
+    ctx_.settings->set(settings::lastViewPack, pack);
   progressKey_ = velkoro::level::progressKey(false, level);
   levelLabel_ = std::to_string(level);
 }

@@ -16,7 +16,7 @@ const char* toString(AppEventType t);  // "applicationStart", ...
 
 // A native event after translation; positions are device pixels.
 struct RawEvent {
-  enum class Type { Touch, Key, App, Quit, Resize };
+  enum class Type { Touch, Key, App, Quit, Resize, Wheel };
   Type type = Type::Touch;
   TouchPhase phase = TouchPhase::Began;
   int id = 1;
@@ -25,7 +25,16 @@ struct RawEvent {
   KeyPhase keyPhase = KeyPhase::Down;
   AppEventType app = AppEventType::Start;
   int width = 0, height = 0;  // Resize
+  double notches = 0;         // Wheel: positive away from the user, at (px, py)
 };
+
+// A wheel notch that no list takes plays a pinch with two made-up fingers (ids 101 and 102)
+// mirrored about the pointer, so that a desktop without a second finger can still zoom: they
+// start kWheelPinchSpread pixels either side of it, each notch scales that distance by
+// kWheelPinchStep, and they end as cancelled, never as a lift, so a notch is never also a tap.
+inline constexpr int kWheelPinchA = 101, kWheelPinchB = 102;
+inline constexpr double kWheelPinchSpread = 100;
+inline constexpr double kWheelPinchStep = 1.1;
 
 class SoundPlayer {
  public:

@@ -395,6 +395,10 @@ void dumpWalk(const DisplayObject& o, int depth, int maxDepth, std::ostringstrea
     out << buf;
   }
   if (!o.isVisible) out << " hidden";
+  if (o.scatter > 0) {
+    std::snprintf(buf, sizeof buf, " scatter=%.2f", o.scatter);
+    out << buf;
+  }
   if (o.kind() == Kind::Text) out << " text=\"" << static_cast<const TextObject&>(o).text() << "\"";
   if (o.kind() == Kind::Image) out << " path=" << static_cast<const ImageObject&>(o).path();
   out << "\n";

@@ -66,7 +66,11 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
   bool isVisible = true;
   bool isHitTestable = false;  // receive hits even while invisible
   Color fill;                  // shapes: fill colour; images and texts: tint
-  double brightness = 0;       // 0 = none; 1 adds full white
+  // Filters. Brightness adds white (0 none, 1 full white); on a group or a snapshot it adds to
+  // everything drawn in it. Scatter (images only) draws the picture as through frosted glass,
+  // each pixel taken from a nearby one (engine/core/filters.h); 0 is none.
+  double brightness = 0;
+  double scatter = 0;
   Color strokeColor{0, 0, 0, 1};
   double strokeWidth = 0;
   std::optional<Mask> mask;

@@ -1,5 +1,7 @@
 #include "engine/core/engine.h"
 
+#include <cmath>
+
 #include <chrono>
 #include <cstdio>
 #include <thread>
@@ -71,6 +73,19 @@ void Engine::feed(const RawEvent& e) {
     case RawEvent::Type::Resize:
       resize(e.width, e.height);
       break;
+    case RawEvent::Type::Wheel: {
+      if (input_->wheel(a.toContentX(e.px), a.toContentY(e.py), e.notches)) break;
+      // Wheel up zooms in: the fingers move apart.
+      const double s = kWheelPinchSpread, spread = s * std::pow(kWheelPinchStep, e.notches);
+      auto pinch = [&](TouchPhase phase, double d) {
+        input_->touch(phase, kWheelPinchA, a.toContentX(e.px - d), a.toContentY(e.py));
+        input_->touch(phase, kWheelPinchB, a.toContentX(e.px + d), a.toContentY(e.py));
+      };
+      pinch(TouchPhase::Began, s);
+      pinch(TouchPhase::Moved, spread);
+      pinch(TouchPhase::Cancelled, spread);
+      break;
+    }
     case RawEvent::Type::Quit:
       appEvent(AppEventType::Exit);
       quit_ = true;

@@ -109,6 +109,22 @@ uint64_t Input::addKeyListener(KeyListener fn) {
   return nextId_;
 }
 
+bool Input::wheel(double x, double y, double notches) {
+  if (blocked_ || notches == 0) return blocked_;
+  auto listeners = wheelListeners_;
+  for (auto& [id, fn] : listeners) {
+    bool live = std::any_of(wheelListeners_.begin(), wheelListeners_.end(),
+                            [id = id](auto& l) { return l.first == id; });
+    if (live && fn(x, y, notches)) return true;
+  }
+  return false;
+}
+
+uint64_t Input::addWheelListener(WheelListener fn) {
+  wheelListeners_.push_back({++nextId_, std::move(fn)});
+  return nextId_;
+}
+
 uint64_t Input::addRuntimeTouchListener(RuntimeTouchListener fn) {
   touchListeners_.push_back({++nextId_, std::move(fn)});
   return nextId_;
@@ -117,6 +133,7 @@ uint64_t Input::addRuntimeTouchListener(RuntimeTouchListener fn) {
 void Input::removeListener(uint64_t id) {
   std::erase_if(keyListeners_, [id](auto& l) { return l.first == id; });
   std::erase_if(touchListeners_, [id](auto& l) { return l.first == id; });
+  std::erase_if(wheelListeners_, [id](auto& l) { return l.first == id; });
 }
 
 }  // namespace velkoro::engine

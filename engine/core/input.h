@@ -19,12 +19,17 @@ class Input {
  public:
   using KeyListener = std::function<bool(const KeyEvent&)>;
   using RuntimeTouchListener = std::function<bool(const TouchEvent&)>;
+  // A wheel turned at a content point by some notches (positive away from the user).
+  using WheelListener = std::function<bool(double x, double y, double notches)>;
 
   Input(Group& stage, const GameClock& clock) : stage_(stage), clock_(clock) {}
 
   // Content coordinates.
   void touch(TouchPhase phase, int id, double x, double y);
   void key(const std::string& name, KeyPhase phase);
+  // Offers a wheel turn to the wheel listeners, in the order added, until one takes it; false
+  // when none did (the engine then plays it as a pinch).
+  bool wheel(double x, double y, double notches);
 
   // Gives one finger's later events to obj alone; a null obj releases the finger.
   void setFocus(DisplayObject* obj, int id);
@@ -34,6 +39,7 @@ class Input {
   uint64_t addKeyListener(KeyListener fn);
   // Hear touches that no object consumed.
   uint64_t addRuntimeTouchListener(RuntimeTouchListener fn);
+  uint64_t addWheelListener(WheelListener fn);
   void removeListener(uint64_t id);
 
   // While blocked (a scene transition), touches and taps are dropped; keys still pass.
@@ -66,6 +72,7 @@ class Input {
   } lastTap_;
   std::vector<std::pair<uint64_t, KeyListener>> keyListeners_;
   std::vector<std::pair<uint64_t, RuntimeTouchListener>> touchListeners_;
+  std::vector<std::pair<uint64_t, WheelListener>> wheelListeners_;
   uint64_t nextId_ = 0;
 };
 

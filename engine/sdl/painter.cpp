@@ -175,7 +175,23 @@ std::optional<SDL_Rect> Painter::pixelBox(const DisplayObject& o, const Affine& 
   return r;
 }
 
+Tex Painter::imageOf(const ImageObject& o) {
+  return o.scatter > 0 ? cache_.scattered(o.path(), o.scatter) : cache_.image(o.path());
+}
+
 void Painter::drawObject(const DisplayObject& o, const Affine& parent, double alpha, int depth) {
+  if (o.kind() != Kind::Group || !(o.brightness > 0)) {
+    drawObjectFiltered(o, parent, alpha, depth);
+    return;
+  }
+  const double outer = brightness_;
+  brightness_ = std::min(1.0, brightness_ + o.brightness);
+  drawObjectFiltered(o, parent, alpha, depth);
+  brightness_ = outer;
+}
+
+void Painter::drawObjectFiltered(const DisplayObject& o, const Affine& parent, double alpha,
+                                 int depth) {
   if (!o.isVisible) return;
   double a = alpha * o.alpha;
   if (a <= 0) return;
@@ -303,6 +319,7 @@ bool Painter::drawMaskedGroup(const Group& g, const Affine& m, double alpha, int
   r.push_back(static_cast<double>(area->w));
   r.push_back(static_cast<double>(area->h));
   r.push_back(static_cast<double>(maskTex.id));
+  r.push_back(brightness_);
   for (const auto& c : g.children()) recipe(*c, r);
 
   GroupComposite& c = cache_.groupComposite(g);
@@ -349,7 +366,7 @@ void Painter::recipe(const DisplayObject& o, std::vector<double>& out) {
   if (!o.isVisible) return;
   push(o.x, o.y, o.rotation, o.xScale, o.yScale, o.alpha, o.anchorX, o.anchorY, o.fill.r, o.fill.g,
        o.fill.b, o.fill.a, o.brightness, o.strokeColor.r, o.strokeColor.g, o.strokeColor.b,
-       o.strokeColor.a, o.strokeWidth, o.revision());
+       o.strokeColor.a, o.strokeWidth, o.scatter, o.revision());
   if (o.mask) {
     const Mask& k = *o.mask;
     push(cache_.mask(k.path).id, k.x, k.y, k.xScale, k.yScale, k.rotation, k.width, k.height);
@@ -370,8 +387,8 @@ void Painter::recipe(const DisplayObject& o, std::vector<double>& out) {
     case Kind::Image: {
       const auto& img = static_cast<const ImageObject&>(o);
       SheetFrame src = img.source();
-      push(cache_.image(img.path()).id, o.width(), o.height(), src.x, src.y, src.width, src.height);
-      if (o.brightness > 0) push(cache_.silhouette(img.path()).id);
+      push(imageOf(img).id, o.width(), o.height(), src.x, src.y, src.width, src.height);
+      if (bright(o) > 0) push(cache_.silhouette(img.path()).id);
       break;
     }
     case Kind::RoundedRect:
@@ -454,7 +471,7 @@ void Painter::flat(const Affine& m, const Bounds& b, SDL_Color c, SDL_BlendMode 
 }
 
 void Painter::drawImage(const ImageObject& o, const Affine& m, double alpha) {
-  Tex t = cache_.image(o.path());
+  Tex t = imageOf(o);
   if (!t) return;
   SheetFrame src = o.source();
   double nw = o.naturalWidth() > 0 ? o.naturalWidth() : t.w;
@@ -469,13 +486,13 @@ void Painter::drawImage(const ImageObject& o, const Affine& m, double alpha) {
   if (replace) SDL_SetTextureBlendMode(t.tex, SDL_BLENDMODE_NONE);
   quad(t.tex, m, b, u0, v0, u1, v1, c);
   if (replace) SDL_SetTextureBlendMode(t.tex, SDL_BLENDMODE_BLEND);
-  if (o.brightness > 0)
-    brighten(cache_.silhouette(o.path()).tex, m, b, u0, v0, u1, v1, o.brightness, alpha * o.fill.a);
+  if (bright(o) > 0)
+    brighten(cache_.silhouette(o.path()).tex, m, b, u0, v0, u1, v1, bright(o), alpha * o.fill.a);
 }
 
 bool Painter::drawMaskedImage(const ImageObject& o, const Affine& m, double alpha) {
   const Mask& k = *o.mask;
-  Tex image = cache_.image(o.path());
+  Tex image = imageOf(o);
   Tex mask = cache_.mask(k.path);
   if (!image || !mask) return false;
   Bounds lb = o.localBounds();
@@ -502,11 +519,11 @@ bool Painter::drawMaskedImage(const ImageObject& o, const Affine& m, double alph
     at = Affine{sx, 0, 0, sy, x0 - lb.xMin * sx, y0 - lb.yMin * sy};
   }
   quad(c.tex, at, lb, 0, 0, 1, 1, tint(o.fill, alpha));
-  if (o.brightness > 0) {
+  if (bright(o) > 0) {
     Tex white = cache_.silhouette(o.path());
     key.image = white.id;
     if (Tex w = white ? composite(o, key, white, mask, true) : Tex{})
-      brighten(w.tex, at, lb, 0, 0, 1, 1, o.brightness, alpha * o.fill.a);
+      brighten(w.tex, at, lb, 0, 0, 1, 1, bright(o), alpha * o.fill.a);
   }
   return true;
 }
@@ -575,7 +592,7 @@ void Painter::drawText(const TextObject& o, const Affine& m, double alpha) {
   Bounds b = box(lb.xMin, lb.yMin, lb.xMin + slot.tex.w / s, lb.yMin + slot.tex.h / s);
   Affine at = onWholePixels(m, b, s);
   quad(slot.tex.tex, at, b, 0, 0, 1, 1, tint(o.fill, alpha));
-  if (o.brightness > 0) brighten(slot.tex.tex, at, b, 0, 0, 1, 1, o.brightness, alpha * o.fill.a);
+  if (bright(o) > 0) brighten(slot.tex.tex, at, b, 0, 0, 1, 1, bright(o), alpha * o.fill.a);
 }
 
 void Painter::roundedBox(const Affine& m, const Bounds& b, double radius, SDL_Color c,
@@ -646,8 +663,8 @@ void Painter::drawRect(const DisplayObject& o, const Affine& m, double alpha, do
       flat(m, b, c, mode);
   };
   if (o.fill.a * alpha > 0) fillWith(tint(o.fill, alpha), SDL_BLENDMODE_BLEND);
-  if (o.brightness > 0) {
-    uint8_t k = byte(o.brightness);
+  if (bright(o) > 0) {
+    uint8_t k = byte(bright(o));
     fillWith(SDL_Color{k, k, k, byte(alpha * o.fill.a)}, SDL_BLENDMODE_ADD);
   }
   if (o.strokeWidth > 0 && o.strokeColor.a * alpha > 0) {
@@ -671,7 +688,9 @@ void Painter::drawSnapshot(const SnapshotObject& o, const Affine& m, double alph
       h = static_cast<int>(std::ceil(o.height() * s));
   if (w <= 0 || h <= 0 || w > 8192 || h > 8192) return;
   ObjectTex& slot = cache_.slot(o);
-  if (!TextureCache::current(slot, o, s)) {
+  // A snapshot's brightness goes into its picture: the group is drawn with it.
+  const double lit = bright(o);
+  if (!TextureCache::current(slot, o, s) || slot.brightness != lit) {
     Tex t = slot.tex;
     if (!t || t.w != w || t.h != h) {
       SDL_Texture* tex =
@@ -684,9 +703,13 @@ void Painter::drawSnapshot(const SnapshotObject& o, const Affine& m, double alph
     SDL_SetRenderDrawColor(r_, 0, 0, 0, 0);
     SDL_RenderClear(r_);
     // The group's origin is the picture's centre.
+    const double outer = brightness_;
+    brightness_ = lit;
     drawObject(o.group(), Affine{s, 0, 0, s, w / 2.0, h / 2.0}, 1.0, depth + 1);
+    brightness_ = outer;
     popTarget();
     cache_.store(slot, o, s, t);
+    slot.brightness = lit;
   }
   double k = alpha * o.fill.a;
   // The picture is premultiplied, so is its tint where the renderer composites premultiplied.

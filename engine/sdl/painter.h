@@ -10,6 +10,8 @@
 // edge bars); moved by whole pixels it is still the same picture.
 #include <SDL.h>
 
+#include <algorithm>
+
 #include <map>
 #include <optional>
 #include <vector>
@@ -46,6 +48,11 @@ class Painter {
     std::optional<SDL_Rect> clip;
   };
   void drawObject(const DisplayObject& o, const Affine& parent, double alpha, int depth);
+  void drawObjectFiltered(const DisplayObject& o, const Affine& parent, double alpha, int depth);
+  // The brightness an object is drawn with: its own and its groups'.
+  double bright(const DisplayObject& o) const { return std::min(1.0, o.brightness + brightness_); }
+  // What the object's image is drawn from: the file, or its scattered pixels.
+  Tex imageOf(const ImageObject& o);
   void drawContent(const DisplayObject& o, const Affine& m, double alpha, int depth);
   void drawLayered(const DisplayObject& o, const Affine& m, double alpha, int depth,
                    const std::optional<Bounds>& rotatedClip);
@@ -99,6 +106,8 @@ class Painter {
   uint64_t draws_ = 0;
   uint64_t compositesMade_ = 0;
   std::vector<double> recipe_;
+  // The brightness of the groups being drawn, added to every object in them.
+  double brightness_ = 0;
   std::vector<SDL_Vertex> verts_;
   std::vector<int> idx_;
 };

@@ -108,12 +108,13 @@ void InputTranslator::translate(const SDL_Event& e, std::vector<RawEvent>& out) 
       double notches = e.wheel.preciseY != 0 ? e.wheel.preciseY : e.wheel.y;
       if (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) notches = -notches;
       if (notches == 0) return;
-      double x = e.wheel.mouseX * sx_, y = e.wheel.mouseY * sy_;
-      // Wheel up zooms in: the fingers move apart.
-      double spread = kPinchSpread * std::pow(kWheelStep, notches);
-      pinch(out, TouchPhase::Began, x, y, kPinchSpread, 0);
-      pinch(out, TouchPhase::Moved, x, y, spread, 0);
-      pinch(out, TouchPhase::Cancelled, x, y, spread, 0);
+      // The engine offers it to the list under the pointer, else plays it as a pinch.
+      RawEvent r;
+      r.type = RawEvent::Type::Wheel;
+      r.px = e.wheel.mouseX * sx_;
+      r.py = e.wheel.mouseY * sy_;
+      r.notches = notches;
+      out.push_back(r);
       return;
     }
     case SDL_FINGERDOWN:

@@ -1,9 +1,10 @@
 #pragma once
 // SDL events to the engine's raw events. The mouse is finger 1; real fingers get ids from 2 up,
-// stable while they are down. A desktop has no second finger, so the wheel and a ctrl+drag play
-// a pinch with two made-up fingers (ids 101 and 102) mirrored about the pointer: the game's zoom
-// view sees the same touches a phone would send. Made-up fingers end as cancelled, never as a
-// lift, so a wheel notch or a ctrl+click is never also a tap.
+// stable while they are down. A desktop has no second finger, so a ctrl+drag plays a pinch with
+// two made-up fingers (ids 101 and 102) mirrored about the pointer: the game's zoom view sees the
+// same touches a phone would send. Made-up fingers end as cancelled, never as a lift, so a
+// ctrl+click is never also a tap. The wheel goes on as a wheel event: a list under the pointer
+// scrolls, and elsewhere the engine plays it as the same kind of pinch.
 #include <SDL.h>
 
 #include <map>
@@ -15,11 +16,9 @@ namespace velkoro::engine::sdl {
 
 class InputTranslator {
  public:
-  static constexpr int kPinchA = 101, kPinchB = 102;
+  static constexpr int kPinchA = kWheelPinchA, kPinchB = kWheelPinchB;
   // Half the distance between the made-up fingers when a pinch starts, in pixels.
-  static constexpr double kPinchSpread = 100;
-  // How much one wheel notch scales the distance between them.
-  static constexpr double kWheelStep = 1.1;
+  static constexpr double kPinchSpread = kWheelPinchSpread;
 
   // Window coordinates to device pixels (a high-dpi or scaled-down window differs), and the
   // pixel size that finger coordinates (0..1) are relative to.

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <vector>
 
+#include "engine/core/filters.h"
+
 namespace velkoro::engine::sdl {
 
 TextureCache::~TextureCache() {
@@ -53,8 +55,8 @@ TextureCache::Stamp TextureCache::stampOf(const std::string& path) {
           static_cast<int64_t>(st.st_size), static_cast<int64_t>(st.st_ino)};
 }
 
-Tex TextureCache::load(const std::string& path, Variant v) {
-  auto key = std::make_pair(static_cast<int>(v), path);
+Tex TextureCache::load(const std::string& path, Variant v, int scatter) {
+  auto key = std::make_pair(static_cast<int>(v) + 4 * scatter, path);
   auto it = files_.find(key);
   if (it != files_.end()) {
     FileTex& f = it->second;
@@ -64,20 +66,20 @@ Tex TextureCache::load(const std::string& path, Variant v) {
     if (now == f.stamp) return f.tex;
     if (f.tex.tex) SDL_DestroyTexture(f.tex.tex);
     f.stamp = now;
-    f.tex = now.size >= 0 ? decode(path, v, !f.reported) : Tex{};
+    f.tex = now.size >= 0 ? decode(path, v, !f.reported, scatter) : Tex{};
     f.reported |= !f.tex && v == Variant::Plain;
     return f.tex;
   }
   FileTex f;
   f.checked = frame;
   f.stamp = stampOf(path);
-  f.tex = decode(path, v, true);
+  f.tex = decode(path, v, true, scatter);
   f.reported = !f.tex && v == Variant::Plain;
   files_[key] = f;
   return f.tex;
 }
 
-Tex TextureCache::decode(const std::string& path, Variant v, bool report) {
+Tex TextureCache::decode(const std::string& path, Variant v, bool report, int scatter) {
   Tex out;
   SDL_Surface* raw = IMG_Load(path.c_str());
   if (!raw) {
@@ -109,6 +111,7 @@ Tex TextureCache::decode(const std::string& path, Variant v, bool report) {
     }
   }
   SDL_UnlockSurface(s);
+  if (scatter > 0) filters::scatter(px, s->w, s->h, scatter / 1000.0);
   out = upload(px.data(), s->w, s->h);
   out.opaque = v == Variant::Plain;
   for (size_t i = 3; out.opaque && i < px.size(); i += 4) out.opaque = px[i] == 255;
@@ -118,6 +121,10 @@ Tex TextureCache::decode(const std::string& path, Variant v, bool report) {
 
 Tex TextureCache::image(const std::string& path) {
   return load(path, Variant::Plain);
+}
+Tex TextureCache::scattered(const std::string& path, double intensity) {
+  const int k = static_cast<int>(std::lround(intensity * 1000));
+  return k > 0 ? load(path, Variant::Plain, k) : image(path);
 }
 Tex TextureCache::silhouette(const std::string& path) {
   return load(path, Variant::Silhouette);

@@ -36,6 +36,7 @@ struct ObjectTex {
   double scale = 0;
   Tex tex;
   uint64_t lastFrame = 0;
+  double brightness = 0;  // a snapshot's picture: the brightness it was drawn with
 };
 
 // What the composite of a masked picture (the picture with its mask applied, in the picture's own
@@ -77,6 +78,8 @@ class TextureCache {
   Tex image(const std::string& path);
   // The image's alpha with white colour: what the brightness pass adds.
   Tex silhouette(const std::string& path);
+  // The image through the scatter filter of that intensity (engine/core/filters.h).
+  Tex scattered(const std::string& path, double intensity);
   // White with alpha = luminance × alpha, so white-on-black and white-on-transparent masks agree.
   Tex mask(const std::string& path);
   // A white anti-aliased disc whose radius suits a shape of about this many pixels.
@@ -123,8 +126,9 @@ class TextureCache {
     bool reported = false;
   };
   static Stamp stampOf(const std::string& path);
-  Tex load(const std::string& path, Variant v);
-  Tex decode(const std::string& path, Variant v, bool report);
+  // scatter: the scatter filter's intensity in thousandths, Plain only.
+  Tex load(const std::string& path, Variant v, int scatter = 0);
+  Tex decode(const std::string& path, Variant v, bool report, int scatter);
   SDL_Renderer* r_;
   std::map<std::pair<int, std::string>, FileTex> files_;
   std::map<int, Tex> discs_;

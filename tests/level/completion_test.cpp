@@ -7,6 +7,7 @@
 
 #include "app/scene_names.h"
 #include "level/rating_stars.h"
+#include "screens/scene_levels.h"
 #include "tests/level/framing_fixture.h"
 
 namespace velkoro::level::testing {
@@ -292,10 +293,9 @@ TEST_F(CompletionTest, GoOnTargetsFollowTheMilestonesAndReplays) {
   EXPECT_EQ(opened("scene_levels")[1].value("congProgress", 0), 2);
 }
 
-// Until the levels screen exists, the way on to it plays the next level, so that a player on a
-// fresh documents folder goes from level 4 to 6 without being left on a celebration (level 5's
-// first solve reaches the first milestone, which the levels screen would celebrate).
-TEST_F(CompletionTest, LevelsFourToSixPlayInARowOnAFreshDocumentsFolder) {
+// A player on a fresh documents folder plays levels 4 and 5; level 5's first solve reaches the
+// first milestone, which the levels screen congratulates; from there level 6 is one tap away.
+TEST_F(CompletionTest, LevelsFourToSixOnAFreshDocumentsFolder) {
   keepGameScene(app::scene::levels);
   playLevel(4);
   // Level 4 is the first to offer the skip, which is explained once; the player closes that.
@@ -311,6 +311,17 @@ TEST_F(CompletionTest, LevelsFourToSixPlayInARowOnAFreshDocumentsFolder) {
   passIntro();
   complete();
   goOn();
+  ASSERT_EQ(eng().scenes().currentName(), app::scene::levels);
+  auto* levels = dynamic_cast<screens::SceneLevels*>(eng().scenes().current());
+  ASSERT_NE(levels, nullptr);
+  EXPECT_EQ(ctx().settings->getInt(app::settings::progressShared), 1) << "congratulated";
+  backKey();  // closes the congratulation
+  eng().advance(800);
+  engine::TableView& list = levels->list();
+  list.scrollToY(list.rowTop(6) - 300, 0);
+  engine::Point p = list.rowGroup(6)->localToContent({400, 97});
+  tap(p.x, p.y);
+  eng().advance(1000);
   ASSERT_TRUE(onLevelScreen()) << eng().scenes().currentName();
   EXPECT_EQ(scene().levelIndex(), 6);
   EXPECT_TRUE(intro_->intro().showing());

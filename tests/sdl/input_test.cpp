@@ -134,32 +134,30 @@ TEST_F(InputTest, FingersGetSmallIdsOfTheirOwnFromTwo) {
                       {Phase::Ended, 3, 180, 320}});
 }
 
-TEST_F(InputTest, TheWheelPinchesAboutThePointer) {
-  const double s = InputTranslator::kPinchSpread, k = InputTranslator::kWheelStep;
+TEST_F(InputTest, TheWheelGoesOnAsAWheelAtThePointer) {
   struct Case {
     const char* what;
     float notches;
     bool flipped;
-    double spread;
+    double want;
   };
   const Case cases[] = {
-      {"up zooms in", 1, false, s * k},
-      {"down zooms out", -1, false, s / k},
-      {"two notches at once", 2, false, s * k * k},
-      {"a flipped wheel turns the other way", 1, true, s / k},
+      {"up", 1, false, 1},
+      {"down", -1, false, -1},
+      {"two notches at once", 2, false, 2},
+      {"a flipped wheel turns the other way", 1, true, -1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     auto out = feed({wheel(c.notches, 200, 300, c.flipped)});
-    // Pointer at (400, 600) pixels; the made-up fingers end cancelled, so they never tap.
-    expectTouches(out, {{Phase::Began, 101, 400 - s, 600},
-                        {Phase::Began, 102, 400 + s, 600},
-                        {Phase::Moved, 101, 400 - c.spread, 600},
-                        {Phase::Moved, 102, 400 + c.spread, 600},
-                        {Phase::Cancelled, 101, 400 - c.spread, 600},
-                        {Phase::Cancelled, 102, 400 + c.spread, 600}});
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].type, RawEvent::Type::Wheel);
+    // Window (200, 300) is pixel (400, 600).
+    EXPECT_EQ(out[0].px, 400);
+    EXPECT_EQ(out[0].py, 600);
+    EXPECT_EQ(out[0].notches, c.want);
   }
-  // A wheel turned while the button is held is not a pinch.
+  // A wheel turned while the button is held is nothing.
   auto out = feed({mouseButton(SDL_MOUSEBUTTONDOWN, 10, 10), wheel(1, 10, 10)});
   expectTouches(out, {{Phase::Began, 1, 20, 20}});
 }

@@ -410,6 +410,63 @@ TEST_F(RenderTest, SpritesSnapshotsAndParticles) {
   EXPECT_TRUE(near(px(20, 20), kRed)) << "sprite frame 1: " << px(20, 20);
 }
 
+// Brightness on a group or a snapshot lightens everything in it; a scattered picture mixes its
+// pixels near their borders and keeps its colours far from them, and draws the same under a mask.
+TEST_F(RenderTest, BrightnessOnGroupsAndSnapshotsAndTheScatterFilter) {
+  const Rgba dark{51, 51, 51, 255};
+  auto lit = add(*stage, std::make_shared<Group>(), 15, 15);
+  lit->brightness = 0.5;
+  rect(*lit, 0, 0, 10, 10, dark);
+  auto inner = add(*lit, std::make_shared<Group>(), 0, 0);
+  inner->brightness = 0.2;
+  rect(*inner, 12, 0, 6, 6, dark);
+  auto snap = add(*stage, std::make_shared<SnapshotObject>(10, 10), 50, 15);
+  rect(snap->group(), 0, 0, 10, 10, dark);
+  snap->brightness = 0.5;
+
+  // Red on the left half, blue on the right, 100 pixels square, drawn 50 units wide.
+  const std::string halves = makePng(scratch, "halves.png", 100, 100, [](int x, int) {
+    return x < 50 ? Px{255, 0, 0, 255} : Px{0, 0, 255, 255};
+  });
+  auto plain = image(*stage, halves, 50, 50, 25, 70);
+  auto scattered = image(*stage, halves, 50, 50, 75, 70);
+  scattered->scatter = 1.2;
+  auto masked = image(*stage, halves, 50, 50, 125, 70);
+  masked->scatter = 1.2;
+  masked->mask = mask(white16, 16, 16);
+  masked->mask->xScale = masked->mask->yScale = 50 / 16.0;
+  render();
+
+  EXPECT_TRUE(near(px(15, 15), {179, 179, 179, 255})) << "group: " << px(15, 15);
+  EXPECT_TRUE(near(px(27, 15), {230, 230, 230, 255})) << "nested groups add up: " << px(27, 15);
+  EXPECT_TRUE(near(px(50, 15), {179, 179, 179, 255})) << "snapshot: " << px(50, 15);
+  snap->brightness = 0;
+  render();
+  EXPECT_TRUE(near(px(50, 15), dark)) << "a snapshot drawn again without it: " << px(50, 15);
+
+  // Along a row across the border: the plain picture changes colour once, the scattered one
+  // goes back and forth near the border and is plain red and plain blue at its sides.
+  auto changes = [&](double x0) {
+    int n = 0;
+    bool red = px(x0 - 24, 70).r > 128;
+    for (double x = x0 - 24; x <= x0 + 24; x += 0.5) {
+      const bool r = px(x, 70).r > 128;
+      n += r != red;
+      red = r;
+    }
+    return n;
+  };
+  EXPECT_EQ(changes(25), 1);
+  EXPECT_GT(changes(75), 3);
+  EXPECT_TRUE(near(px(52, 70), kRed)) << px(52, 70);
+  EXPECT_TRUE(near(px(98, 70), kBlue)) << px(98, 70);
+  EXPECT_GT(changes(125), 3) << "under a mask too";
+  // The same picture on the next frame: the scatter is fixed, not noise.
+  std::vector<uint8_t> first = frame;
+  render();
+  EXPECT_EQ(first, frame);
+}
+
 // The day's downloaded picture keeps its file name: a file replaced on disk is drawn anew within
 // about a second, and one that was missing is drawn once it appears.
 TEST_F(RenderTest, FilesReplacedOrAddedOnDiskAreDrawnAnew) {

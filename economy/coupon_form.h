@@ -1,0 +1,14 @@
+#pragma once
+// Coupons, as the menus reach them: the form where the player types a code in for coins.
+
+namespace velkoro::economy {
+
+// The coupon form: a code typed in for coins.
+class CouponForm {
+ public:
+  virtual ~CouponForm() = default;
+  // Opens the form over the current screen.
+  virtual void createForm() = 0;
+};
+
+}  // namespace velkoro::economy

@@ -1,0 +1,97 @@
+#include "screens/menu_header.h"
+
+#include "app/colors.h"
+#include "app/consts.h"
+#include "app/services.h"
+#include "comm/utils.h"
+#include "engine/core/engine.h"
+
+namespace velkoro::screens {
+
+namespace {
+constexpr const char* kHintShop = "popup_GetHints";
+}
+
+MenuHeader::MenuHeader(app::Context& ctx, engine::Group& parent, std::function<void()> onBack)
+    : ctx_(ctx) {
+  engine::Display& d = ctx.engine->display();
+  const engine::ContentArea& area = d.area();
+  group_ = d.newGroup(&parent);
+  group_->name = "header";
+  engine::Group* g = group_.get();
+  const double mid = kHeight / 2;
+
+  // The band runs under the letterbox bars too, so that it meets the screen's edges.
+  auto band = d.newRect(g, area.centerX(), mid, std::max(area.width, area.actualWidth()), kHeight);
+  band->name = "headerBand";
+  band->fill = ctx.colors->toRGB(app::colors::darkBlue);
+  band->alpha = 0.85;
+  // The band takes the touches that land on it, so none reaches the list behind.
+  band->addTouchListener([](engine::TouchEvent&) { return true; });
+
+  if (auto back = d.newImage(g, kBackImage)) {
+    back->name = "backButton";
+    back->x = back->height();
+    back->y = mid;
+    backArea_ = ctx.utils->addTouchArea(
+        {.object = back, .parent = g, .widthMult = 1.8, .heightMult = 1.4, .onTap = onBack});
+    backArea_->name = "backArea";
+  }
+
+  auto coins = d.newGroup(g);
+  coins->name = "coinsGroup";
+  auto coin = d.newImage(coins.get(), kCoinImage);
+  const double coinW = coin ? coin->width() : 64, coinH = coin ? coin->height() : 64;
+  if (coin) coin->fill = ctx.colors->toRGB(app::colors::yellow);
+  if (auto badge = d.newImage(coins.get(), kAddCoinsImage)) badge->y = 0.45 * coinH;
+  coinsText_ = d.newText(coins.get(), "", -coinW / 2 - 8, 0,
+                         text::centred(ctx.consts->text(app::consts::numFont), 55));
+  coinsText_->name = "coinsText";
+  coinsText_->anchorX = 1;
+  coinsText_->fill = ctx.colors->headerTextColor();
+  coins->x = area.width - (kHeight - coinH) / 3 - coinW / 2;
+  coins->y = mid;
+  setCoins(ctx.wallet->coins());
+
+  // The touch area covers the whole group, with some room around it.
+  engine::Bounds b = coins->contentBounds();
+  engine::Point c = g->contentToLocal({(b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2});
+  auto probe = d.newRect(g, c.x, c.y, b.width(), b.height());
+  probe->isVisible = false;
+  coinsArea_ = ctx.utils->addTouchArea(
+      {.object = probe, .parent = g, .widthMult = 1.2, .heightMult = 1.2, .onTap = [eng = ctx.engine] {
+         eng->scenes().showOverlay(kHintShop, {.isModal = true,
+                                               .effect = engine::Effect::None,
+                                               .time = 0,
+                                               .params = {{"method", "all"}}});
+       }});
+  coinsArea_->name = "coinsArea";
+  probe->removeSelf();
+}
+
+MenuHeader::~MenuHeader() {
+  *self_ = nullptr;
+  stopListeningForCoins();
+}
+
+void MenuHeader::setCoins(long coins) {
+  if (coinsText_) coinsText_->setText(std::to_string(coins));
+}
+
+void MenuHeader::listenForCoins() {
+  stopListeningForCoins();
+  std::weak_ptr<MenuHeader*> self = self_;
+  listener_ = ctx_.engine->bus().add("OnCoinsChanged", [self](const engine::BusEvent& e) {
+    auto s = self.lock();
+    if (!s || !*s) return;
+    if (const auto* coins = platform::member(e.fields, "coins"))
+      if (auto n = platform::asInt(*coins)) (*s)->setCoins(static_cast<long>(*n));
+  });
+}
+
+void MenuHeader::stopListeningForCoins() {
+  if (listener_) ctx_.engine->bus().remove(*listener_);
+  listener_.reset();
+}
+
+}  // namespace velkoro::screens
