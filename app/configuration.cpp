@@ -1,5 +1,7 @@
 #include "app/configuration.h"
 
+#include <cstdint>
+
 namespace velkoro::app::conf {
 
 namespace {
@@ -165,7 +167,13 @@ T Configuration::typed(std::string_view key, T fallback, Read read) const {
 }
 
 std::int64_t Configuration::getInt(std::string_view key, std::int64_t fallback) const {
-  return typed(key, fallback, [](const Json& v) { return platform::asInt(v); });
+  // Within 32 bits: a value from a server can be any number, and callers count on it (one level
+  // less, a span in milliseconds) without checking.
+  return typed(key, fallback, [](const Json& v) -> std::optional<std::int64_t> {
+    auto n = platform::asInt(v);
+    if (!n || *n < INT32_MIN || *n > INT32_MAX) return std::nullopt;
+    return n;
+  });
 }
 
 double Configuration::getNumber(std::string_view key, double fallback) const {

@@ -163,7 +163,7 @@ class Configuration {
 
   // Typed readers. A value of another type than asked for, from the source or the defaults, is
   // treated as absent: the source's value if it has the type, else the built-in default if it
-  // has, else `fallback`. Never throws.
+  // has, else `fallback`. Never throws. getInt takes only whole numbers within 32 bits.
   std::int64_t getInt(std::string_view key, std::int64_t fallback = 0) const;
   double getNumber(std::string_view key, double fallback = 0) const;
   bool getBool(std::string_view key, bool fallback = false) const;

@@ -1,7 +1,6 @@
 #include "app/data_saver.h"
 
 #include <charconv>
-#include <cstdio>
 
 namespace velkoro::app {
 
@@ -22,28 +21,43 @@ std::optional<std::int64_t> keyAsInt(std::string_view key) {
 }
 
 DataSaver::DataSaver(IoUtils& io, std::string fileName) : io_(io), fileName_(std::move(fileName)) {
-  auto text = io_.readFile(fileName_);
-  if (!text) return;
-  auto value = platform::parse(*text);
-  if (value && value->is_object()) {
-    data_ = std::move(*value);
+  io_.files().removeInterruptedWrites(fileName_, platform::Folder::Documents);
+  SavedRead saved = io_.readSaved(fileName_);
+  if (saved.state == SavedState::Missing) return;
+  if (saved.state == SavedState::Value && saved.value.is_object()) {
+    data_ = std::move(saved.value);
     return;
   }
-  // Unreadable: keep a copy under a free name before the next write replaces it.
+  // Not usable: move it aside under a free name before the next write replaces it.
   for (int n = 1; n < 1000; ++n) {
     std::string aside = fileName_ + ".corrupt-" + std::to_string(n);
-    if (io_.exists(aside)) continue;
-    if (io_.writeToFile(*text, aside)) keptAside_ = aside;
-    break;
+    if (io_.files().rename(fileName_, aside, platform::Folder::Documents)) {
+      keptAside_ = std::move(aside);
+      break;
+    }
+    if (!io_.exists(aside)) break;  // the move itself failed, not the name
   }
-  std::fprintf(stderr, "store %s: unreadable file%s%s, starting empty\n", fileName_.c_str(),
-               keptAside_ ? " kept as " : "", keptAside_ ? keptAside_->c_str() : "");
+  held_ = !keptAside_;
+  const char* why = saved.state == SavedState::Unreadable ? "unreadable" : "undecodable";
+  if (keptAside_) {
+    io_.report("store " + fileName_ + ": " + why + " file kept as " + *keptAside_ +
+               ", starting empty");
+  } else {
+    io_.report("store " + fileName_ + ": " + why +
+               " file cannot be moved aside; it is left as it is and this run keeps the store "
+               "in memory only");
+  }
 }
 
 Json DataSaver::get(std::string_view key, const Json& def) const {
+  const Json* v = find(key);
+  return v ? *v : def;
+}
+
+const Json* DataSaver::find(std::string_view key) const {
   auto it = data_.find(key);
-  if (it == data_.end() || it->is_null()) return def;
-  return *it;
+  if (it == data_.end() || it->is_null()) return nullptr;
+  return &*it;
 }
 
 bool DataSaver::has(std::string_view key) const {
@@ -62,7 +76,15 @@ void DataSaver::set(std::string_view key, Json value, bool deferSave) {
 }
 
 bool DataSaver::save() {
-  return io_.writeObjToFile(data_, fileName_);
+  if (held_) io_.countFailedWrite();
+  if (!held_ && io_.writeObjToFile(data_, fileName_)) return true;
+  if (!failureReported_) {
+    failureReported_ = true;
+    io_.report("store " + fileName_ + ": cannot be saved" +
+               (held_ ? std::string(" (its file was unusable and is left as it is)") : "") +
+               "; changes last until the game ends");
+  }
+  return false;
 }
 
 }  // namespace velkoro::app

@@ -25,31 +25,42 @@ std::optional<std::int64_t> keyAsInt(std::string_view key);
 
 class DataSaver {
  public:
-  // Reads the store's file. A missing file gives an empty store. A file that does not decode to
-  // a JSON object (cut short by a crash, edited by hand) also gives an empty store, but its
-  // content is first copied aside to "<fileName>.corrupt-<n>" (the first free n from 1), so
-  // nothing the player had is lost silently; the next write replaces the damaged file.
+  // Reads the store's file, first removing the temporary files that writes of it left when the
+  // process was killed mid-write. A missing file gives an empty store. A file that cannot be
+  // read (no permission, a folder in its place), is too large, or does not decode to a JSON
+  // object within the reader's limits (cut short by a crash, edited by hand) also gives an empty
+  // store, but the file is first moved aside to "<fileName>.corrupt-<n>" (the first free n from
+  // 1), so nothing the player had is lost silently, and the problem is reported. When it cannot
+  // be moved aside either, the store never writes over it: it plays on in memory.
   DataSaver(IoUtils& io, std::string fileName);
 
   // The stored value, or `def` when the key holds none. A stored false is a value.
   Json get(std::string_view key, const Json& def = nullptr) const;
+  // The stored value itself, not a copy; nullptr when the key holds none.
+  const Json* find(std::string_view key) const;
   bool has(std::string_view key) const;
   // Stores the value in memory (a null value removes the key) and, unless deferSave, writes the
   // whole table at once. Callers changing several keys in a row defer all but the last.
   void set(std::string_view key, Json value, bool deferSave = false);
-  // Writes the whole table. False when the file could not be written (nothing is raised).
+  // Writes the whole table. False when the file could not be written (nothing is raised; the
+  // first failure of a store is reported once).
   bool save();
 
   const Json& data() const { return data_; }
   const std::string& fileName() const { return fileName_; }
-  // Where a damaged file was copied when the store was made, if it was.
+  // Where a damaged file was moved when the store was made, if it was.
   const std::optional<std::string>& keptAside() const { return keptAside_; }
+  // True when the file could not be used nor moved aside: the store keeps its values in memory
+  // and leaves the file as it found it.
+  bool heldInMemory() const { return held_; }
 
  private:
   IoUtils& io_;
   std::string fileName_;
   Json data_ = Json::object();
   std::optional<std::string> keptAside_;
+  bool held_ = false;
+  bool failureReported_ = false;
 };
 
 }  // namespace velkoro::app

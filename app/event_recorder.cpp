@@ -1,5 +1,7 @@
 #include "app/event_recorder.h"
 
+#include <algorithm>
+#include <limits>
 #include <string>
 
 namespace velkoro::app {
@@ -7,6 +9,16 @@ namespace velkoro::app {
 namespace {
 std::string countKey(std::string_view name) {
   return std::string(name) + "_n";
+}
+
+std::optional<double> storedNumber(const DataSaver& store, std::string_view key) {
+  const Json* v = store.find(key);
+  return v ? platform::asNumber(*v) : std::nullopt;
+}
+
+// One more occurrence; a count already at the top of its type (an edited file) stays there.
+std::int64_t plusOne(std::int64_t n) {
+  return n < std::numeric_limits<std::int64_t>::max() ? n + 1 : n;
 }
 }  // namespace
 
@@ -16,11 +28,11 @@ EventRecorder::EventRecorder(IoUtils& io, const platform::WallClock& clock)
 void EventRecorder::record(std::string_view name) {
   // Time and count go out in one write, so a crash cannot keep one without the other.
   store_.set(name, static_cast<std::int64_t>(clock_.nowSeconds()), /*deferSave=*/true);
-  store_.set(countKey(name), timesOccurred(name) + 1);
+  store_.set(countKey(name), plusOne(timesOccurred(name)));
 }
 
 std::optional<double> EventRecorder::lastOccur(std::string_view name) const {
-  auto at = platform::asNumber(store_.get(name));
+  auto at = storedNumber(store_, name);
   if (!at) return std::nullopt;
   return static_cast<double>(clock_.nowSeconds()) - *at;
 }
@@ -35,11 +47,13 @@ bool EventRecorder::hasOccurred(std::string_view name) const {
 }
 
 std::int64_t EventRecorder::timesOccurred(std::string_view name) const {
-  return platform::asInt(store_.get(countKey(name))).value_or(0);
+  // A negative count (an edited file) is none.
+  const Json* v = store_.find(countKey(name));
+  return std::max<std::int64_t>(0, (v ? platform::asInt(*v) : std::nullopt).value_or(0));
 }
 
 void EventRecorder::incTimesOccurred(std::string_view name) {
-  store_.set(countKey(name), timesOccurred(name) + 1);
+  store_.set(countKey(name), plusOne(timesOccurred(name)));
 }
 
 }  // namespace velkoro::app

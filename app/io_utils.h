@@ -1,6 +1,12 @@
 #pragma once
 // Whole-file reads and writes in the documents folder, by bare file name ("settings1", "coins").
 // Every write replaces the file atomically, so a crash mid-write leaves the old contents.
+//
+// Every saved file is read back through readSaved() or readObjFromFile(): they take the file
+// only within the bounded JSON reader's limits (platform::parse), so no file on the device can
+// crash the game by its size or its nesting.
+#include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,6 +17,18 @@
 namespace velkoro::app {
 
 using Json = platform::Json;
+
+// What a saved JSON file held, or why it holds nothing usable.
+enum class SavedState {
+  Value,        // decoded: `value` holds it
+  Missing,      // no such file
+  Unreadable,   // there, but cannot be opened or read (no permission, a folder in its place)
+  Undecodable,  // read, but not one JSON text within the reader's limits (too large included)
+};
+struct SavedRead {
+  SavedState state = SavedState::Missing;
+  Json value;
+};
 
 class IoUtils {
  public:
@@ -23,14 +41,31 @@ class IoUtils {
   bool writeToFile(std::string_view text, std::string_view name) const;
   // JSON-encodes `value` and writes it as writeToFile does.
   bool writeObjToFile(const Json& value, std::string_view name) const;
-  // The decoded content, or nothing when the file is missing or does not hold one JSON text.
+  // The decoded content, or nothing when the file is missing, unreadable or does not hold one
+  // JSON text within the limits.
   std::optional<Json> readObjFromFile(std::string_view name) const;
+  // The same, telling the reasons for nothing apart.
+  SavedRead readSaved(std::string_view name) const;
 
   bool exists(std::string_view name) const;
   platform::Files& files() const { return files_; }
 
+  // A problem with the saved state that the player's console and the crash log should hear of
+  // (a store kept aside, a store that cannot be saved): printed on stderr and handed to the
+  // listener, when one is set (start-up sets the crash log's).
+  void report(std::string_view line) const;
+  void setReporter(std::function<void(std::string_view)> reporter) {
+    reporter_ = std::move(reporter);
+  }
+  // Writes that failed in this run; the desktop program ends with a non-zero status when any did.
+  int failedWrites() const { return failedWrites_; }
+  // Counts a write that was not even tried (a store that must not write over its file).
+  void countFailedWrite() const { ++failedWrites_; }
+
  private:
   platform::Files& files_;
+  std::function<void(std::string_view)> reporter_;
+  mutable int failedWrites_ = 0;
 };
 
 }  // namespace velkoro::app

@@ -1,5 +1,8 @@
 #include "app/settings.h"
 
+#include <algorithm>
+#include <cstdint>
+
 namespace velkoro::app::settings {
 
 const Json& defaults() {
@@ -57,6 +60,23 @@ const Json& defaults() {
 namespace velkoro::app {
 
 namespace {
+
+struct IntRange {
+  std::int64_t lo, hi;
+};
+
+// The whole numbers a setting can sensibly hold. Levels, counts and ids are never negative and
+// stay within 32 bits, so arithmetic on them (the next level, one more time) cannot overflow;
+// a day of the year and a stage have their own few values.
+IntRange rangeOf(std::string_view key) {
+  constexpr std::int64_t kTop = INT32_MAX;
+  if (key == settings::rankOnLevel) return {INT32_MIN, kTop};
+  if (key == settings::lastOpenedDay) return {0, 366};
+  if (key == settings::imageHintExp) return {0, 2};
+  if (key == settings::lastViewPack) return {1, kTop};
+  return {0, kTop};
+}
+
 const Json& defaultOf(std::string_view key) {
   static const Json none;
   const Json* d = platform::member(settings::defaults(), key);
@@ -71,22 +91,31 @@ Json Settings::get(std::string_view key) const {
 }
 
 std::int64_t Settings::getInt(std::string_view key) const {
-  if (auto v = platform::asInt(store_.get(key))) return *v;
+  if (const Json* stored = store_.find(key)) {
+    const IntRange r = rangeOf(key);
+    if (auto v = platform::asInt(*stored)) return std::clamp(*v, r.lo, r.hi);
+  }
   return platform::asInt(defaultOf(key)).value_or(0);
 }
 
 double Settings::getNumber(std::string_view key) const {
-  if (auto v = platform::asNumber(store_.get(key))) return *v;
+  if (const Json* stored = store_.find(key)) {
+    if (auto v = platform::asNumber(*stored)) return *v;
+  }
   return platform::asNumber(defaultOf(key)).value_or(0);
 }
 
 bool Settings::getBool(std::string_view key) const {
-  if (auto v = platform::asBool(store_.get(key))) return *v;
+  if (const Json* stored = store_.find(key)) {
+    if (auto v = platform::asBool(*stored)) return *v;
+  }
   return platform::asBool(defaultOf(key)).value_or(false);
 }
 
 std::string Settings::getString(std::string_view key) const {
-  if (auto v = platform::asString(store_.get(key))) return *v;
+  if (const Json* stored = store_.find(key)) {
+    if (auto v = platform::asString(*stored)) return *v;
+  }
   return platform::asString(defaultOf(key)).value_or("");
 }
 

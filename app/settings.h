@@ -79,7 +79,12 @@ class Settings {
   // The stored value, else the key's default, else null.
   Json get(std::string_view key) const;
   // Typed readers: a stored value of another type counts as absent and the default is used;
-  // 0, false or "" when the default is of another type too (or there is none).
+  // 0, false or "" when the default is of another type too (or there is none). They look at the
+  // stored value in place, never copying it. getInt also brings a whole number outside its key's
+  // range to the nearest end of it: levels, counts and ids from 0 to 2^31 - 1 (rankOnLevel may be
+  // negative), lastOpenedDay 0 to 366, imageHintExp 0 to 2, lastViewPack from 1; so no arithmetic
+  // on a setting overflows. A caller that uses a level as an index into the catalogue still checks
+  // it against the catalogue's length.
   std::int64_t getInt(std::string_view key) const;
   double getNumber(std::string_view key) const;
   bool getBool(std::string_view key) const;

@@ -33,7 +33,8 @@ constexpr long kMax = std::numeric_limits<std::int32_t>::max();
 
 // A copy as stored, or its own mask when missing or not a signed 32-bit whole number.
 std::int32_t storedCopy(const app::DataSaver& store, std::string_view key, std::uint32_t m) {
-  auto v = platform::asInt(store.get(key));
+  const platform::Json* stored = store.find(key);
+  auto v = stored ? platform::asInt(*stored) : std::nullopt;
   if (!v || *v < kMin || *v > kMax) return static_cast<std::int32_t>(m);
   return static_cast<std::int32_t>(*v);
 }

@@ -1,5 +1,8 @@
 #include "level/level_params.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
 #include <cstdio>
 
 #include "level/progress.h"
@@ -14,16 +17,17 @@ std::optional<std::int64_t> levelNumber(const Json* v) {
   if (!v) return std::nullopt;
   if (auto n = platform::asInt(*v)) return n;
   if (auto s = platform::asString(*v)) {
+    // from_chars, not scanf: a number too long for 64 bits is an error here, not undefined.
     std::int64_t n = 0;
-    int used = 0;
-    if (std::sscanf(s->c_str(), "%ld%n", &n, &used) == 1 && used == static_cast<int>(s->size()))
-      return n;
+    auto [end, ec] = std::from_chars(s->data(), s->data() + s->size(), n);
+    if (ec == std::errc() && end == s->data() + s->size()) return n;
   }
   return std::nullopt;
 }
 }  // namespace
 
-LevelParams readLevelParams(const Json& params, std::int64_t maxSolvedLevel) {
+LevelParams readLevelParams(const Json& params, std::int64_t maxSolvedLevel,
+                            std::int64_t catalogueSize) {
   LevelParams p;
   p.isDaily = platform::getBool(params, "isDaily").value_or(false);
   if (auto bg = platform::getString(params, "bgColor"); bg && !bg->empty()) p.bgColor = *bg;
@@ -36,7 +40,11 @@ LevelParams readLevelParams(const Json& params, std::int64_t maxSolvedLevel) {
     p.levelLabel = dailyLabel(p.dailyId);
     return p;
   }
-  p.levelIndex = static_cast<int>(levelNumber(index).value_or(maxSolvedLevel + 1));
+  const std::int64_t size = std::clamp<std::int64_t>(catalogueSize, 0, INT32_MAX - 1);
+  std::optional<std::int64_t> level = levelNumber(index);
+  if (!level) level = std::clamp<std::int64_t>(maxSolvedLevel, 0, size) + 1;
+  level = std::clamp<std::int64_t>(*level, 0, size + 1);
+  p.levelIndex = static_cast<int>(*level);
   p.progressKey = progressKey(false, p.levelIndex);
   p.levelLabel = std::to_string(p.levelIndex);
   return p;

@@ -22,8 +22,12 @@ struct LevelParams {
 
 // From {levelIndex, bgColor, isDaily} (and `level`, the command line's name for levelIndex).
 // Without a level number the level after the highest solved one is played. Values of the wrong
-// type count as absent.
-LevelParams readLevelParams(const platform::Json& params, std::int64_t maxSolvedLevel);
+// type count as absent. Numbers from outside can be anything, so the highest solved level is
+// taken within 0..catalogueSize and the level within 0..catalogueSize + 1: 0 stands for no such
+// level (the screen goes back to the menu), catalogueSize + 1 for the end of the game (the
+// screen congratulates the player on every level).
+LevelParams readLevelParams(const platform::Json& params, std::int64_t maxSolvedLevel,
+                            std::int64_t catalogueSize);
 // The label of a day: its day of month, "/", its month number ("2024-03-05" -> "5/3"); the id
 // itself when it is not a date.
 std::string dailyLabel(const std::string& dailyId);

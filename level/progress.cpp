@@ -1,5 +1,8 @@
 #include "level/progress.h"
 
+#include <algorithm>
+#include <cstdint>
+
 namespace velkoro::level {
 
 namespace {
@@ -31,6 +34,36 @@ std::optional<Json> normaliseBlock(const Json& block) {
   return out;
 }
 
+// What a snapshot of a puzzle can hold at most: as many blocks as the puzzle has (joins only
+// make fewer), grids no taller or wider than all its blocks put end to end, and no more filled
+// cells than it has.
+struct Extent {
+  std::size_t blocks = 0;
+  std::int64_t rows = 0, cols = 0, cells = 0;
+};
+
+std::int64_t filledCells(const puzzle::Grid& grid) {
+  std::int64_t n = 0;
+  for (int r = 1; r <= grid.rows(); ++r) {
+    for (int c = 1; c <= grid.cols(); ++c) n += grid.at(r, c).empty() ? 0 : 1;
+  }
+  return n;
+}
+
+Extent extentOf(const Json& puzzle) {
+  Extent e;
+  const Json* blocks = platform::getArray(puzzle, "blocks");
+  if (!blocks) return e;
+  for (const Json& b : *blocks) {
+    puzzle::BlockParams p = puzzle::blockParamsFromRecord(b);
+    ++e.blocks;
+    e.rows += std::max(p.rows, p.letters.rows());
+    e.cols += std::max(p.cols, p.letters.cols());
+    e.cells += filledCells(p.letters);
+  }
+  return e;
+}
+
 }  // namespace
 
 std::string progressKey(bool isDaily, std::int64_t level) {
@@ -60,13 +93,29 @@ std::optional<Json> restoreRecord(const Json* saved, const Json& puzzle) {
   const Json* words = platform::getArray(*saved, "words");
   if (!blocks || blocks->empty() || !words) return std::nullopt;
 
+  // Sizes are checked before any grid is made: a damaged or edited file could otherwise ask
+  // for many huge blocks.
+  const Extent most = extentOf(puzzle);
+  if (blocks->size() > most.blocks) return std::nullopt;
+  for (const Json& b : *blocks) {
+    if (!b.is_object()) return std::nullopt;
+    const std::int64_t rows = platform::getInt(b, "rows").value_or(0);
+    const std::int64_t cols = platform::getInt(b, "cols").value_or(0);
+    if (rows < 0 || cols < 0 || rows > most.rows || cols > most.cols) return std::nullopt;
+  }
+
   Json out = *saved;
   Json list = Json::array();
+  std::int64_t cells = 0;
   for (const Json& b : *blocks) {
     auto block = normaliseBlock(b);
     if (!block) return std::nullopt;
+    const puzzle::BlockParams p = puzzle::blockParamsFromRecord(*block);
+    if (p.letters.rows() > most.rows || p.letters.cols() > most.cols) return std::nullopt;
+    cells += filledCells(p.letters);
     list.push_back(std::move(*block));
   }
+  if (cells > most.cells) return std::nullopt;
   out["blocks"] = std::move(list);
   for (auto key : kPuzzleFields) copyField(out, puzzle, key);
   if (platform::member(puzzle, "imgRes")) {

@@ -35,7 +35,9 @@ platform::Json progressRecord(const platform::Json& puzzleId, const std::vector<
 // may have turned them into objects keyed by the column's decimal text), and the clue, the
 // hidden-clue mark and the real clue taken from the puzzle (for a picture puzzle its picture
 // fields too). Nothing when there is no snapshot, when it belongs to another puzzle, or when it
-// is not a usable record (no blocks list, no words list, blocks that are not records).
+// is not a usable record (no blocks list, no words list, blocks that are not records) or cannot
+// be a state of the puzzle (more blocks than the puzzle has, a grid taller or wider than all its
+// blocks together, more filled cells than it has).
 std::optional<platform::Json> restoreRecord(const platform::Json* saved,
                                             const platform::Json& puzzle);
 

@@ -74,7 +74,8 @@ void SceneLevel::leaveTo(const std::string& scene, nlohmann::json params) {
 // ---- Entry -------------------------------------------------------------------------------------
 
 void SceneLevel::readParams(const nlohmann::json& params) {
-  LevelParams p = readLevelParams(params, ctx_.settings->getInt(settings::maxSolvedLevelKey));
+  LevelParams p = readLevelParams(params, ctx_.settings->getInt(settings::maxSolvedLevelKey),
+                                  static_cast<std::int64_t>(catalogue_.size()));
   bgColor_ = p.bgColor;
   if (p.isDaily) {
     setDaily(p.dailyId);

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
@@ -170,6 +171,40 @@ std::optional<std::string> Files::read(std::string_view name, Folder folder) con
   return data;
 }
 
+FileRead Files::readAtMost(std::string_view name, Folder folder, std::size_t maxBytes) const {
+  FileRead out;
+  auto full = path(name, folder);
+  if (!full) return out;
+  std::error_code ec;
+  const fs::file_status st = fs::status(*full, ec);
+  if (st.type() == fs::file_type::not_found) return out;
+  out.status = ReadStatus::Unreadable;
+  // A folder, a pipe (which would block) or a link that leads nowhere readable.
+  if (ec || st.type() != fs::file_type::regular) return out;
+  const std::uintmax_t size = fs::file_size(*full, ec);
+  if (ec) return out;
+  if (size > maxBytes) {
+    out.status = ReadStatus::TooLarge;
+    return out;
+  }
+  std::ifstream in(*full, std::ios::binary);
+  if (!in) return out;
+  out.data.resize(static_cast<std::size_t>(size));
+  in.read(out.data.data(), static_cast<std::streamsize>(size));
+  if (in.bad() || static_cast<std::uintmax_t>(in.gcount()) != size) {
+    out.data.clear();
+    return out;
+  }
+  // A file that grew since its size was taken may have grown past the limit: not taken in part.
+  if (in.peek() != std::char_traits<char>::eof()) {
+    out.data.clear();
+    out.status = ReadStatus::TooLarge;
+    return out;
+  }
+  out.status = ReadStatus::Ok;
+  return out;
+}
+
 bool Files::write(std::string_view name, Folder folder, std::string_view data) const {
   if (folder == Folder::Resource) return false;
   auto full = path(name, folder);
@@ -181,6 +216,57 @@ bool Files::remove(std::string_view name, Folder folder) const {
   auto full = path(name, folder);
   std::error_code ec;
   return full && fs::remove(*full, ec);
+}
+
+bool Files::rename(std::string_view from, std::string_view to, Folder folder) const {
+  if (folder == Folder::Resource) return false;
+  auto src = path(from, folder);
+  auto dst = path(to, folder);
+  if (!src || !dst) return false;
+  std::error_code ec;
+  // An error other than "no such file" gives a type other than not_found.
+  if (fs::symlink_status(*dst, ec).type() != fs::file_type::not_found) return false;
+  return ::rename(src->c_str(), dst->c_str()) == 0;
+}
+
+int Files::removeInterruptedWrites(std::string_view name, Folder folder) const {
+  if (folder == Folder::Resource) return 0;
+  auto full = path(name, folder);
+  if (!full) return 0;
+  const fs::path target(*full);
+  // The writer's temporary name: the target's, ".tmp-" and the six characters mkstemp puts in.
+  const std::string prefix = target.filename().string() + ".tmp-";
+  int removed = 0;
+  std::error_code ec;
+  for (fs::directory_iterator it(target.parent_path(), ec), end; !ec && it != end;
+       it.increment(ec)) {
+    const std::string file = it->path().filename().string();
+    if (file.size() != prefix.size() + 6 || file.compare(0, prefix.size(), prefix) != 0) continue;
+    bool ours = true;
+    for (std::size_t i = prefix.size(); i < file.size(); ++i) {
+      const unsigned char c = static_cast<unsigned char>(file[i]);
+      ours = ours && std::isalnum(c);
+    }
+    std::error_code typeEc;
+    if (!ours || !it->is_regular_file(typeEc)) continue;
+    std::error_code rmEc;
+    if (fs::remove(it->path(), rmEc)) ++removed;
+  }
+  return removed;
+}
+
+bool Files::writable(Folder folder) const {
+  if (folder == Folder::Resource) return false;
+  const std::string& base = root(folder);
+  std::error_code ec;
+  if (!fs::is_directory(base.empty() ? std::string(".") : base, ec)) return false;
+  std::string probe = (base.empty() ? std::string(".") : base) + "/.velkoro-probe-XXXXXX";
+  int fd = ::mkostemp(probe.data(), O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool ok = ::write(fd, "x", 1) == 1;
+  ::close(fd);
+  ::unlink(probe.c_str());
+  return ok;
 }
 
 }  // namespace velkoro::platform

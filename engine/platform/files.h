@@ -3,6 +3,7 @@
 // documents that must survive (progress, settings, purchases) and a temporary cache the system may
 // clear (downloaded pictures). Every name handed in is relative to one of them; names that come
 // from the network pass through the same guard, so none can reach outside its folder.
+#include <cstddef>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -11,6 +12,15 @@
 namespace velkoro::platform {
 
 enum class Folder { Resource, Documents, Temporary };
+
+// What reading a file found: its bytes, or why there are none. A file that is there but cannot
+// be read (no permission, a folder in its place) is not the same as a missing one: the caller
+// must not write over it as if it were new.
+enum class ReadStatus { Ok, Missing, Unreadable, TooLarge };
+struct FileRead {
+  ReadStatus status = ReadStatus::Missing;
+  std::string data;  // the whole file when status is Ok
+};
 
 // Writes a file so that a reader, or a crash at any moment, sees either the old contents or the new
 // ones, never a mix: the data goes to a temporary file beside the target, is flushed to disk, then
@@ -63,10 +73,21 @@ class Files {
   bool exists(std::string_view name, Folder folder) const;
   // The whole file, byte for byte; nullopt when it is missing or unreadable.
   std::optional<std::string> read(std::string_view name, Folder folder) const;
+  // The whole file when it holds at most maxBytes bytes; a larger one is not read at all.
+  FileRead readAtMost(std::string_view name, Folder folder, std::size_t maxBytes) const;
   // Atomic, see writeFileAtomic. The resource folder is read-only, as it is on a phone.
   bool write(std::string_view name, Folder folder, std::string_view data) const;
   // True when a file was there and has been removed.
   bool remove(std::string_view name, Folder folder) const;
+  // Moves `from` to `to` in the same folder (a file or a folder), never over an existing `to`.
+  bool rename(std::string_view from, std::string_view to, Folder folder) const;
+  // Removes the temporary files that writes of `name` left when the process was killed between
+  // creating them and renaming them over the file ("<name>.tmp-" and six letters or digits);
+  // nothing else is touched. The number removed.
+  int removeInterruptedWrites(std::string_view name, Folder folder) const;
+  // Whether a file can be created in the folder now (it is a folder, it is there, it can be
+  // written): tried by writing and removing a small file.
+  bool writable(Folder folder) const;
 
  private:
   std::string resources_;

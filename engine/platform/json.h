@@ -2,6 +2,7 @@
 // JSON comes from files a player can edit and from servers we do not control, so reads never
 // throw: a value of the wrong type is the same as a missing one.
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -13,12 +14,23 @@ namespace velkoro::platform {
 
 using Json = nlohmann::json;
 
-// Never throws; nullopt for anything that is not one complete JSON text.
-inline std::optional<Json> parse(std::string_view text) {
-  Json value = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
-  if (value.is_discarded()) return std::nullopt;
-  return value;
-}
+// The limits of what parse() accepts. They stand far above any real file of the game (a store,
+// a progress record, the catalogue, a downloaded puzzle or configuration) and below what would
+// hurt: a text nested deeper than maxDepth would make every later copy, comparison or dump of
+// the value recurse until the stack runs out, and a text of more than maxValues values or
+// maxBytes bytes would take hundreds of megabytes once decoded.
+struct JsonLimits {
+  std::size_t maxBytes = 4u << 20;
+  int maxDepth = 64;
+  std::size_t maxValues = 1'000'000;
+};
+
+// THE reader for JSON from outside the program: saved files, downloads, anything a player or a
+// server could have written. Never throws; nullopt for anything that is not one complete JSON
+// text within the limits, so a caller treats a file beyond them exactly like one that does not
+// decode. Every loader of outside data calls this (or IoUtils::readObjFromFile, which does),
+// never nlohmann's own parse, so that no file can crash the game by its shape.
+std::optional<Json> parse(std::string_view text, const JsonLimits& limits = {});
 
 // The same readers on a value itself, for array elements.
 inline std::optional<double> asNumber(const Json& v) {

@@ -110,10 +110,13 @@ TEST_F(DataSaverTest, DamagedFileIsKeptAsideAndTheStoreStartsEmpty) {
 TEST_F(DataSaverTest, EachDamagedFileGetsItsOwnName) {
   writeDoc("aches", "{oops");
   EXPECT_EQ(DataSaver(io_, "aches").keptAside(), "aches.corrupt-1");
-  // Never written since, so still damaged at the next start: kept again, not over the first copy.
+  // Damaged again before the next start: kept again, not over the first copy.
+  writeDoc("aches", "{oops again");
   EXPECT_EQ(DataSaver(io_, "aches").keptAside(), "aches.corrupt-2");
   EXPECT_EQ(readDoc("aches.corrupt-1"), "{oops");
-  EXPECT_EQ(readDoc("aches.corrupt-2"), "{oops");
+  EXPECT_EQ(readDoc("aches.corrupt-2"), "{oops again");
+  EXPECT_FALSE(docExists("aches"));
+  EXPECT_EQ(DataSaver(io_, "aches").keptAside(), std::nullopt) << "nothing left to keep aside";
 }
 
 TEST_F(DataSaverTest, UnwritableFileKeepsValuesInMemoryWithoutRaising) {

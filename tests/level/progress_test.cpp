@@ -109,7 +109,9 @@ TEST_F(ProgressTest, RowsKeyedByColumnTextReadBackAsNumbers) {
   ]}})");
   const auto saved = Progress(io_).loadLevel("12");
   ASSERT_TRUE(saved);
-  auto record = restoreRecord(&*saved, wordPuzzle());
+  Json puzzle = wordPuzzle();
+  puzzle["blocks"].push_back(Json::parse(R"({"row": 1, "col": 1, "letters": [[["ب", [2]]]]})"));
+  auto record = restoreRecord(&*saved, puzzle);
   ASSERT_TRUE(record);
   const Json& blocks = (*record)["blocks"];
   EXPECT_EQ(blocks[0]["letters"], Json::parse(R"([[["س", [1]]]])"));

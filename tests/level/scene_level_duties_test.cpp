@@ -42,10 +42,34 @@ TEST(LevelParamsTest, EntryParameters) {
        {{"levelIndex", "2026-03-05"}, {"isDaily", true}},
        0,
        {0, "2026-03-05", true, "yellow.png", "daily", "5/3"}},
+      // Hostile numbers from a saved file or the command line: always a level of the catalogue
+      // (100 levels here), the one past its end (the game's end) or 0 (no level).
+      {"every level solved", Json::object(), 100, {101, "", false, "yellow.png", "101", "101"}},
+      {"highest solved beyond the catalogue",
+       Json::object(),
+       2147483647,
+       {101, "", false, "yellow.png", "101", "101"}},
+      {"highest solved at the top of 64 bits",
+       {{"level", 3}},
+       INT64_MAX,
+       {3, "", false, "yellow.png", "3", "3"}},
+      {"highest solved negative",
+       Json::object(),
+       INT64_MIN,
+       {1, "", false, "yellow.png", "1", "1"}},
+      {"a level past the catalogue: its end",
+       {{"level", 4294967296}},
+       6,
+       {101, "", false, "yellow.png", "101", "101"}},
+      {"a negative level: none", {{"level", INT64_MIN}}, 6, {0, "", false, "yellow.png", "0", "0"}},
+      {"a level too long for 64 bits",
+       {{"levelIndex", "99999999999999999999"}},
+       6,
+       {7, "", false, "yellow.png", "7", "7"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    LevelParams p = readLevelParams(c.params, c.maxSolved);
+    LevelParams p = readLevelParams(c.params, c.maxSolved, 100);
     EXPECT_EQ(p.levelIndex, c.want.levelIndex);
     EXPECT_EQ(p.dailyId, c.want.dailyId);
     EXPECT_EQ(p.isDaily, c.want.isDaily);
