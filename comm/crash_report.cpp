@@ -74,10 +74,26 @@ void writeReport(int sig) {
   ::rename(gHandler.tempPath, gHandler.reportPath);
 }
 
-void onFatalSignal(int sig) {
+// The handler that was there before ours (the default action, or a sanitizer's, which prints
+// the stack of the fault): put back before the signal takes its course, so it sees the crash
+// as if ours had never been installed.
+void handBack(int sig) {
+  for (std::size_t i = 0; i < sizeof(kSignals) / sizeof(kSignals[0]); ++i) {
+    if (kSignals[i] == sig) {
+      ::sigaction(sig, &gHandler.previous[i], nullptr);
+      return;
+    }
+  }
+  ::signal(sig, SIG_DFL);
+}
+
+void onFatalSignal(int sig, siginfo_t* info, void*) {
   writeReport(sig);
-  // Back to the default action (the handler was installed with SA_RESETHAND) and die of it.
-  ::raise(sig);
+  handBack(sig);
+  // A fault the processor raised happens again when the handler returns, now into the previous
+  // handler, with the faulting code's own stack. A signal that was sent (raise, abort, kill)
+  // would not come again: it is sent once more.
+  if (info == nullptr || info->si_code <= 0) ::raise(sig);
 }
 
 void installHandlers() {
@@ -90,9 +106,9 @@ void installHandlers() {
     gHandler.stackReady = ::sigaltstack(&ss, nullptr) == 0;
   }
   struct sigaction sa {};
-  sa.sa_handler = onFatalSignal;
+  sa.sa_sigaction = onFatalSignal;
   sigemptyset(&sa.sa_mask);
-  sa.sa_flags = SA_RESETHAND | SA_NODEFER | SA_ONSTACK;
+  sa.sa_flags = SA_SIGINFO | SA_NODEFER | SA_ONSTACK;
   for (std::size_t i = 0; i < sizeof(kSignals) / sizeof(kSignals[0]); ++i) {
     ::sigaction(kSignals[i], &sa, &gHandler.previous[i]);
   }
@@ -135,8 +151,11 @@ std::string joined(const std::deque<std::string>& lines) {
 CrashReport::CrashReport(const platform::Files& files, bool enabled, bool catchSignals)
     : files_(files), enabled_(enabled) {
   if (!enabled_) return;
-  if (auto old = files_.read(kLogFile, platform::Folder::Documents)) {
-    std::istringstream in(*old);
+  files_.removeInterruptedWrites(kLogFile, platform::Folder::Documents);
+  // The log holds 64 short lines; a file far larger than that is not one the game wrote.
+  platform::FileRead old = files_.readAtMost(kLogFile, platform::Folder::Documents, 1u << 20);
+  if (old.status == platform::ReadStatus::Ok) {
+    std::istringstream in(old.data);
     std::string line;
     while (std::getline(in, line)) {
       lines_.push_back(clean(line));

@@ -33,8 +33,10 @@ class CrashReport {
   }
 
   // Reads the breadcrumbs an earlier run left. With catchSignals, a fatal signal (SIGSEGV,
-  // SIGABRT, SIGFPE, SIGILL, SIGBUS) writes the report and then takes its normal course; the
-  // last crash log made takes the signals over from an earlier one.
+  // SIGABRT, SIGFPE, SIGILL, SIGBUS) writes the report and then goes on to the handler that was
+  // there before (the default action, or AddressSanitizer's in a sanitizer build, which then
+  // prints the crash's stack as if the report had not been written); the last crash log made
+  // takes the signals over from an earlier one.
   CrashReport(const platform::Files& files, bool enabled, bool catchSignals = true);
   ~CrashReport();
   CrashReport(const CrashReport&) = delete;

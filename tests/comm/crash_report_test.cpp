@@ -1,10 +1,14 @@
 #include "comm/crash_report.h"
 
 #include <gtest/gtest.h>
+
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <fstream>
+#include <iterator>
 
+#include <cstdint>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -19,6 +23,19 @@ using velkoro::platform::Files;
 using velkoro::platform::Folder;
 
 namespace {
+
+// Whether AddressSanitizer is in the build: its handler then takes the faults after ours.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitizerTakesFaults = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitizerTakesFaults = true;
+#else
+constexpr bool kSanitizerTakesFaults = false;
+#endif
+#else
+constexpr bool kSanitizerTakesFaults = false;
+#endif
 
 class CrashReportTest : public ::testing::Test {
  protected:
@@ -133,13 +150,47 @@ TEST_F(CrashReportTest, AFatalSignalLeavesAReportWithTheLastBreadcrumbs) {
       log.log("scene_level did show");
       raise(sig);
     });
-    EXPECT_EQ(died, sig);
+    if (kSanitizerTakesFaults && sig != SIGABRT) {
+      EXPECT_EQ(died, 0) << "the sanitizer's handler reports the fault and exits";
+    } else {
+      EXPECT_EQ(died, sig);
+    }
     std::string report = read(CrashReport::kReportFile);
     EXPECT_NE(report.find("signal: " + std::to_string(sig) + "\n"), std::string::npos) << report;
     EXPECT_NE(report.find("step 66\nscene_level did show\n"), std::string::npos);
     EXPECT_NE(report.find("\nstep 4\n"), std::string::npos);
     EXPECT_EQ(report.find("\nstep 3\n"), std::string::npos);  // the 64 last only
     EXPECT_FALSE(files.exists("crashreport.txt.tmp", Folder::Documents));
+  }
+}
+
+// A fault in the sanitizer build goes on to the sanitizer after the report, which shows where it
+// happened; elsewhere the process dies of the signal.
+__attribute__((noinline)) void faultingFunctionForTheTest() {
+  // Not null: the undefined-behaviour checks would stop a null store before it faults.
+  volatile int* nowhere = reinterpret_cast<volatile int*>(std::uintptr_t{16});
+  *nowhere = 1;
+}
+
+TEST_F(CrashReportTest, AFaultGoesOnToTheFormerHandlerAfterTheReport) {
+  const std::string errors = (dir_ / "stderr.txt").string();
+  int died = dieInChild([&] {
+    std::freopen(errors.c_str(), "w", stderr);
+    CrashReport log(files, true);
+    log.log("just before the fault");
+    faultingFunctionForTheTest();
+  });
+  EXPECT_NE(
+      read(CrashReport::kReportFile).find("signal: 11\nbreadcrumbs, oldest first:\njust before"),
+      std::string::npos);
+  std::ifstream in(errors);
+  const std::string said((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (kSanitizerTakesFaults) {
+    EXPECT_EQ(died, 0);
+    EXPECT_NE(said.find("AddressSanitizer: SEGV"), std::string::npos) << said;
+    EXPECT_NE(said.find("faultingFunctionForTheTest"), std::string::npos) << said;
+  } else {
+    EXPECT_EQ(died, SIGSEGV);
   }
 }
 
