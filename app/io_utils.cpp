@@ -61,7 +61,18 @@ bool IoUtils::exists(std::string_view name) const {
 
 void IoUtils::report(std::string_view line) const {
   std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
-  if (reporter_) reporter_(line);
+  if (reporter_) {
+    reporter_(line);
+  } else {
+    unheard_.emplace_back(line);
+  }
+}
+
+void IoUtils::setReporter(std::function<void(std::string_view)> reporter) {
+  reporter_ = std::move(reporter);
+  if (!reporter_) return;
+  for (const std::string& line : unheard_) reporter_(line);
+  unheard_.clear();
 }
 
 }  // namespace velkoro::app

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/platform/files.h"
 #include "engine/platform/json.h"
@@ -52,11 +53,10 @@ class IoUtils {
 
   // A problem with the saved state that the player's console and the crash log should hear of
   // (a store kept aside, a store that cannot be saved): printed on stderr and handed to the
-  // listener, when one is set (start-up sets the crash log's).
+  // listener (start-up sets the crash log's). Lines said before there is a listener are kept
+  // and handed to it when it is set.
   void report(std::string_view line) const;
-  void setReporter(std::function<void(std::string_view)> reporter) {
-    reporter_ = std::move(reporter);
-  }
+  void setReporter(std::function<void(std::string_view)> reporter);
   // Writes that failed in this run; the desktop program ends with a non-zero status when any did.
   int failedWrites() const { return failedWrites_; }
   // Counts a write that was not even tried (a store that must not write over its file).
@@ -65,6 +65,7 @@ class IoUtils {
  private:
   platform::Files& files_;
   std::function<void(std::string_view)> reporter_;
+  mutable std::vector<std::string> unheard_;
   mutable int failedWrites_ = 0;
 };
 

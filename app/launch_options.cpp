@@ -65,6 +65,11 @@ ParseResult parseLaunchOptions(const std::vector<std::string>& args) {
       o.help = true;
     } else if (a == "--data-dir" || a == "--res-dir" || a == "--tmp-dir") {
       if (!value(v)) return r;
+      // An empty folder name would put the saved state in whatever folder the program runs in.
+      if (v.empty()) {
+        r.error = a + " needs a folder name";
+        return r;
+      }
       (a == "--data-dir" ? o.dataDir : a == "--res-dir" ? o.resDir : o.tmpDir) = v;
     } else if (a == "--platform") {
       if (!value(v)) return r;
@@ -89,6 +94,10 @@ ParseResult parseLaunchOptions(const std::vector<std::string>& args) {
       }
     } else if (a == "--start") {
       if (!value(o.start)) return r;
+      if (o.start.empty()) {
+        r.error = "--start needs a scene name";
+        return r;
+      }
     } else if (a == "--level") {
       if (!value(v)) return r;
       if (!number(v, o.level) || o.level < 1) {
@@ -103,8 +112,16 @@ ParseResult parseLaunchOptions(const std::vector<std::string>& args) {
       }
     } else if (a == "--screenshot") {
       if (!value(o.screenshot)) return r;
+      if (o.screenshot.empty()) {
+        r.error = "--screenshot needs a file name";
+        return r;
+      }
     } else if (a == "--input") {
       if (!value(o.input)) return r;
+      if (o.input.empty()) {
+        r.error = "--input needs a file name";
+        return r;
+      }
     } else if (a == "--seed") {
       if (!value(v)) return r;
       uint64_t s;
@@ -140,6 +157,8 @@ ParseResult parseLaunchOptions(const std::vector<std::string>& args) {
     }
   }
   if (!o.screenshot.empty() && o.runMs < 0) r.error = "--screenshot needs --run-ms";
+  // The level is a parameter of the level screen; alone it would be dropped without a word.
+  if (o.level > 0 && o.start != "scene_level") r.error = "--level needs --start scene_level";
   return r;
 }
 

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 
 namespace velkoro::comm {
@@ -38,13 +39,17 @@ NotificationsHandler::NotificationsHandler(app::IoUtils& io, const platform::Wal
                                            engine::Native& native, const app::Configuration& config,
                                            std::optional<double> installedRelease)
     : io_(io), clock_(clock), native_(native), config_(config), installed_(installedRelease) {
+  io_.files().removeInterruptedWrites(kFile, platform::Folder::Documents);
   if (auto saved = io_.readObjFromFile(kFile)) {
     if (const Json* list = platform::getArray(*saved, "scheduled")) {
       for (const Json& n : *list) {
         if (platform::getInt(n, "id") && platform::getNumber(n, "fireAt")) scheduled_.push_back(n);
       }
     }
-    nextId_ = std::max<std::int64_t>(1, platform::getInt(*saved, "nextId").value_or(1));
+    // Ids count up from the saved one; a saved one near the top of its type (an edited file)
+    // starts them again rather than overflow.
+    const std::int64_t next = platform::getInt(*saved, "nextId").value_or(1);
+    nextId_ = next >= 1 && next < INT32_MAX ? next : 1;
   }
   const size_t before = scheduled_.size();
   dropPast();

@@ -1,5 +1,6 @@
 // The desktop build of the game: a window, or a headless run for tests and screenshots.
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -20,6 +21,7 @@
 #include "game/scenes.h"
 #include "game/services.h"
 #include "game/startup.h"
+#include "level/level_catalogue.h"
 
 using namespace velkoro;
 
@@ -39,8 +41,10 @@ engine::SystemFacts systemFacts(const app::DeviceFacts& d, const app::LaunchOpti
 }
 
 bool readScript(const std::string& path, std::vector<engine::ScriptAction>& out) {
+  std::error_code ec;
+  // A folder opens as a stream too, and would read as an empty script.
   std::ifstream in(path);
-  if (!in) {
+  if (!std::filesystem::is_regular_file(path, ec) || !in) {
     std::fprintf(stderr, "velkoro: cannot read input script %s\n", path.c_str());
     return false;
   }
@@ -97,10 +101,9 @@ int main(int argc, char** argv) {
 
   // The game's screens, then the demo screens only the desktop opens. Each gets the context;
   // the services in it are loaded by startup.run().
-  game::registerScenes(eng.scenes(), ctx);
+  std::shared_ptr<level::LevelCatalogue> catalogue = game::registerScenes(eng.scenes(), ctx);
   eng.scenes().registerScene("demo", [] { return std::make_unique<desktop::DemoScene>(); });
-  eng.scenes().registerScene("demo_dialog",
-                             [] { return std::make_unique<desktop::DemoDialog>(); });
+  eng.scenes().registerScene("demo_dialog", [] { return std::make_unique<desktop::DemoDialog>(); });
   eng.scenes().registerScene("gallery", [] { return std::make_unique<desktop::GalleryScene>(); });
   eng.scenes().registerScene("chrome-demo",
                              [&ctx] { return std::make_unique<desktop::ChromeDemoScene>(ctx); });
@@ -115,6 +118,13 @@ int main(int argc, char** argv) {
   engine::ScriptPlayer player(eng, std::move(script));
   player.attach();
   if (!startup.run()) return 2;
+  // Without its puzzles there is no game: said now, rather than a dialog that all is solved.
+  if (catalogue->get().size() == 0) {
+    std::fprintf(stderr, "velkoro: cannot start: no puzzle catalogue in %s/data/puzzles.json\n",
+                 eng.files().root(platform::Folder::Resource).c_str());
+    eng.scenes().destroyAll();
+    return 2;
+  }
 
   eng.run(opts.runMs);
   bool shot = opts.screenshot.empty() || eng.backend().saveScreenshot(opts.screenshot);
@@ -122,6 +132,16 @@ int main(int argc, char** argv) {
   eng.scenes().destroyAll();
   if (!shot) {
     std::fprintf(stderr, "velkoro: could not write the screenshot %s\n", opts.screenshot.c_str());
+    return 1;
+  }
+  if (eng.failedScreenshots() > 0) {
+    std::fprintf(stderr, "velkoro: %d screenshot(s) of the input script could not be written\n",
+                 eng.failedScreenshots());
+    return 1;
+  }
+  // The game played on in memory; the run still reports that what it did was not kept.
+  if (ctx.io && ctx.io->failedWrites() > 0) {
+    std::fprintf(stderr, "velkoro: %d save(s) of this run failed\n", ctx.io->failedWrites());
     return 1;
   }
   return 0;

@@ -101,6 +101,10 @@ void Startup::loadServices() {
   // The stores are opened first: the configuration setup reads and writes the settings.
   o.io = std::make_unique<IoUtils>(eng.files());
   c.io = o.io.get();
+  if (!eng.files().writable(platform::Folder::Documents)) {
+    o.io->report("documents folder " + eng.files().root(platform::Folder::Documents) +
+                 " cannot be written: the game plays on, but nothing of this run is saved");
+  }
   o.settings = std::make_unique<Settings>(*o.io);
   c.settings = o.settings.get();
   o.recorder = std::make_unique<EventRecorder>(*o.io, *c.wallClock);
@@ -128,6 +132,8 @@ void Startup::loadServices() {
                                                  o.config->getBool(conf::useCrashLog, true)));
   c.crash = o.crash.get();
   o.crash->configure();
+  // Problems with the saved state go to the crash log too, those said before it existed first.
+  o.io->setReporter([crash = o.crash.get()](std::string_view line) { crash->log(line); });
   o.analytics = std::make_unique<comm::Analytics>(eng.files(), *o.recorder, *c.wallClock,
                                                   o.device->isAndroid);
   c.analytics = o.analytics.get();

@@ -29,6 +29,12 @@ Grid emptyGrid(int rows, int cols) {
 
 namespace {
 
+// The catalogue's id ranges: word puzzles from 1, picture-clue puzzles from 1001, picture
+// puzzles from 2001, a thousand ids each with the thousands themselves left out.
+bool inIdRanges(std::int64_t id) {
+  return (id >= 1 && id <= 999) || (id >= 1001 && id <= 1999) || (id >= 2001 && id <= 2999);
+}
+
 // A sparse list by position from 1: a JSON array (index 0 is position 1) or, as a store writes
 // it back, an object keyed by the position as text. Calls f(position, value) for each entry
 // that is not null; false when the value is neither form.
@@ -143,7 +149,12 @@ std::optional<PuzzleRecord> readPuzzle(const Json& value, std::vector<std::strin
   PuzzleRecord p;
   auto id = getInt(value, "id");
   if (!id) {
-    faults.push_back("no whole-number id");
+    faults.push_back(platform::member(value, "id") ? "the id is not a whole number"
+                                                   : "no \"id\" field");
+  } else if (!inIdRanges(*id)) {
+    // Not cut to an int: 2^32 + 5 is no alias of puzzle 5.
+    faults.push_back("the id " + std::to_string(*id) +
+                     " lies outside the id ranges 1 to 999, 1001 to 1999 and 2001 to 2999");
   } else {
     p.id = static_cast<int>(*id);
   }
@@ -151,7 +162,8 @@ std::optional<PuzzleRecord> readPuzzle(const Json& value, std::vector<std::strin
   if (auto clue = getString(value, "clue")) {
     p.clue = *clue;
   } else {
-    faults.push_back(where + ": no clue text");
+    faults.push_back(where + (platform::member(value, "clue") ? ": the clue is not a text"
+                                                              : ": no \"clue\" field"));
   }
   if (auto img = getString(value, "imgRes")) {
     p.imgRes = *img;
@@ -177,11 +189,11 @@ std::optional<PuzzleRecord> readPuzzle(const Json& value, std::vector<std::strin
       p.words.push_back(*text);
     }
   } else {
-    faults.push_back(where + ": neither words nor imgRes");
+    faults.push_back(where + ": no \"words\" list and no \"imgRes\" field");
   }
   const Json* blocks = getArray(value, "blocks");
   if (!blocks) {
-    faults.push_back(where + ": no block list");
+    faults.push_back(where + ": no \"blocks\" list");
     return p;
   }
   for (size_t i = 0; i < blocks->size(); ++i) {

@@ -91,8 +91,12 @@ std::optional<Json> readJson(const std::string& path) {
   return json;
 }
 
+// A catalogue holds lists of records; a record has an id or a clue (a record missing its blocks is
+// still a record, and is told so).
 bool isCatalogue(const Json& j) {
-  return j.is_object() && j.contains("words") && !j.contains("blocks");
+  return j.is_object() &&
+         (j.contains("words") || j.contains("imageClues") || j.contains("images")) &&
+         !j.contains("blocks") && !j.contains("id") && !j.contains("clue");
 }
 
 std::optional<Catalogue> loadCatalogue(const std::string& path) {

@@ -102,9 +102,12 @@ void Engine::update(int64_t dt, bool render) {
   scenes_->applyPending();
   if (render) {
     backend_->render(display_->stage(), display_->area());
-    for (auto& path : screenshots_)
-      if (!backend_->saveScreenshot(path))
+    for (auto& path : screenshots_) {
+      if (!backend_->saveScreenshot(path)) {
         std::fprintf(stderr, "screenshot: could not write %s\n", path.c_str());
+        ++failedScreenshots_;
+      }
+    }
     screenshots_.clear();
   }
 }

@@ -75,6 +75,8 @@ class Engine {
 
   // A file to write after the next frame is drawn.
   void requestScreenshot(std::string path) { screenshots_.push_back(std::move(path)); }
+  // Screenshots asked for that could not be written (each is also said on stderr).
+  int failedScreenshots() const { return failedScreenshots_; }
   // Called before each frame; the input-script player hooks in here.
   std::function<void()> beforeFrame;
 
@@ -109,6 +111,7 @@ class Engine {
   bool started_ = false;
   bool quit_ = false;
   std::vector<std::string> screenshots_;
+  int failedScreenshots_ = 0;
   std::vector<RawEvent> events_;
 };
 

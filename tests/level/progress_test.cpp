@@ -151,6 +151,31 @@ TEST_F(ProgressTest, SnapshotOfAnotherPuzzleOrOfNoUseIsIgnored) {
   }
 }
 
+TEST_F(ProgressTest, ASnapshotThatCannotBeAStateOfThePuzzleIsIgnoredBeforeAnyGridIsMade) {
+  const Json oneCell = Json::parse(R"({"row": 1, "col": 1, "letters": [[["س", [1]]]]})");
+  const Json huge = Json::parse(R"({"row": 1, "col": 1, "rows": 256, "cols": 256, "letters": []})");
+  const Json fourCells = Json::parse(
+      R"({"row": 1, "col": 1, "letters": [[["س", [1]], ["ل", [1]]], [["م", [1]], ["د", [2]]]]})");
+  Json many = Json::array();
+  for (int i = 0; i < 100'000; ++i) many.push_back(huge);
+  struct Case {
+    const char* what;
+    Json blocks;
+  };
+  const Case cases[] = {
+      {"100,000 blocks of 256 x 256", many},
+      {"more blocks than the puzzle has", Json::array({oneCell, oneCell, oneCell})},
+      {"a grid taller than all the puzzle's blocks", Json::array({huge})},
+      {"more filled cells than the puzzle has", Json::array({fourCells, oneCell})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Json saved = Json::parse(R"({"id": 17, "words": ["سلم", "مد"]})");
+    saved["blocks"] = c.blocks;
+    EXPECT_FALSE(restoreRecord(&saved, wordPuzzle()));
+  }
+}
+
 TEST_F(ProgressTest, CatalogueFieldsWinOverTheSnapshot) {
   Json saved = Json::parse(R"({"id": 17, "clue": "old", "mys": false, "orgClue": "x",
       "words": ["سلم", "مد"], "blocks": [{"row": 1, "col": 1, "letters": [[["س", [1]]]]}]})");

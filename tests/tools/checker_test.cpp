@@ -186,5 +186,41 @@ TEST(CheckerTest, ReportsMalformedJsonInsteadOfThrowing) {
   }
 }
 
+TEST(CheckerTest, IdsOutsideTheRangesAndMissingFieldsAreNamed) {
+  struct Case {
+    const char* record;
+    const char* fault;
+  };
+  const Case cases[] = {
+      {R"({"id": 2147483648, "clue": "x", "words": [], "blocks": []})",
+       "the id 2147483648 lies outside the id ranges 1 to 999, 1001 to 1999 and 2001 to 2999"},
+      {R"({"id": 4294967301, "clue": "x", "words": [], "blocks": []})",
+       "the id 4294967301 lies outside the id ranges 1 to 999, 1001 to 1999 and 2001 to 2999"},
+      {R"({"id": 1000, "clue": "x", "words": [], "blocks": []})",
+       "the id 1000 lies outside the id ranges 1 to 999, 1001 to 1999 and 2001 to 2999"},
+      {R"({"id": 0, "clue": "x", "words": [], "blocks": []})",
+       "the id 0 lies outside the id ranges 1 to 999, 1001 to 1999 and 2001 to 2999"},
+      {R"({"clue": "x", "words": [], "blocks": []})", "no \"id\" field"},
+      {R"({"id": 1.5, "clue": "x", "words": [], "blocks": []})", "the id is not a whole number"},
+      {R"({"id": 7, "clue": "x", "words": ["أب"]})", "puzzle 7: no \"blocks\" list"},
+      {R"({"id": 7, "words": [], "blocks": []})", "puzzle 7: no \"clue\" field"},
+      {R"({"id": 7, "clue": "x", "blocks": []})",
+       "puzzle 7: no \"words\" list and no \"imgRes\" field"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> faults;
+    readPuzzle(Json::parse(c.record), faults);
+    EXPECT_NE(std::find(faults.begin(), faults.end(), c.fault), faults.end())
+        << c.record << "\n"
+        << ::testing::PrintToString(faults);
+  }
+  for (int id : {1, 999, 1001, 1999, 2001, 2999}) {
+    std::vector<std::string> faults;
+    readPuzzle(Json{{"id", id}, {"clue", "x"}, {"words", Json::array()}, {"blocks", Json::array()}},
+               faults);
+    EXPECT_TRUE(faults.empty()) << id << ::testing::PrintToString(faults);
+  }
+}
+
 }  // namespace
 }  // namespace velkoro::tool

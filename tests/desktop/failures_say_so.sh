@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Every bad option and every failed output of the desktop program says so in one line and ends
+# the run with a non-zero status; a damaged documents folder is said once and the game plays on.
+# One case a line of the table below: the arguments, the status wanted, a text the run must say.
+# usage: failures_say_so.sh GAME TOOL SOURCE_DIR
+set -uo pipefail
+game=$1 tool=$2 src=$3
+work=$(mktemp -d)
+trap 'chmod -R u+w "$work"; rm -rf "$work"' EXIT
+mkdir -p "$work/folder" "$work/empty-res" "$work/docs-with-folder/settings1"
+echo x > "$work/afile"
+solve="$src/tests/level/level1_solve.script"
+printf '600 screenshot %s/afile/shot.png\n' "$work" > "$work/shot.script"
+printf '{"id": 7, "clue": "x", "words": ["أب"]}' > "$work/no-blocks.json"
+printf '{"id": 2147483649, "clue": "x", "words": [], "blocks": []}' > "$work/big-id.json"
+
+failed=0
+check() {  # want-status, want-text, command...
+  local want=$1 text=$2
+  shift 2
+  "$@" > "$work/out.txt" 2>&1
+  local got=$?
+  if [ "$got" != "$want" ] || ! grep -qF -- "$text" "$work/out.txt"; then
+    echo "FAILED: $* -> status $got (want $want), output:"
+    sed 's/^/    /' "$work/out.txt" | head -20
+    echo "    (wanted: $text)"
+    failed=1
+  else
+    echo "ok: status $got, \"$text\": $*"
+  fi
+}
+
+run=(--headless --run-ms 300)
+check 2 "--data-dir needs a folder name" "$game" "${run[@]}" --data-dir ""
+check 2 "--start needs a scene name" "$game" "${run[@]}" --data-dir "$work/d1" --start ""
+check 2 "--level needs --start scene_level" "$game" "${run[@]}" --data-dir "$work/d2" --level 3
+check 2 "cannot read input script" "$game" "${run[@]}" --data-dir "$work/d3" --input "$work/folder"
+check 1 "could not write the screenshot" \
+  "$game" "${run[@]}" --data-dir "$work/d4" --screenshot "$work/afile/shot.png"
+check 1 "screenshot(s) of the input script could not be written" \
+  "$game" --headless --run-ms 1000 --data-dir "$work/d5" --input "$work/shot.script"
+check 2 "cannot start: no puzzle catalogue" \
+  "$game" "${run[@]}" --data-dir "$work/d6" --res-dir "$work/empty-res"
+# The documents folder is a file: said once, the level is still played, and the run ends with
+# a status that says its saves failed.
+check 1 "save(s) of this run failed" "$game" --headless --run-ms 13500 --data-dir "$work/afile" \
+  --start scene_level --level 1 --input "$solve"
+if [ "$(grep -c 'cannot be written' "$work/out.txt")" != 1 ]; then
+  echo "FAILED: the unwritable documents folder is not said exactly once"
+  failed=1
+fi
+# A folder where a store should be is moved aside and the game saves as usual.
+check 0 "store settings1: unreadable file kept as settings1.corrupt-1" \
+  "$game" --headless --run-ms 13500 --data-dir "$work/docs-with-folder" \
+  --start scene_level --level 1 --input "$solve"
+check 1 'no "blocks" list' "$tool" check "$work/no-blocks.json" --no-res
+check 1 "lies outside the id ranges" "$tool" check "$work/big-id.json" --no-res
+exit $failed
