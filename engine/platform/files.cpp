@@ -30,7 +30,17 @@ std::string envOr(const char* name, const char* homeSuffix) {
 #define VELKORO_DEFAULT_RES_DIR "res"
 #endif
 
+WriteStepHook gWriteStepHook = nullptr;
+
+void step(WriteStep s, const std::string& target) {
+  if (gWriteStepHook) gWriteStepHook(s, target);
+}
+
 }  // namespace
+
+void setWriteStepHook(WriteStepHook hook) {
+  gWriteStepHook = hook;
+}
 
 AtomicFileWriter::~AtomicFileWriter() {
   abort();
@@ -67,6 +77,7 @@ bool AtomicFileWriter::open(const std::string& fullPath) {
 
 bool AtomicFileWriter::append(std::string_view data) {
   if (file_ == nullptr || failed_) return false;
+  if (!data.empty()) step(WriteStep::Write, target_);
   if (!data.empty() && std::fwrite(data.data(), 1, data.size(), file_) != data.size()) {
     failed_ = true;
   }
@@ -75,9 +86,12 @@ bool AtomicFileWriter::append(std::string_view data) {
 
 bool AtomicFileWriter::commit() {
   if (file_ == nullptr) return false;
-  bool ok = !failed_ && std::fflush(file_) == 0 && ::fsync(::fileno(file_)) == 0;
+  bool ok = !failed_ && std::fflush(file_) == 0;
+  if (ok) step(WriteStep::Sync, target_);
+  ok = ok && ::fsync(::fileno(file_)) == 0;
   ok = (std::fclose(file_) == 0) && ok;
   file_ = nullptr;
+  if (ok) step(WriteStep::Rename, target_);
   if (ok) ok = ::rename(temp_.c_str(), target_.c_str()) == 0;
   // The new content reaches the disk before the rename, so the file is always either the old
   // whole table or the new one. The directory itself is not synced: after a power cut the last

@@ -22,6 +22,14 @@ struct FileRead {
   std::string data;  // the whole file when status is Ok
 };
 
+// The steps of an atomic write that reach the disk, in order. A test that kills the process at
+// each step of a run in turn sees what a crash there would leave.
+enum class WriteStep { Write, Sync, Rename };
+// Called just before each step of every atomic write, with the file being written; null (the
+// default) for none. For tests only.
+using WriteStepHook = void (*)(WriteStep step, const std::string& target);
+void setWriteStepHook(WriteStepHook hook);
+
 // Writes a file so that a reader, or a crash at any moment, sees either the old contents or the new
 // ones, never a mix: the data goes to a temporary file beside the target, is flushed to disk, then
 // renamed over it. Missing parent directories are created. False, with the old file untouched, on

@@ -1,0 +1,167 @@
+// Level 1 solved by its script, with the process killed at each write, sync and rename of a
+// store in turn: every store is afterwards absent, as it was before the write, or as it was
+// after it, and the next start of the game finds all of them readable and leaves no temporary
+// file behind.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/data_saver.h"
+#include "app/scene_names.h"
+#include "app/startup.h"
+#include "engine/core/engine.h"
+#include "engine/core/input_script.h"
+#include "engine/core/native_headless.h"
+#include "engine/platform/files.h"
+#include "engine/platform/wall_clock.h"
+#include "game/scenes.h"
+#include "game/services.h"
+#include "tests/core/engine_fixture.h"
+
+namespace velkoro {
+namespace {
+
+namespace fs = std::filesystem;
+
+const char* const kStores[] = {"settings1", "EventRecorder", "progress", "coins", "daily", "aches"};
+
+bool isStore(const std::string& path) {
+  const std::string name = fs::path(path).filename().string();
+  for (const char* s : kStores) {
+    if (name == s) return true;
+  }
+  return false;
+}
+
+std::string readAll(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+// A run of the game as the desktop program starts it headless with --start scene_level
+// --level 1 --input tests/level/level1_solve.script, on the given documents folder, for runMs.
+void runGame(const fs::path& dir, const std::string& script, int64_t runMs) {
+  platform::Files files(VELKORO_TEST_RES_DIR, (dir / "docs").string(), (dir / "tmp").string());
+  engine::Engine eng(std::make_unique<engine::NullBackend>(900, 1600), std::move(files),
+                     engine::EngineOptions{800, 1422, 1, true});
+  engine::HeadlessNative native;
+  platform::ManualWallClock wall{1'800'000'000};
+  app::StartupOptions so;
+  so.device.model = "Desktop";
+  so.device.environment = "simulator";
+  so.seed = 1;
+  so.firstScene = app::scene::level;
+  so.firstSceneParams = {{"level", 1}};
+  app::Startup startup(eng, native, wall, so, game::productionServices());
+  game::registerScenes(eng.scenes(), startup.context());
+  engine::ScriptParse parsed = engine::parseInputScript(script);
+  engine::ScriptPlayer player(eng, std::move(parsed.actions));
+  player.attach();
+  if (!startup.run()) return;
+  eng.advance(runMs);
+  eng.scenes().destroyAll();
+}
+
+// What the hooks see: every store write step in order, and each store's versions.
+struct Steps {
+  std::vector<std::pair<platform::WriteStep, std::string>> list;
+  std::map<std::string, std::set<std::string>> versions;  // by file name; "" stands for absent
+};
+Steps gSteps;
+int gKillAt = -1;
+int gSeen = 0;
+
+void recordStep(platform::WriteStep step, const std::string& target) {
+  if (!isStore(target)) return;
+  gSteps.list.emplace_back(step, target);
+  const std::string name = fs::path(target).filename().string();
+  gSteps.versions[name].insert(fs::exists(target) ? readAll(target) : "");
+}
+
+void killAtStep(platform::WriteStep, const std::string& target) {
+  if (!isStore(target)) return;
+  if (gSeen++ == gKillAt) ::kill(::getpid(), SIGKILL);
+}
+
+class KillAtEveryWriteTest : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    platform::setWriteStepHook(nullptr);
+    fs::remove_all(dir_);
+  }
+  fs::path dir_ = testing::freshDir("kill");
+};
+
+TEST_F(KillAtEveryWriteTest, EveryStoreIsOldOrNewAndTheNextStartIsClean) {
+  const std::string script =
+      readAll(fs::path(VELKORO_SOURCE_DIR) / "tests/level/level1_solve.script");
+  ASSERT_FALSE(script.empty());
+  constexpr int64_t kSolveMs = 13500;
+
+  // The whole solve, uninterrupted: the steps and every version of every store.
+  platform::setWriteStepHook(recordStep);
+  runGame(dir_ / "whole", script, kSolveMs);
+  platform::setWriteStepHook(nullptr);
+  for (const char* s : kStores) {
+    const fs::path p = dir_ / "whole/docs" / s;
+    gSteps.versions[s].insert(fs::exists(p) ? readAll(p) : "");
+  }
+  ASSERT_GE(gSteps.list.size(), 9u) << "a solve saves progress, settings and coins";
+  ASSERT_TRUE(fs::exists(dir_ / "whole/docs/settings1"));
+
+  for (std::size_t k = 0; k < gSteps.list.size(); ++k) {
+    const auto& [step, target] = gSteps.list[k];
+    const char* stepName = step == platform::WriteStep::Write  ? "write"
+                           : step == platform::WriteStep::Sync ? "sync"
+                                                               : "rename";
+    SCOPED_TRACE("killed at step " + std::to_string(k) + ", the " + stepName + " of " +
+                 fs::path(target).filename().string());
+    const fs::path run = dir_ / ("run-" + std::to_string(k));
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      gKillAt = static_cast<int>(k);
+      gSeen = 0;
+      platform::setWriteStepHook(killAtStep);
+      runGame(run, script, kSolveMs);
+      ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
+
+    for (const char* s : kStores) {
+      const fs::path p = run / "docs" / s;
+      const std::string now = fs::exists(p) ? readAll(p) : "";
+      EXPECT_TRUE(gSteps.versions[s].count(now)) << s << " holds " << now;
+    }
+    // The next start: every store reads back, and no temporary file is left.
+    runGame(run, "", 3000);
+    platform::Files files(VELKORO_TEST_RES_DIR, (run / "docs").string(), (run / "tmp").string());
+    app::IoUtils io(files);
+    for (const char* s : kStores) {
+      app::DataSaver store(io, s);
+      EXPECT_EQ(store.keptAside(), std::nullopt) << s;
+    }
+    for (const auto& e : fs::directory_iterator(run / "docs")) {
+      const std::string name = e.path().filename().string();
+      EXPECT_EQ(name.find(".tmp-"), std::string::npos) << name;
+      EXPECT_EQ(name.find(".corrupt-"), std::string::npos) << name;
+    }
+    fs::remove_all(run);
+  }
+}
+
+}  // namespace
+}  // namespace velkoro
