@@ -18,7 +18,6 @@
 
 #include "app/data_saver.h"
 #include "app/scene_names.h"
-#include "app/startup.h"
 #include "engine/core/engine.h"
 #include "engine/core/input_script.h"
 #include "engine/core/native_headless.h"
@@ -26,6 +25,7 @@
 #include "engine/platform/wall_clock.h"
 #include "game/scenes.h"
 #include "game/services.h"
+#include "game/startup.h"
 #include "tests/core/engine_fixture.h"
 
 namespace velkoro {
@@ -58,13 +58,13 @@ void runGame(const fs::path& dir, const std::string& script, int64_t runMs) {
                      engine::EngineOptions{800, 1422, 1, true});
   engine::HeadlessNative native;
   platform::ManualWallClock wall{1'800'000'000};
-  app::StartupOptions so;
+  game::StartupOptions so;
   so.device.model = "Desktop";
   so.device.environment = "simulator";
   so.seed = 1;
   so.firstScene = app::scene::level;
   so.firstSceneParams = {{"level", 1}};
-  app::Startup startup(eng, native, wall, so, game::productionServices());
+  game::Startup startup(eng, native, wall, so, game::productionServices());
   game::registerScenes(eng.scenes(), startup.context());
   engine::ScriptParse parsed = engine::parseInputScript(script);
   engine::ScriptPlayer player(eng, std::move(parsed.actions));
