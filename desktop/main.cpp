@@ -140,7 +140,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   // The game played on in memory; the run still reports that what it did was not kept.
-  if (ctx.io && ctx.io->failedWrites() > 0) {
+  if (ctx.io->failedWrites() > 0) {
     std::fprintf(stderr, "velkoro: %d save(s) of this run failed\n", ctx.io->failedWrites());
     return 1;
   }
