@@ -15,7 +15,14 @@ RUN_ARGS ?=
 PLAIN_BUILD ?= build-plain
 PLAIN_TESTS ?= velkoro_core_tests velkoro_puzzle_tests velkoro_level_tests velkoro_screens_tests
 
-.PHONY: all deps build run test test-plain bench format clean
+# Fuzz targets: built with clang into build-fuzz/, each run for FUZZ_SECONDS (or FUZZ_RUNS inputs),
+# on a corpus that starts from seeds made of the game's real files and grows from run to run.
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
+FUZZ_RUNS ?= 10000000
+FUZZ_TARGETS ?=
+
+.PHONY: all deps build run test test-plain bench fuzz format clean
 
 all: build
 
@@ -44,9 +51,16 @@ test-plain: deps
 bench: build
 	@for b in $(BUILD)/bench/velkoro_*_bench; do echo "== $$b"; "$$b" || exit 1; done
 
+fuzz: deps
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DVELKORO_FUZZ=ON -DVELKORO_TESTS=OFF -DVELKORO_BENCH=OFF
+	cmake --build $(FUZZ_BUILD) --target velkoro_fuzz -j $(JOBS)
+	python3 tests/fuzz/make_seeds.py . $(FUZZ_BUILD)/seeds
+	bash tests/fuzz/run_fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_RUNS) $(FUZZ_TARGETS)
+
 format:
 	find engine app comm puzzle level economy daily achievements screens ads game desktop tools tests bench \
 	  \( -name '*.cpp' -o -name '*.h' \) -print0 | xargs -0 -r clang-format -i
 
 clean:
-	rm -rf $(BUILD) $(TEST_BUILD)
+	rm -rf $(BUILD) $(TEST_BUILD) $(FUZZ_BUILD)
