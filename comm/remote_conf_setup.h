@@ -6,7 +6,6 @@
 #include <string>
 
 #include "app/configuration.h"
-#include "app/services.h"
 #include "app/settings.h"
 #include "comm/analytics.h"
 #include "comm/config_networks_ids.h"
@@ -16,7 +15,7 @@
 
 namespace velkoro::comm {
 
-class RemoteConfSetup : public app::RemoteConfSetup {
+class RemoteConfSetup {
  public:
   // Below this version of the platform's services library the remote-config service counts as
   // unusable (Android).
@@ -43,7 +42,7 @@ class RemoteConfSetup : public app::RemoteConfSetup {
   // value configSrc, re-selects the configuration's source and reports "ConfigSrc"; then the
   // opening statistics. On iOS only the remote-config service is inited and refreshed: its
   // answer stores the choice for the next start.
-  void run() override;
+  void run();
 
  private:
   void openingStatistics();

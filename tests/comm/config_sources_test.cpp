@@ -105,7 +105,7 @@ TEST_F(SourcesTest, BackendSendsItsKeysAndAWrongKeyKeepsTheValues) {
   EXPECT_EQ(hits("/parse/config"), 1);
   EXPECT_EQ(parse->getVal("videoAward", 10), 10) << "a 401 brings nothing";
   EXPECT_FALSE(docExists("parseConf2"));
-  EXPECT_FALSE(recorder_.hasOccured(ParseModWrapper::kLastRefresh));
+  EXPECT_FALSE(recorder_.hasOccurred(ParseModWrapper::kLastRefresh));
 }
 
 TEST_F(SourcesTest, BackendRefreshFollowsItsIntervalOnTheDeviceClock) {
@@ -117,7 +117,7 @@ TEST_F(SourcesTest, BackendRefreshFollowsItsIntervalOnTheDeviceClock) {
   parse->refresh();  // and again at once
   pump();
   EXPECT_EQ(hits("/parse/config"), 1) << "a refresh asked twice within the interval downloads once";
-  EXPECT_TRUE(recorder_.hasOccured(ParseModWrapper::kLastRefresh));
+  EXPECT_TRUE(recorder_.hasOccurred(ParseModWrapper::kLastRefresh));
 
   clock_.advance(4 * 3600 - 1);
   parse->refresh();

@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/engine.h"
 #include "engine/platform/datetime.h"
 
 namespace fs = std::filesystem;
@@ -192,6 +193,21 @@ TEST_F(HttpTest, BodyPastTheCapIsCutOffAsAFailure) {
   ASSERT_TRUE(download.has_value());
   EXPECT_FALSE(download->transportOk);
   EXPECT_FALSE(fs::exists(dir_ / "big.txt")) << "a cut-off download leaves no file";
+}
+
+// A headless frame holds game time while requests are in flight, and goes on once every answer
+// has come and its callback has run, whatever order they finish in.
+TEST_F(HttpTest, HeadlessFrameWaitsForEveryAnswerAndDeliversIt) {
+  velkoro::engine::Engine eng(std::make_unique<velkoro::engine::NullBackend>(800, 1422),
+                              velkoro::platform::Files(dir_.string(), dir_.string(), dir_.string()),
+                              {});
+  std::vector<std::string> got;
+  eng.http().get(req("/hello"), [&](const HttpResponse& r) { got.push_back("hello " + r.body); });
+  eng.http().get(req("/missing"),
+                 [&](const HttpResponse& r) { got.push_back(std::to_string(r.status)); });
+  eng.advance(100);
+  ASSERT_EQ(got.size(), 2u);
+  EXPECT_EQ(eng.http().inFlight(), 0u);
 }
 
 TEST_F(HttpTest, RedirectsAreFollowedWithinLimit) {
