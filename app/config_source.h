@@ -18,6 +18,27 @@ class ConfigSource {
   virtual void refresh() = 0;
 };
 
+// The three sources, by the settings value configSrc that selects them.
+struct ConfigSources {
+  ConfigSource& firebase;  // "firebase": the remote-config service
+  ConfigSource& parse;     // "parse": the backend's configuration object
+  ConfigSource& farse;     // anything else: the static configuration file
+};
+
+class Configuration;
+
+// The configuration sources of a run and the rule that chooses between them at start-up.
+class RemoteConfig {
+ public:
+  virtual ~RemoteConfig() = default;
+  // The sources; they live as long as this object.
+  virtual ConfigSources sources() = 0;
+  // Chooses the source for this run from what the sources cached in earlier runs, starts their
+  // refreshes, may store a new choice for the next start, and tells the configuration (made over
+  // sources()) to select it again.
+  virtual void choose(Configuration& config) = 0;
+};
+
 // Answers from a table it holds: empty at first, filled by whoever owns it (tests, or a source
 // that has not been built for this platform yet). A stored false is a value; a stored null is none.
 class MemoryConfigSource : public ConfigSource {

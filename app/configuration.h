@@ -136,13 +136,6 @@ Json defaults(bool isiOS);
 
 namespace velkoro::app {
 
-// The three sources, by the settings value configSrc that selects them.
-struct ConfigSources {
-  ConfigSource& firebase;  // "firebase": the remote-config service
-  ConfigSource& parse;     // "parse": the backend's configuration object
-  ConfigSource& farse;     // anything else: the static configuration file
-};
-
 class Configuration {
  public:
   // Selects the source from settings (updateConfSrc) and builds the defaults for the device's

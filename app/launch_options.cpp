@@ -22,7 +22,9 @@ const char* usage() {
          "  --renderer R            opengles2 | opengl | software\n"
          "  --model NAME            device model name to imitate (iPad..., iPhone..., Pixel 7)\n"
          "  --inches WxH            display size in inches (for example 2.7x5.9)\n"
-         "  --app-version TEXT      application version text (default 1.0)\n";
+         "  --app-version TEXT      application version text (default 1.0)\n"
+         "  --services-version N    version of the platform's services library to imitate\n"
+         "                          (default 12451000; iOS has none)\n";
 }
 
 const char* toString(Platform p) {
@@ -151,6 +153,14 @@ ParseResult parseLaunchOptions(const std::vector<std::string>& args) {
       o.inchesH = h;
     } else if (a == "--app-version") {
       if (!value(o.appVersion)) return r;
+    } else if (a == "--services-version") {
+      if (!value(v)) return r;
+      long n = 0;
+      if (!number(v, n) || n < 0) {
+        r.error = "--services-version must be a whole number";
+        return r;
+      }
+      o.servicesVersion = n;
     } else {
       r.error = "unknown option " + a;
       return r;

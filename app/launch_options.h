@@ -27,6 +27,8 @@ struct LaunchOptions {
   std::string model;
   std::optional<double> inchesW, inchesH;  // display size in inches
   std::string appVersion = "1.0";
+  // The platform's services library (Android and the simulator); 12451000 when not given.
+  std::optional<long> servicesVersion;
   bool help = false;
 };
 

@@ -1,6 +1,6 @@
 #pragma once
 // The interfaces of the application frame's own services that other modules implement: the coin
-// wallet, the network clock, the configuration setup and push. (The ad mediators live in ads/,
+// wallet, the network clock, and push. (The ad mediators live in ads/,
 // the daily puzzle and its tag in daily/, the game service, achievements and milestones in
 // achievements/.) app/standins.h has what the desktop build uses until a module's own
 // implementation lands.
@@ -32,13 +32,6 @@ class NetworkClock {
   virtual std::optional<std::time_t> localTime() const = 0;
   // "%Y-%m-%d" of localTime(); nothing before the first sync.
   virtual std::optional<std::string> todayDate() const = 0;
-};
-
-// Chooses the configuration source for this run (and may store a new choice for the next).
-class RemoteConfSetup {
- public:
-  virtual ~RemoteConfSetup() = default;
-  virtual void run() = 0;
 };
 
 class PushService {

@@ -1,9 +1,10 @@
 #pragma once
 // What the desktop build runs for the frame's services whose own modules have not landed yet:
 // each does what the simulator does without that module's network (the clock has no server to
-// ask, the one configuration source is kept).
+// ask).
 #include <string>
 
+#include "app/config_source.h"
 #include "app/services.h"
 #include "engine/core/event_bus.h"
 
@@ -32,10 +33,14 @@ class OfflineClock : public NetworkClock {
   int syncCalls = 0;
 };
 
-class KeepSourceSetup : public RemoteConfSetup {
+// Three sources that answer from tables in memory (empty until a test fills them), and no
+// choice: the stored one stands.
+class MemoryRemoteConfig : public RemoteConfig {
  public:
-  void run() override { ++runs; }
-  int runs = 0;
+  ConfigSources sources() override { return {firebase, parse, farse}; }
+  void choose(Configuration&) override { ++choices; }
+  MemoryConfigSource firebase, parse, farse;
+  int choices = 0;
 };
 
 }  // namespace velkoro::app

@@ -26,6 +26,10 @@ class Analytics {
   static constexpr const char* kFile = "analytics.jsonl";
   static constexpr const char* kOldFile = "analytics.1.jsonl";
   static constexpr std::size_t kRotateBytes = 1 << 20;
+  // The platform's analytics id (a deployment value).
+  static constexpr const char* idFor(bool isiOS) {
+    return isiOS ? "velkoro-ios" : "velkoro-android";
+  }
 
   // isAndroid: whether screen names are reported (showScene).
   Analytics(const platform::Files& files, app::EventRecorder& recorder,

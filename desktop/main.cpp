@@ -37,6 +37,7 @@ engine::SystemFacts systemFacts(const app::DeviceFacts& d, const app::LaunchOpti
   f.pixelHeight = d.pixelHeight;
   f.displayWidthInches = d.displayWidthInches;
   f.displayHeightInches = d.displayHeightInches;
+  f.servicesVersion = o.platform == app::Platform::Ios ? 0 : o.servicesVersion.value_or(12451000);
   return f;
 }
 

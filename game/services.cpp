@@ -5,6 +5,7 @@
 #include "app/config_source.h"
 #include "app/configuration.h"
 #include "app/standins.h"
+#include "comm/remote_config_sources.h"
 #include "daily/desktop_standins.h"
 #include "economy/desktop_standins.h"
 #include "economy/wallet.h"
@@ -15,12 +16,11 @@ namespace velkoro::game {
 game::ServiceFactories productionServices() {
   using app::Context;
   game::ServiceFactories f;
-  // Stand-in: no remote configuration source is wired yet, so each keeps values in memory.
-  f.firebaseSource = [](Context&) { return std::make_unique<app::MemoryConfigSource>(); };
-  f.parseSource = [](Context&) { return std::make_unique<app::MemoryConfigSource>(); };
-  f.farseSource = [](Context&) { return std::make_unique<app::MemoryConfigSource>(); };
-  // Stand-in: with one source per kind there is nothing to choose yet.
-  f.confSetup = [](Context&) { return std::make_unique<app::KeepSourceSetup>(); };
+  // The remote-config service, the backend and the static file, and the start-up choice.
+  f.remoteConfig = [](Context& c) {
+    return std::make_unique<comm::RemoteConfigSources>(
+        c, comm::RemoteConfigSources::fromEnvironment());
+  };
   // Stand-in: the desktop has no ad network, so no ad ever fills.
   f.banner = [](Context&) { return std::make_unique<ads::NoFillAds>(); };
   f.fullscreen = [](Context&) { return std::make_unique<ads::NoFillAds>(); };

@@ -27,9 +27,7 @@ using namespace velkoro::app;
 
 namespace {
 
-// Deployment values of the analytics and offer-wall accounts.
-constexpr const char* kAnalyticsIdAndroid = "velkoro-android";
-constexpr const char* kAnalyticsIdIos = "velkoro-ios";
+// Deployment values of the offer-wall account.
 constexpr const char* kOfferWallAppId = "velkoro-and";
 constexpr const char* kOfferWallToken = "velkoro-offers";
 constexpr const char* kPushAlertTitle = "برنقوز";
@@ -49,9 +47,8 @@ std::unique_ptr<T> make(const ServiceFactories::Make<T>& f, Context& ctx, const 
 struct Startup::Owned {
   std::unique_ptr<IoUtils> io;
   std::unique_ptr<Settings> settings;
-  std::unique_ptr<ConfigSource> firebase, parse, farse;
-  std::unique_ptr<RemoteConfSetup> confSetup;
   std::unique_ptr<Device> device;
+  std::unique_ptr<RemoteConfig> remoteConfig;
   std::unique_ptr<Configuration> config;
   std::unique_ptr<comm::CrashReport> crash;
   std::unique_ptr<comm::Analytics> analytics;
@@ -103,7 +100,9 @@ void Startup::loadServices() {
   engine::Engine& eng = engine_;
   Context& c = ctx_;
 
-  // The stores are opened first: the configuration setup reads and writes the settings.
+  // The stores are opened first: the configuration setup reads and writes the settings, and
+  // the sources keep their refresh times in the event recorder. The device facts and the
+  // analytics reporter come along: the setup reports its choice.
   o.io = std::make_unique<IoUtils>(eng.files());
   c.io = o.io.get();
   if (!eng.files().writable(platform::Folder::Documents)) {
@@ -113,25 +112,25 @@ void Startup::loadServices() {
   o.settings = std::make_unique<Settings>(*o.io);
   c.settings = o.settings.get();
   o.recorder = std::make_unique<EventRecorder>(*o.io, *c.wallClock);
-  o.firebase = make(factories_.firebaseSource, c, "firebaseSource");
-  o.parse = make(factories_.parseSource, c, "parseSource");
-  o.farse = make(factories_.farseSource, c, "farseSource");
-
-  // The configuration setup chooses the source at once.
+  c.recorder = o.recorder.get();
   o.device = std::make_unique<Device>(options_.device);
   c.device = o.device.get();
   o.consts = std::make_unique<Consts>(*o.device);
   c.consts = o.consts.get();
-  o.confSetup = make(factories_.confSetup, c, "confSetup");
-  o.confSetup->run();
+  o.analytics = std::make_unique<comm::Analytics>(eng.files(), *o.recorder, *c.wallClock,
+                                                  o.device->isAndroid);
+  c.analytics = o.analytics.get();
 
-  // Device facts, settings and configuration.
-  o.config = std::make_unique<Configuration>(*o.settings, *o.device,
-                                             ConfigSources{*o.firebase, *o.parse, *o.farse},
+  // The configuration setup chooses the source at once. The configuration it reads from (the
+  // backend's address, the static file's) is made over the sources first and selects the source
+  // stored by the previous run; the setup has it select again once the choice is stored.
+  o.remoteConfig = make(factories_.remoteConfig, c, "remoteConfig");
+  o.config = std::make_unique<Configuration>(*o.settings, *o.device, o.remoteConfig->sources(),
                                              comm::randomFrom(eng.random()));
   c.config = o.config.get();
+  o.remoteConfig->choose(*o.config);
 
-  // The crash log, then analytics.
+  // The crash log, then analytics (already initialised by the setup on Android).
   o.crash = std::make_unique<comm::CrashReport>(
       eng.files(), comm::CrashReport::enabledFor(o.device->isiOS, o.device->isSimulator,
                                                  o.config->getBool(conf::useCrashLog, true)));
@@ -139,13 +138,9 @@ void Startup::loadServices() {
   o.crash->configure();
   // Problems with the saved state go to the crash log too, those said before it existed first.
   o.io->setReporter([crash = o.crash.get()](std::string_view line) { crash->log(line); });
-  o.analytics = std::make_unique<comm::Analytics>(eng.files(), *o.recorder, *c.wallClock,
-                                                  o.device->isAndroid);
-  c.analytics = o.analytics.get();
-  o.analytics->init(o.device->isiOS ? kAnalyticsIdIos : kAnalyticsIdAndroid);
+  o.analytics->init(comm::Analytics::idFor(o.device->isiOS));
 
-  // The event recorder, the banner and fullscreen mediators.
-  c.recorder = o.recorder.get();
+  // The banner and fullscreen mediators (the event recorder was opened with the stores).
   o.sounds = std::make_unique<Sounds>(*o.settings, eng.backend().sound(),
                                       eng.files().root(platform::Folder::Resource));
   c.sounds = o.sounds.get();

@@ -37,8 +37,7 @@ namespace velkoro::game {
 struct ServiceFactories {
   template <class T>
   using Make = std::function<std::unique_ptr<T>(app::Context&)>;
-  Make<app::ConfigSource> firebaseSource, parseSource, farseSource;
-  Make<app::RemoteConfSetup> confSetup;
+  Make<app::RemoteConfig> remoteConfig;
   Make<ads::BannerMediator> banner;
   Make<ads::FullscreenMediator> fullscreen;
   Make<ads::VideoMediator> video;

@@ -11,6 +11,7 @@
 #include "engine/platform/files.h"
 #include "tools/catalogue_builder.h"
 #include "tools/checker.h"
+#include "tools/config_file.h"
 #include "tools/generator.h"
 #include "tools/interleave.h"
 #include "puzzle/record.h"
@@ -37,6 +38,10 @@ const char* kUsage = R"(usage: velkoro-tool COMMAND [options]
       check every record of a catalogue, or one record (a daily puzzle file); exit 1 on a fault
   list [--catalogue FILE] [--authored-order]
       print every level with its clue and words
+  config FILE [--out FILE]
+      write the static configuration file (scrambled) from a plain JSON object of configuration
+      values, to --out or standard output; warns of unknown keys and of values of another type
+      than the built-in ones; exit 1 when FILE is not a JSON object
 
 Levels are numbered as a new player sees them (the 3rd and 4th word puzzles swapped), unless
 --authored-order is given. The catalogue defaults to the one the build made.
@@ -353,6 +358,32 @@ int cmdList(const Args& a) {
   return 0;
 }
 
+int cmdConfig(const Args& a) {
+  if (a.positional.size() != 1) {
+    std::cerr << kUsage;
+    return 2;
+  }
+  const std::string& path = a.positional[0];
+  auto text = readText(path);
+  if (!text) {
+    std::cerr << "cannot read " << path << "\n";
+    return 1;
+  }
+  ConfigFile made = makeConfigFile(*text);
+  for (const auto& w : made.warnings) std::cerr << path << ": warning: " << w << "\n";
+  for (const auto& e : made.errors) std::cerr << path << ": " << e << "\n";
+  if (!made.scrambled) return 1;
+  if (!a.has("--out")) {
+    std::cout << *made.scrambled;
+    return 0;
+  }
+  if (!velkoro::platform::writeFileAtomic(a.get("--out"), *made.scrambled)) {
+    std::cerr << "cannot write " << a.get("--out") << "\n";
+    return 1;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -367,6 +398,7 @@ int main(int argc, char** argv) {
   if (cmd == "solve") return cmdSolve(a);
   if (cmd == "check") return cmdCheck(a);
   if (cmd == "list") return cmdList(a);
+  if (cmd == "config") return cmdConfig(a);
   std::cerr << kUsage;
   return 2;
 }

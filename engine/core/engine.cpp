@@ -96,7 +96,12 @@ void Engine::feed(const RawEvent& e) {
 void Engine::update(int64_t dt, bool render) {
   if (opts_.holdTimeForHttp && !backend_->realtime()) {
     // Hold game time until every request in flight has its answer (each has its own time-out).
-    while (http_->inFlight() > 0) http_->waitForCompletion(100);
+    // Answers are delivered as they come: a request counts as in flight until its callback has
+    // run, so waiting for the others without delivering would never end.
+    while (http_->inFlight() > 0) {
+      http_->waitForCompletion(100);
+      http_->deliver();
+    }
   }
   http_->deliver();
   if (render) {

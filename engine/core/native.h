@@ -24,6 +24,9 @@ struct SystemFacts {
   std::string platform = "android";    // "android" or "ios"
   std::string appVersion = "1.0";      // the application's version text
   int versionCode = 1;                 // Android's whole-number release code
+  // The version of the platform's services library (Android; a current one by default); 0 where
+  // there is none (iOS).
+  long servicesVersion = 12451000;
   int pixelWidth = 900, pixelHeight = 1600;
   double displayWidthInches = 0, displayHeightInches = 0;  // 0 when the platform does not say
 };

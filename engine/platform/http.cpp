@@ -50,6 +50,8 @@ struct Transfer {
   bool bodyDecided = false;
   bool bodyToFile = false;
   bool writeFailed = false;
+  bool tooLarge = false;
+  std::size_t bodyBytes = 0;
 
   ~Transfer() {
     if (easy != nullptr) curl_easy_cleanup(easy);
@@ -63,6 +65,11 @@ struct Transfer {
   }
 
   size_t onBody(const char* data, size_t len) {
+    bodyBytes += len;
+    if (request.maxBodyBytes != 0 && bodyBytes > request.maxBodyBytes) {
+      tooLarge = true;
+      return 0;  // curl ends the transfer with a write error
+    }
     if (request.downloadPath) {
       if (!bodyDecided) {
         bodyDecided = true;
@@ -92,6 +99,7 @@ struct Transfer {
       file.abort();
       bodyDecided = false;
       bodyToFile = false;
+      bodyBytes = 0;
       return;
     }
     if (!line.empty() && (line.front() == ' ' || line.front() == '\t')) {
@@ -161,7 +169,10 @@ struct Transfer {
     if (result != CURLE_OK) {
       file.abort();
       response.transportOk = false;
-      if (writeFailed) {
+      if (tooLarge) {
+        response.body.clear();
+        response.error = "body too large";
+      } else if (writeFailed) {
         response.error = "could not write " + *request.downloadPath;
       } else {
         response.error = errorBuffer[0] != '\0' ? errorBuffer : curl_easy_strerror(result);

@@ -21,6 +21,9 @@ struct HttpRequest {
   // A full path: the body of a 2xx answer is written there atomically instead of being kept in
   // the response. Any other outcome leaves the path untouched.
   std::optional<std::string> downloadPath;
+  // When not 0: an answer whose body grows past this many bytes is cut off and reported as a
+  // transport failure ("body too large"), so a runaway server cannot fill the memory or the disk.
+  std::size_t maxBodyBytes = 0;
 };
 
 struct HttpResponse {

@@ -8,15 +8,15 @@
 #include <filesystem>
 #include <fstream>
 
+#include "achievements/desktop_standins.h"
+#include "ads/no_fill_ads.h"
 #include "app/configuration.h"
 #include "app/event_recorder.h"
 #include "app/settings.h"
 #include "app/sounds.h"
-#include "achievements/desktop_standins.h"
-#include "ads/no_fill_ads.h"
 #include "app/standins.h"
-#include "daily/desktop_standins.h"
 #include "comm/crash_report.h"
+#include "daily/desktop_standins.h"
 #include "engine/core/engine.h"
 #include "engine/core/native_headless.h"
 #include "engine/platform/datetime.h"
@@ -77,6 +77,19 @@ class ForwardSource : public ConfigSource {
 
  private:
   MemoryConfigSource& to_;
+};
+
+// The remote-config service's source reads the test's table; nothing is chosen (the stored
+// source, "firebase" by default, stands).
+class ForwardRemoteConfig : public RemoteConfig {
+ public:
+  explicit ForwardRemoteConfig(MemoryConfigSource& to) : firebase_(to) {}
+  ConfigSources sources() override { return {firebase_, other_, other_}; }
+  void choose(Configuration&) override {}
+
+ private:
+  ForwardSource firebase_;
+  MemoryConfigSource other_;
 };
 
 class FakeFullscreen : public NoFillAds {
@@ -141,7 +154,7 @@ class StartupTest : public testing::EngineTest {
       wallet_ = p.get();
       return p;
     };
-    f.firebaseSource = [this](Context&) { return std::make_unique<ForwardSource>(remote_); };
+    f.remoteConfig = [this](Context&) { return std::make_unique<ForwardRemoteConfig>(remote_); };
     startup_ = std::make_unique<Startup>(eng(), native_, wall_, opts, f);
     ASSERT_TRUE(startup_->run());
   }

@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/engine.h"
 #include "engine/platform/datetime.h"
 
 namespace fs = std::filesystem;
@@ -46,6 +47,9 @@ class HttpTest : public ::testing::Test {
       res.status = 404;
       res.set_header("Date", "Wed, 23 Dec 2026 05:37:12 GMT");
       res.set_content("not here", "text/plain");
+    });
+    server_.Get("/big", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content(std::string(300000, 'x'), "text/plain");
     });
     server_.Get("/empty", [](const httplib::Request&, httplib::Response& res) {
       res.set_content("", "application/octet-stream");
@@ -166,6 +170,44 @@ TEST_F(HttpTest, ErrorStatusIsStillATransportSuccess) {
   auto date = r->header("date");
   ASSERT_TRUE(date.has_value());
   EXPECT_EQ(velkoro::platform::parseHttpDate(*date), 1798004232);
+}
+
+TEST_F(HttpTest, BodyPastTheCapIsCutOffAsAFailure) {
+  HttpClient client;
+  HttpRequest request = req("/big");
+  request.maxBodyBytes = 300000;
+  auto fits = fetch(client, request);
+  ASSERT_TRUE(fits.has_value());
+  EXPECT_TRUE(fits->transportOk) << fits->error;
+  EXPECT_EQ(fits->body.size(), 300000u);
+
+  request.maxBodyBytes = 299999;
+  auto cut = fetch(client, request);
+  ASSERT_TRUE(cut.has_value());
+  EXPECT_FALSE(cut->transportOk);
+  EXPECT_EQ(cut->error, "body too large");
+  EXPECT_TRUE(cut->body.empty());
+
+  request.downloadPath = (dir_ / "big.txt").string();
+  auto download = fetch(client, request);
+  ASSERT_TRUE(download.has_value());
+  EXPECT_FALSE(download->transportOk);
+  EXPECT_FALSE(fs::exists(dir_ / "big.txt")) << "a cut-off download leaves no file";
+}
+
+// A headless frame holds game time while requests are in flight, and goes on once every answer
+// has come and its callback has run, whatever order they finish in.
+TEST_F(HttpTest, HeadlessFrameWaitsForEveryAnswerAndDeliversIt) {
+  velkoro::engine::Engine eng(std::make_unique<velkoro::engine::NullBackend>(800, 1422),
+                              velkoro::platform::Files(dir_.string(), dir_.string(), dir_.string()),
+                              {});
+  std::vector<std::string> got;
+  eng.http().get(req("/hello"), [&](const HttpResponse& r) { got.push_back("hello " + r.body); });
+  eng.http().get(req("/missing"),
+                 [&](const HttpResponse& r) { got.push_back(std::to_string(r.status)); });
+  eng.advance(100);
+  ASSERT_EQ(got.size(), 2u);
+  EXPECT_EQ(eng.http().inFlight(), 0u);
 }
 
 TEST_F(HttpTest, RedirectsAreFollowedWithinLimit) {

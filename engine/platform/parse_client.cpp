@@ -1,0 +1,54 @@
+#include "engine/platform/parse_client.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace velkoro::platform {
+
+ParseClient::~ParseClient() {
+  if (request_) http_.cancel(*request_);
+}
+
+void ParseClient::init(ParseConnection connection) {
+  if (connection_) return;
+  while (!connection.serverUrl.empty() && connection.serverUrl.back() == '/') {
+    connection.serverUrl.pop_back();
+  }
+  connection_ = std::move(connection);
+}
+
+void ParseClient::getConfig(ConfigDone done) {
+  if (!connection_ || connection_->serverUrl.empty()) {
+    done(std::nullopt);
+    return;
+  }
+  HttpRequest request;
+  request.url = connection_->serverUrl + "/config";
+  request.headers = {{"X-Parse-Application-Id", connection_->appId},
+                     {"X-Parse-REST-API-Key", connection_->restKey}};
+  request.connectTimeoutMs = std::min(options_.timeoutMs, request.connectTimeoutMs);
+  request.totalTimeoutMs = options_.timeoutMs;
+  request.maxBodyBytes = options_.maxBodyBytes;
+  request_ = http_.get(std::move(request), [this, done = std::move(done)](const HttpResponse& r) {
+    request_.reset();
+    if (!r.transportOk || r.status < 200 || r.status >= 300) {
+      // The address and the status only: the keys stay out of the console.
+      std::fprintf(
+          stderr, "parse: configuration request to %s/config failed (%s)\n",
+          connection_->serverUrl.c_str(),
+          r.transportOk ? ("status " + std::to_string(r.status)).c_str() : r.error.c_str());
+      done(std::nullopt);
+      return;
+    }
+    std::optional<Json> doc = parse(r.body);
+    const Json* params = doc ? getObject(*doc, "params") : nullptr;
+    if (!params) {
+      std::fprintf(stderr, "parse: the configuration answer carries no params object\n");
+      done(std::nullopt);
+      return;
+    }
+    done(*params);
+  });
+}
+
+}  // namespace velkoro::platform
