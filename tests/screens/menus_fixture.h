@@ -46,6 +46,18 @@ class SharedSource : public app::ConfigSource {
   app::MemoryConfigSource& to_;
 };
 
+// Every configuration source answers from the test's table; nothing is chosen (the stored
+// source stands).
+class SharedRemoteConfig : public app::RemoteConfig {
+ public:
+  explicit SharedRemoteConfig(app::MemoryConfigSource& to) : source_(to) {}
+  app::ConfigSources sources() override { return {source_, source_, source_}; }
+  void choose(app::Configuration&) override {}
+
+ private:
+  SharedSource source_;
+};
+
 class CountedDaily : public daily::NoDailyPuzzle {
  public:
   explicit CountedDaily(int& solved) : solved_(solved) {}
@@ -102,8 +114,7 @@ class MenusTest : public ::testing::Test {
     so.firstScene = first;
     so.firstSceneParams = std::move(params);
     game::ServiceFactories f = game::productionServices();
-    for (auto* make : {&f.firebaseSource, &f.parseSource, &f.farseSource})
-      *make = [this](app::Context&) { return std::make_unique<SharedSource>(config); };
+    f.remoteConfig = [this](app::Context&) { return std::make_unique<SharedRemoteConfig>(config); };
     f.wallet = [this](app::Context&) {
       return std::make_unique<app::MemoryWallet>(engine_->bus(), coins);
     };
