@@ -14,6 +14,8 @@ inline constexpr const char* packs = "scene_packs";
 // Overlays.
 inline constexpr const char* popup = "popup_scene";
 inline constexpr const char* hintShop = "popup_GetHints";
+// The desktop offer wall's own screen (a real wall brings its own).
+inline constexpr const char* offerWall = "offer_wall";
 
 // The screens the level screen and its hooks lead to. Each must be registered; until the menus
 // exist, game/scenes.cpp stands the level screen's next level in for the ones still missing.

@@ -22,6 +22,7 @@
 #include "achievements/milestones.h"
 #include "daily/daily_puzzle.h"
 #include "daily/daily_tag.h"
+#include "economy/hint_store.h"
 #include "engine/core/backend.h"
 #include "engine/core/timers.h"
 
@@ -40,6 +41,7 @@ struct ServiceFactories {
   Make<ads::VideoMediator> video;
   Make<ads::OfferWall> offerWall;
   Make<app::CoinWallet> wallet;
+  Make<economy::HintStore> hintStore;
   Make<app::NetworkClock> clock;
   Make<daily::DailyPuzzle> daily;
   Make<daily::DailyTag> dailyTag;

@@ -1,8 +1,7 @@
 #pragma once
 // The pieces of a level that other modules bring to the level screen: the intro, the training
 // demonstration and the skip dialog, the completion, the level timer, the hints, the
-// game-completed dialog, the reminders, the daily and maker's tags, the offer wall
-// and the ad banner's height. The screen calls them only through these interfaces. Each has a
+// game-completed dialog, the reminders, the daily and maker's tags and the ad banner's height. The screen calls them only through these interfaces. Each has a
 // plain default (defaultLevelHooks) so that a level plays from its first block to its last
 // join, and on to the next level, before the module behind it exists.
 #include <cstdint>
@@ -66,9 +65,9 @@ class LevelHints {
   // Takes the hint strip off the screen.
   virtual void removeHintHeader() = 0;
   // The footer's hint button opens or closes the hint drawer.
-  virtual void toggleDrawer() = 0;
+  virtual void toggleDrawer(SceneLevel& scene) = 0;
   // A tap on the board's background: the hint drawer closes when it is open.
-  virtual void closeDrawer() = 0;
+  virtual void closeDrawer(SceneLevel& scene) = 0;
 };
 
 // The games banner under a celebration or a dialog: its height, when it goes, and where its
@@ -90,8 +89,6 @@ class LevelExtras {
   virtual void scheduleWordReminder(SceneLevel& scene, const std::string& word) = 0;
   virtual void scheduleDailyReminders(SceneLevel& scene) = 0;
   virtual void hideMakersTag() = 0;
-  // Android: coins the offer wall has credited since it was last asked.
-  virtual std::int64_t offerWallCoins() = 0;
   // Android: the banner's height in device pixels (0 when unknown).
   virtual double bannerHeightPixels() = 0;
   // The games banner; nothing until it exists.
@@ -140,8 +137,8 @@ class NoHints : public LevelHints {
  public:
   bool applyHint(SceneLevel&, bool) override { return false; }
   void removeHintHeader() override {}
-  void toggleDrawer() override {}
-  void closeDrawer() override {}
+  void toggleDrawer(SceneLevel&) override {}
+  void closeDrawer(SceneLevel&) override {}
 };
 
 class PlainExtras : public LevelExtras {
@@ -151,7 +148,6 @@ class PlainExtras : public LevelExtras {
   void scheduleWordReminder(SceneLevel&, const std::string&) override {}
   void scheduleDailyReminders(SceneLevel&) override {}
   void hideMakersTag() override {}
-  std::int64_t offerWallCoins() override { return 0; }
   double bannerHeightPixels() override { return 0; }
 };
 
