@@ -6,6 +6,7 @@
 
 #include "ads/desktop_offer_wall.h"
 #include "app/services.h"
+#include "app/sounds.h"
 #include "economy/hint_offers.h"
 #include "economy/hint_shop.h"
 #include "economy/hint_store.h"
@@ -213,13 +214,15 @@ TEST_F(HintShopTest, ACompletedDesktopOfferIsCreditedOnceWithTheWallsReasonWhenT
   const engine::Point p = wall->buttons()[0]->localToContent({0, 0});
   tap(p.x, p.y);
   tap(p.x, p.y);  // a completed offer pays once
+  ASSERT_EQ(eng().scenes().overlayName(), "offer_wall");
   back();
-  EXPECT_EQ(eng().scenes().overlayName(), "");
+  EXPECT_EQ(eng().scenes().overlayName(), "") << "the back key closes the wall";
   EXPECT_EQ(ctx().wallet->coins(), 0) << "the wall reports on the next asking";
   openShop();
   EXPECT_EQ(ctx().wallet->coins(), 40);
   EXPECT_EQ(reasons, (std::vector<std::string>{"fyber"}));
-  back();
+  eng().advance(800);
+  EXPECT_FALSE(shop()) << "with no video left, the credit's coin change closes the shop";
   openShop();
   EXPECT_EQ(ctx().wallet->coins(), 40) << "reported once";
 }

@@ -233,6 +233,8 @@ class PictureHintsTest : public HintsTest {
 };
 
 TEST_F(PictureHintsTest, TheFirstPictureHintEverShowsAllFourEdgesAndTheSavedCountStaysAtFour) {
+  // The skip has been explained before: its popup does not stand over the drawer.
+  writeDoc("settings1", {{"skipExplained", true}});
   open({{"level", 4}}, 1500);
   giveCoins(100);
   ASSERT_TRUE(scene().isPicturePuzzle());
