@@ -45,7 +45,9 @@ class OfferWall {
  public:
   virtual ~OfferWall() = default;
   virtual void configure(const std::string& appId, const std::string& token) = 0;
-  // Coins the wall has credited since it was last asked.
+  // Shows the wall's offers.
+  virtual void open() = 0;
+  // Coins the wall has credited since it was last asked (each credit is reported once).
   virtual long creditedCoins() = 0;
 };
 

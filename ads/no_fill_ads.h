@@ -26,6 +26,7 @@ class NoFillAds : public BannerMediator, public FullscreenMediator, public Video
 class NoOfferWall : public OfferWall {
  public:
   void configure(const std::string&, const std::string&) override { log.add("configure"); }
+  void open() override { log.add("open"); }
   long creditedCoins() override { return 0; }
   app::CallLog log;
 };

@@ -30,6 +30,9 @@ class FullscreenMediator;
 class VideoMediator;
 class OfferWall;
 }  // namespace velkoro::ads
+namespace velkoro::economy {
+class HintStore;
+}
 namespace velkoro::daily {
 class DailyPuzzle;
 class DailyTag;
@@ -113,6 +116,7 @@ struct Context {
   // Android only: null on the other platforms.
   ads::OfferWall* offerWall = nullptr;
   Service<CoinWallet> wallet;
+  Service<economy::HintStore> hintStore;
   Service<NetworkClock> clock;
   Service<daily::DailyPuzzle> daily;
   Service<daily::DailyTag> dailyTag;

@@ -14,6 +14,8 @@ inline constexpr const char* packs = "scene_packs";
 // Overlays.
 inline constexpr const char* popup = "popup_scene";
 inline constexpr const char* hintShop = "popup_GetHints";
+// The desktop offer wall's own screen (a real wall brings its own).
+inline constexpr const char* offerWall = "offer_wall";
 
 // The screens the level screen and its hooks lead to. Each must be registered.
 inline constexpr std::array<const char*, 5> ledTo = {mainMenu, level, levels, packs, hintShop};

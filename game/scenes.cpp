@@ -3,9 +3,11 @@
 #include <memory>
 
 #include "app/scene_names.h"
+#include "economy/hint_shop.h"
 #include "engine/core/engine.h"
 #include "level/level_catalogue.h"
 #include "level/level_completion.h"
+#include "level/level_hints.h"
 #include "level/level_intro.h"
 #include "level/time_count.h"
 #include "screens/scene_levels.h"
@@ -25,6 +27,7 @@ std::shared_ptr<level::LevelCatalogue> registerScenes(engine::SceneManager& scen
     hooks.timer = std::make_shared<level::LevelTimerGroup>(ctx);
     hooks.completion = std::make_shared<level::LevelCompletionFlow>(ctx);
     hooks.extras = std::make_shared<level::CompletionExtras>(ctx);
+    hooks.hints = std::make_shared<level::LevelHintsFlow>(ctx);
     if (setup.levelHooks) setup.levelHooks(hooks);
     const puzzle::Catalogue& played = setup.catalogue ? *setup.catalogue : catalogue->get();
     return std::make_unique<level::SceneLevel>(ctx, played, std::move(hooks), setup.levelOptions);
@@ -41,6 +44,11 @@ std::shared_ptr<level::LevelCatalogue> registerScenes(engine::SceneManager& scen
                        [&ctx, played] { return std::make_unique<screens::ScenePacks>(ctx, played); });
   scenes.registerScene(app::scene::levels,
                        [&ctx, played] { return std::make_unique<screens::SceneLevels>(ctx, played); });
+  std::shared_ptr<economy::ShopLeads> leads =
+      setup.shopLeads ? setup.shopLeads : std::make_shared<economy::NoShopLeads>();
+  scenes.registerScene(app::scene::hintShop, [&ctx, leads] {
+    return std::make_unique<economy::HintShopScene>(ctx, *leads);
+  });
   return catalogue;
 }
 

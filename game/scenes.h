@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "app/context.h"
+#include "economy/shop_leads.h"
 #include "level/level_hooks.h"
 #include "level/scene_level.h"
 
@@ -28,6 +29,8 @@ struct SceneSetup {
   // Called with the level screen's hooks on each visit before the screen is made.
   std::function<void(level::LevelHooks&)> levelHooks;
   level::SceneLevelOptions levelOptions;
+  // Where the hint shop's share, coupon and follow buttons lead; none yet when null.
+  std::shared_ptr<economy::ShopLeads> shopLeads;
 };
 
 // Returns the built-in catalogue the level screen plays (built when the first level opens).

@@ -1,6 +1,7 @@
 #include "game/services.h"
 
 #include "achievements/desktop_standins.h"
+#include "ads/desktop_offer_wall.h"
 #include "ads/no_fill_ads.h"
 #include "app/config_source.h"
 #include "app/configuration.h"
@@ -8,8 +9,10 @@
 #include "comm/remote_config_sources.h"
 #include "daily/desktop_standins.h"
 #include "economy/desktop_standins.h"
+#include "economy/hint_store.h"
 #include "economy/wallet.h"
 #include "screens/desktop_standins.h"
+#include "screens/offer_wall_scene.h"
 
 namespace velkoro::game {
 
@@ -25,10 +28,16 @@ game::ServiceFactories productionServices() {
   f.banner = [](Context&) { return std::make_unique<ads::NoFillAds>(); };
   f.fullscreen = [](Context&) { return std::make_unique<ads::NoFillAds>(); };
   f.video = [](Context&) { return std::make_unique<ads::NoFillAds>(); };
-  // Stand-in: the desktop has no offer wall (start-up asks for it on Android only).
-  f.offerWall = [](Context&) { return std::make_unique<ads::NoOfferWall>(); };
+  // The desktop's own offer wall, with a screen of its offers (start-up makes it on Android
+  // only, the imitated one included).
+  f.offerWall = [](Context& c) {
+    return std::make_unique<ads::DesktopOfferWall>(
+        [&c](ads::DesktopOfferWall& wall) { screens::showOfferWall(c, wall); });
+  };
   // The coins live in their masked store, so a run's earnings are there on the next run.
   f.wallet = [](Context& c) { return std::make_unique<economy::CoinsManager>(c); };
+  // The saved hint and the shop's counters live in the settings.
+  f.hintStore = [](Context& c) { return std::make_unique<economy::SettingsHintStore>(*c.settings); };
   // Stand-in: no time server is wired yet, so the clock never synchronises.
   f.clock = [](Context&) { return std::make_unique<app::OfflineClock>(); };
   // Stand-in: the daily puzzle module has not landed; no daily puzzle is ever there.

@@ -58,6 +58,7 @@ struct Startup::Owned {
   std::unique_ptr<ads::FullscreenMediator> fullscreen;
   std::unique_ptr<ads::OfferWall> offerWall;
   std::unique_ptr<CoinWallet> wallet;
+  std::unique_ptr<economy::HintStore> hintStore;
   std::unique_ptr<NetworkClock> clock;
   std::unique_ptr<ads::VideoMediator> video;
   std::unique_ptr<comm::NotificationsHandler> notifications;
@@ -160,6 +161,8 @@ void Startup::loadServices() {
   // The coin wallet and the network clock, which starts its first sync.
   o.wallet = make(factories_.wallet, c, "wallet");
   c.wallet = o.wallet.get();
+  o.hintStore = make(factories_.hintStore, c, "hintStore");
+  c.hintStore = o.hintStore.get();
   o.clock = make(factories_.clock, c, "clock");
   c.clock = o.clock.get();
   o.clock->sync();

@@ -23,6 +23,7 @@
 #include "daily/daily_puzzle.h"
 #include "daily/daily_tag.h"
 #include "economy/coupon_form.h"
+#include "economy/hint_store.h"
 #include "economy/share_dialog.h"
 #include "engine/core/backend.h"
 #include "engine/core/timers.h"
@@ -43,6 +44,7 @@ struct ServiceFactories {
   Make<ads::VideoMediator> video;
   Make<ads::OfferWall> offerWall;
   Make<app::CoinWallet> wallet;
+  Make<economy::HintStore> hintStore;
   Make<app::NetworkClock> clock;
   Make<daily::DailyPuzzle> daily;
   Make<daily::DailyTag> dailyTag;

@@ -1,6 +1,7 @@
 #include "level/level_effects.h"
 
 #include "daily/daily_puzzle.h"
+#include "economy/hint_store.h"
 
 #include "app/sounds.h"
 #include "comm/analytics.h"
@@ -135,15 +136,16 @@ PlayerRecords ScreenEffects::records() const {
 }
 
 bool ScreenEffects::hintSavedFor(const platform::Json& puzzleId) {
-  return records().hintSavedFor(puzzleId);
+  return scene_.context().hintStore->savedFor(puzzleId).has_value();
 }
 
 platform::Json ScreenEffects::savedHintWord() {
-  return records().savedHintWord();
+  auto saved = scene_.context().hintStore->savedFor(scene_.puzzleId());
+  return saved ? saved->word : platform::Json();
 }
 
 void ScreenEffects::clearSavedHint() {
-  records().clearSavedHint();
+  scene_.context().hintStore->clear();
 }
 
 std::int64_t ScreenEffects::almostFoundPopupsShown() {

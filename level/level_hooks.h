@@ -67,9 +67,9 @@ class LevelHints {
   // Takes the hint strip off the screen.
   virtual void removeHintHeader() = 0;
   // The footer's hint button opens or closes the hint drawer.
-  virtual void toggleDrawer() = 0;
+  virtual void toggleDrawer(LevelScreen& scene) = 0;
   // A tap on the board's background: the hint drawer closes when it is open.
-  virtual void closeDrawer() = 0;
+  virtual void closeDrawer(LevelScreen& scene) = 0;
 };
 
 // The games banner under a celebration or a dialog: its height, when it goes, and where its
@@ -91,8 +91,6 @@ class LevelExtras {
   virtual void scheduleWordReminder(LevelScreen& scene, const std::string& word) = 0;
   virtual void scheduleDailyReminders(LevelScreen& scene) = 0;
   virtual void hideMakersTag() = 0;
-  // Android: coins the offer wall has credited since it was last asked.
-  virtual std::int64_t offerWallCoins() = 0;
   // Android: the banner's height in device pixels (0 when unknown).
   virtual double bannerHeightPixels() = 0;
   // The games banner; nothing until it exists.
@@ -141,8 +139,8 @@ class NoHints : public LevelHints {
  public:
   bool applyHint(LevelScreen&, bool) override { return false; }
   void removeHintHeader() override {}
-  void toggleDrawer() override {}
-  void closeDrawer() override {}
+  void toggleDrawer(LevelScreen&) override {}
+  void closeDrawer(LevelScreen&) override {}
 };
 
 class PlainExtras : public LevelExtras {
@@ -152,7 +150,6 @@ class PlainExtras : public LevelExtras {
   void scheduleWordReminder(LevelScreen&, const std::string&) override {}
   void scheduleDailyReminders(LevelScreen&) override {}
   void hideMakersTag() override {}
-  std::int64_t offerWallCoins() override { return 0; }
   double bannerHeightPixels() override { return 0; }
 };
 

@@ -324,7 +324,7 @@ bool LevelIntroView::touched() {
     } else if (scene.levelIndex() == 3) {
       LevelScreen* sp = &scene;
       bubbles.showHintBubble(4000, std::string(intro::level3Bubble),
-                             [sp] { sp->hooks().hints->toggleDrawer(); });
+                             [sp] { sp->hooks().hints->toggleDrawer(*sp); });
     }
   }
   engine::Tweens& tw = ctx_.engine->tweens();

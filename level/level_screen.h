@@ -24,6 +24,7 @@ struct LevelHooks;
 struct LevelState;
 class Bubbles;
 class LevelHeader;
+class LevelFooter;
 class WordFinding;
 
 class LevelScreen {
@@ -59,11 +60,13 @@ class LevelScreen {
   virtual LevelHooks& hooks() = 0;
 
   // The parts hooks draw on or read: the screen's own group (what is put in it goes with the
-  // screen), the header, the speech bubbles, the board's state and word finding, and the
-  // question area with the blocks, their controller and the zoom.
+  // screen), the header and the footer (the hint drawer stands behind it), the speech bubbles,
+  // the board's state and word finding, and the question area with the blocks, their controller
+  // and the zoom.
   virtual engine::Group& layer() = 0;
   virtual const std::shared_ptr<engine::Group>& layerPtr() const = 0;
   virtual LevelHeader& header() = 0;
+  virtual LevelFooter& footer() = 0;
   virtual Bubbles& bubbles() = 0;
   virtual const LevelState& state() const = 0;
   virtual WordFinding* wordFinding() = 0;

@@ -4,19 +4,6 @@ namespace velkoro::level {
 
 namespace settings = app::settings;
 
-bool PlayerRecords::hintSavedFor(const platform::Json& puzzleId) const {
-  if (puzzleId.is_null()) return false;
-  return settings_.get(settings::hintLevel) == puzzleId;
-}
-
-platform::Json PlayerRecords::savedHintWord() const {
-  return settings_.get(settings::hintWord);
-}
-
-void PlayerRecords::clearSavedHint() {
-  settings_.set(settings::hintLevel, nullptr);
-}
-
 std::int64_t PlayerRecords::almostFoundPopupsShown() const {
   return settings_.getInt(settings::almostFoundPopup);
 }

@@ -1,7 +1,7 @@
 #pragma once
-// The player's records that a move reads and writes: the hint bought for a puzzle and not used up
-// yet, how often the almost-formed popup has been shown, the highest level solved, and the
-// achievements a move unlocks. The game keeps them in the settings and the achievements service;
+// The player's records that a move reads and writes (the saved hint is the hint store's): how
+// often the almost-formed popup has been shown, the highest level solved, and the achievements a
+// move unlocks. The game keeps them in the settings and the achievements service;
 // word finding reaches them only through LevelEffects, so a tool can play a level without either.
 #include <cstdint>
 #include <string>
@@ -18,12 +18,6 @@ class PlayerRecords {
   PlayerRecords(app::Settings& settings, achievements::Achievements& aches)
       : settings_(settings), aches_(aches) {}
 
-  // Whether the saved hint was bought for this puzzle (a null id has none).
-  bool hintSavedFor(const platform::Json& puzzleId) const;
-  // The saved hint's word (for a picture puzzle, the stage of its edges); null when none.
-  platform::Json savedHintWord() const;
-  // The saved hint is used up.
-  void clearSavedHint();
   std::int64_t almostFoundPopupsShown() const;
   void setAlmostFoundPopupsShown(std::int64_t count);
   std::int64_t maxSolvedLevel() const;

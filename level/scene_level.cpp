@@ -123,7 +123,7 @@ void SceneLevel::create(const nlohmann::json& params) {
   };
   fo.levelRestart = [this] { levelRestart(); };
   fo.showSkipLevel = [this] { hooks_.intro->showSkipLevel(*this); };
-  fo.onHintButton = [this] { hooks_.hints->toggleDrawer(); };
+  fo.onHintButton = [this] { hooks_.hints->toggleDrawer(*this); };
   fo.shareSubject = [this]() -> std::optional<ShareSubject> {
     if (!qArea_ || !blocksGroup_ || !controller_) return std::nullopt;
     puzzle::WrapperRect r = controller_->getWrapperRect();
@@ -173,7 +173,7 @@ void SceneLevel::buildQuestionArea() {
     // A tap on the board's empty background closes the hint drawer; the tap goes on to the
     // zoom view, whose double tap fits the blocks.
     background_->addTapListener([this](engine::TapEvent&) {
-      hooks_.hints->closeDrawer();
+      hooks_.hints->closeDrawer(*this);
       return false;
     });
   }
@@ -563,8 +563,9 @@ void SceneLevel::show(engine::Phase phase, const nlohmann::json&) {
   }
   ctx_.crash->log(std::string(kName) + " did show");
   header_->listenForCoins([this](const engine::BusEvent& e) { onCoinsChanged(e); });
-  if (ctx_.device->isAndroid && !ctx_.device->isSimulator) {
-    if (std::int64_t earned = hooks_.extras->offerWallCoins(); earned > 0)
+  // Android: what the offer wall has credited since it was last asked.
+  if (ctx_.offerWall) {
+    if (const long earned = ctx_.offerWall->creditedCoins(); earned > 0)
       ctx_.wallet->update(earned, std::string("fyber"));
   }
   hooks_.extras->hideMakersTag();

@@ -140,7 +140,7 @@ class SceneLevel : public engine::Scene, public LevelScreen {
   engine::Group& layer() override { return view(); }
   const std::shared_ptr<engine::Group>& layerPtr() const override { return viewPtr(); }
   LevelHeader& header() override { return *header_; }
-  LevelFooter& footer() { return *footer_; }
+  LevelFooter& footer() override { return *footer_; }
   Bubbles& bubbles() override { return *bubbles_; }
   Progress& progress() { return progress_; }
   Toast& toast() { return toast_; }

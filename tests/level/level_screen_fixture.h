@@ -73,6 +73,32 @@ inline Json crossingPuzzle(int id = 201) {
           {"blocks", {rowBlock(2, 6, {"س", "ل"}, 1), corner, rowBlock(9, 3, {"ح"}, 2)}}};
 }
 
+// The shipped picture x01.png, 510 pixels square in 3 x 3 frames, in four pieces.
+inline Json picturePuzzle() {
+  auto frames = [](std::vector<std::vector<int>> rows) {
+    Json out = Json::array();
+    for (const auto& r : rows) {
+      Json row = Json::array();
+      for (int f : r) row.push_back(f ? Json(f) : Json(nullptr));
+      out.push_back(row);
+    }
+    return out;
+  };
+  auto piece = [](int row, int col, int rows, int cols, Json letters) {
+    return Json{{"row", row}, {"col", col}, {"rows", rows}, {"cols", cols}, {"letters", letters}};
+  };
+  return {{"id", 2001},
+          {"clue", "قطة نائمة"},
+          {"imgRes", "x01.png"},
+          {"imgW", 510},
+          {"imgH", 510},
+          {"imgRows", 3},
+          {"imgCols", 3},
+          {"blocks",
+           {piece(1, 6, 2, 1, frames({{3}, {6}})), piece(1, 3, 2, 2, frames({{1, 2}, {0, 5}})),
+            piece(4, 1, 2, 2, frames({{4, 0}, {7, 8}})), piece(6, 5, 1, 1, frames({{9}}))}}};
+}
+
 // The recording intro: dismissed at once, remembering when the level was built.
 class QuickIntro : public StraightIntro {
  public:
@@ -145,6 +171,7 @@ class LevelScreenTest : public ::testing::Test {
     game::StartupOptions so;
     so.device.model = "Desktop";
     so.device.environment = "simulator";
+    if (!model.empty()) so.device.model = model;
     so.seed = 1;
     so.firstScene = SceneLevel::kName;
     so.firstSceneParams = std::move(params);
@@ -152,6 +179,7 @@ class LevelScreenTest : public ::testing::Test {
     // These tests count the coins from nothing, without the wallet's store and starting grant.
     f.wallet = [](app::Context& c) { return std::make_unique<app::MemoryWallet>(c.engine->bus()); };
     f.daily = [this](app::Context&) { return std::make_unique<ForwardDaily>(dailyHook); };
+    if (adjustServices) adjustServices(f);
     startup_ = std::make_unique<game::Startup>(*engine_, native_, wall_, so, std::move(f));
     // The game's own screens, the level screen with this test's catalogue and hooks (those it
     // leaves null get their plain defaults).
@@ -164,7 +192,7 @@ class LevelScreenTest : public ::testing::Test {
       hooks = LevelHooks{};
       hooks.intro = makeIntro ? makeIntro(ctx()) : intro;
       hooks.timer = timer;
-      hooks.hints = hints;
+      hooks.hints = makeHints ? makeHints(ctx()) : hints;
       hooks.completion = completion;
     };
     game::registerScenes(engine_->scenes(), ctx(), setup);
@@ -286,9 +314,15 @@ class LevelScreenTest : public ::testing::Test {
   std::string script;
   std::shared_ptr<RecordingTimer> timer;
   std::shared_ptr<RecordingHints> hints;            // the default hooks when null
+  // Makes the hints of each visit instead of `hints`, when set.
+  std::function<std::shared_ptr<LevelHints>(app::Context&)> makeHints;
+  // Changes the run's services before start-up makes them.
+  std::function<void(game::ServiceFactories&)> adjustServices;
   std::shared_ptr<RecordingCompletion> completion;  // the default hooks when null
   std::shared_ptr<daily::DailyPuzzle> dailyHook;    // no daily puzzle when null
   SceneLevelOptions options{.debug = false};
+  // The device's model name ("Desktop" when empty): "iPhone" imitates iOS.
+  std::string model;
 
   std::filesystem::path dir_;
   engine::NullBackend* backend_ = nullptr;

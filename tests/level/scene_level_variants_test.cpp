@@ -94,32 +94,6 @@ TEST_F(LevelVariantsTest, ADisguisedClueComesBackWithTheLastJoin) {
   EXPECT_FALSE(scene().record()->contains("orgClue"));
 }
 
-// The shipped picture x01.png, 510 pixels square in 3 x 3 frames, in four pieces.
-Json picturePuzzle() {
-  auto frames = [](std::vector<std::vector<int>> rows) {
-    Json out = Json::array();
-    for (const auto& r : rows) {
-      Json row = Json::array();
-      for (int f : r) row.push_back(f ? Json(f) : Json(nullptr));
-      out.push_back(row);
-    }
-    return out;
-  };
-  auto piece = [](int row, int col, int rows, int cols, Json letters) {
-    return Json{{"row", row}, {"col", col}, {"rows", rows}, {"cols", cols}, {"letters", letters}};
-  };
-  return {{"id", 2001},
-          {"clue", "قطة نائمة"},
-          {"imgRes", "x01.png"},
-          {"imgW", 510},
-          {"imgH", 510},
-          {"imgRows", 3},
-          {"imgCols", 3},
-          {"blocks",
-           {piece(1, 6, 2, 1, frames({{3}, {6}})), piece(1, 3, 2, 2, frames({{1, 2}, {0, 5}})),
-            piece(4, 1, 2, 2, frames({{4, 0}, {7, 8}})), piece(6, 5, 1, 1, frames({{9}}))}}};
-}
-
 TEST_F(LevelVariantsTest, APicturePuzzleIsBuiltFromThePicturesFramesAndOffersTheSkip) {
   // A pack's first picture puzzle is its level 4.
   catalogue["words"] = Json::array({twoWordPuzzle(101), twoWordPuzzle(102), twoWordPuzzle(103)});

@@ -15,7 +15,7 @@ namespace {
 // Screens still being built elsewhere (the main menu and the packs screen come with the menus, the
 // hint shop with the hints). Each name comes off this list when its screen is registered: the
 // test fails until it does, so the list never hides a screen that exists.
-const std::set<std::string> kNotYetRegistered = {app::scene::hintShop};
+const std::set<std::string> kNotYetRegistered = {};
 
 TEST_F(FramingTest, EveryScreenTheGameLeadsToIsRegistered) {
   for (const char* name : app::scene::ledTo) keepGameScene(name);
