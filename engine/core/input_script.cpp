@@ -11,6 +11,9 @@ namespace velkoro::engine {
 
 namespace {
 constexpr int64_t kFrameMs = 1000 / GameClock::kFps + 1;
+// A drag or pinch becomes one move a frame, so its length bounds the actions it makes: a minute
+// is far longer than any gesture, and a script cannot ask for millions of moves with one line.
+constexpr int64_t kMaxGestureMs = 60000;
 
 ScriptAction touchAt(int64_t t, TouchPhase p, int id, double x, double y) {
   ScriptAction a;
@@ -94,8 +97,8 @@ ScriptParse parseInputScript(std::string_view text) {
       int id;
       double x1, y1, x2, y2;
       int64_t ms;
-      if (!(ls >> id >> x1 >> y1 >> x2 >> y2 >> ms) || ms < 0) {
-        fail("drag: expected <id> <x1> <y1> <x2> <y2> <ms>");
+      if (!(ls >> id >> x1 >> y1 >> x2 >> y2 >> ms) || ms < 0 || ms > kMaxGestureMs) {
+        fail("drag: expected <id> <x1> <y1> <x2> <y2> <ms> (ms at most 60000)");
         return r;
       }
       out.push_back(touchAt(t, TouchPhase::Began, id, x1, y1));
@@ -104,8 +107,8 @@ ScriptParse parseInputScript(std::string_view text) {
     } else if (verb == "pinch") {
       double x, y, d1, d2;
       int64_t ms;
-      if (!(ls >> x >> y >> d1 >> d2 >> ms) || ms < 0) {
-        fail("pinch: expected <x> <y> <d1> <d2> <ms>");
+      if (!(ls >> x >> y >> d1 >> d2 >> ms) || ms < 0 || ms > kMaxGestureMs) {
+        fail("pinch: expected <x> <y> <d1> <d2> <ms> (ms at most 60000)");
         return r;
       }
       out.push_back(touchAt(t, TouchPhase::Began, 101, x - d1 / 2, y));

@@ -52,6 +52,8 @@ TEST(InputScript, ReportsTheFirstBadLine) {
       {"100 tap 1\n", 1},         {"100 tap 1 2\nfoo\n", 2}, {"100 jump 1 2\n", 1},
       {"100 down 1 2 3 4\n", 1},  {"-5 quit\n", 1},          {"10 app sleep\n", 1},
       {"10 drag 1 0 0 5 5\n", 1},
+      // A gesture of a huge length would expand into millions of moves.
+      {"10 tap 1 1\n20 drag 1 0 0 5 5 200000000\n", 2}, {"10 pinch 5 5 10 20 60001\n", 1},
   };
   for (auto& c : cases) {
     ScriptParse p = parseInputScript(c.text);

@@ -13,9 +13,12 @@ trap 'rm -rf "$work"' EXIT
 # (the first on a picture level, the second after a plan's move that forms a word the wrong way).
 mkdir -p "$work/docs"
 echo '{"skipExplained":true,"almostFoundPopup":3}' > "$work/docs/settings1"
-# The last drag starts a few seconds before the end; the completion needs a little longer.
+# The run lasts until a few seconds after the script's last action (at least 30 s), so the last
+# drag lands and the completion starts; a long level's plan can end later than 30 s.
+last=$(awk '$1 ~ /^[0-9]+$/ { t = $1 } END { print t + 0 }' "$work/solve.script")
+run_ms=$((last + 8000 > 30000 ? last + 8000 : 30000))
 "$game" --headless --start scene_level --level "$level" --input "$work/solve.script" \
-  --run-ms 30000 --data-dir "$work/docs" > "$work/out.txt" 2>&1 || {
+  --run-ms "$run_ms" --data-dir "$work/docs" > "$work/out.txt" 2>&1 || {
   cat "$work/out.txt"
   exit 1
 }
