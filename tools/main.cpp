@@ -1,6 +1,9 @@
 // velkoro-tool: makes, solves and checks the game's puzzle records.
+#include <signal.h>
+
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -19,6 +22,7 @@
 #include "tools/repeats.h"
 #include "tools/script_writer.h"
 #include "tools/solver.h"
+#include "tools/static_server.h"
 
 using namespace velkoro::tool;
 
@@ -42,6 +46,11 @@ const char* kUsage = R"(usage: velkoro-tool COMMAND [options]
       write the static configuration file (scrambled) from a plain JSON object of configuration
       values, to --out or standard output; warns of unknown keys and of values of another type
       than the built-in ones; exit 1 when FILE is not a JSON object
+  serve DIR [--port N] [--shift-days N]
+      serve the folder over HTTP on 127.0.0.1 until stopped (Ctrl-C or a TERM signal); every
+      answer carries a Date header and a Content-Type from the file's extension; prints
+      "serving DIR at http://127.0.0.1:PORT/" once listening (the port is a free one unless
+      --port is given); --shift-days moves the Date header on by whole days (or back)
 
 Levels are numbered as a new player sees them (the 3rd and 4th word puzzles swapped), unless
 --authored-order is given. The catalogue defaults to the one the build made.
@@ -384,6 +393,43 @@ int cmdConfig(const Args& a) {
   return 0;
 }
 
+int cmdServe(const Args& a) {
+  if (a.positional.size() != 1) {
+    std::cerr << kUsage;
+    return 2;
+  }
+  const std::string dir = a.positional[0];
+  std::error_code ec;
+  if (!std::filesystem::is_directory(dir, ec)) {
+    std::cerr << "velkoro-tool: " << dir << " is not a folder\n";
+    return 1;
+  }
+  const int port = std::atoi(a.get("--port", "0").c_str());
+  if (port < 0 || port > 65535) {
+    std::cerr << "velkoro-tool: no such port " << a.get("--port") << "\n";
+    return 2;
+  }
+  // The stop signals are taken by sigwait below, on this thread, not by a handler.
+  sigset_t stopSignals;
+  sigemptyset(&stopSignals);
+  sigaddset(&stopSignals, SIGINT);
+  sigaddset(&stopSignals, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+  StaticServer server(dir);
+  server.setDateShift(86400.0 * std::atof(a.get("--shift-days", "0").c_str()));
+  server.setLogging(true);
+  if (!server.start(port)) {
+    std::cerr << "velkoro-tool: cannot listen on 127.0.0.1:" << port << "\n";
+    return 1;
+  }
+  std::cout << "serving " << dir << " at " << server.url() << std::endl;
+  int got = 0;
+  sigwait(&stopSignals, &got);
+  server.stop();
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -399,6 +445,7 @@ int main(int argc, char** argv) {
   if (cmd == "check") return cmdCheck(a);
   if (cmd == "list") return cmdList(a);
   if (cmd == "config") return cmdConfig(a);
+  if (cmd == "serve") return cmdServe(a);
   std::cerr << kUsage;
   return 2;
 }
