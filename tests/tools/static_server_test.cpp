@@ -80,7 +80,9 @@ TEST_F(StaticServerTest, ServesFilesWithTheirTypeAndADateHeader) {
     ASSERT_TRUE(r.transportOk) << r.error;
     EXPECT_EQ(r.status, c.status);
     EXPECT_EQ(r.header("Content-Type").value_or(""), c.type);
-    if (c.status == 200) EXPECT_EQ(r.body, c.body);
+    if (c.status == 200) {
+      EXPECT_EQ(r.body, c.body);
+    }
     const auto date = velkoro::platform::parseHttpDate(r.header("Date").value_or(""));
     ASSERT_TRUE(date.has_value());
     EXPECT_LT(std::abs(velkoro::platform::secondsBetween(*date, std::time(nullptr))), 5);
