@@ -15,6 +15,7 @@
 #include "tools/catalogue_builder.h"
 #include "tools/checker.h"
 #include "tools/config_file.h"
+#include "tools/daily_file.h"
 #include "tools/generator.h"
 #include "tools/interleave.h"
 #include "puzzle/record.h"
@@ -46,6 +47,13 @@ const char* kUsage = R"(usage: velkoro-tool COMMAND [options]
       write the static configuration file (scrambled) from a plain JSON object of configuration
       values, to --out or standard output; warns of unknown keys and of values of another type
       than the built-in ones; exit 1 when FILE is not a JSON object
+  daily --date YYYY-MM-DD --out DIR (FILE | --clue TEXT --words "W1 W2 ..." [--blocks N]
+        [--seed N]) [--picture FILE] [--base-url URL]
+      write the day's puzzle file DIR/YYYY-MM-DD.txt in the scrambled form the game downloads,
+      from a puzzle record FILE or a word puzzle generated from the clue and words; the record
+      is checked first (exit 1 on a fault). A picture the record names by a local file (or
+      --picture) is copied to DIR/YYYY-MM-DD.png and named by its address under --base-url
+      (the game's dailyLink)
   serve DIR [--port N] [--shift-days N]
       serve the folder over HTTP on 127.0.0.1 until stopped (Ctrl-C or a TERM signal); every
       answer carries a Date header and a Content-Type from the file's extension; prints
@@ -182,11 +190,7 @@ int cmdCatalogue(const Args& a) {
   return 0;
 }
 
-int cmdGenerate(const Args& a) {
-  if (!a.has("--clue") || !a.has("--words")) {
-    std::cerr << kUsage;
-    return 2;
-  }
+std::optional<PuzzleRecord> generateFrom(const Args& a) {
   WordPuzzleSpec spec{.id = std::atoi(a.get("--id", "1").c_str()), .clue = a.get("--clue")};
   std::istringstream words(a.get("--words"));
   for (std::string w; words >> w;) spec.words.push_back(w);
@@ -197,10 +201,17 @@ int cmdGenerate(const Args& a) {
   spec.seed = std::strtoull(a.get("--seed", "1").c_str(), nullptr, 10);
   std::string why;
   auto p = generateWordPuzzle(spec, &why);
-  if (!p) {
-    std::cerr << "velkoro-tool: " << why << "\n";
-    return 1;
+  if (!p) std::cerr << "velkoro-tool: " << why << "\n";
+  return p;
+}
+
+int cmdGenerate(const Args& a) {
+  if (!a.has("--clue") || !a.has("--words")) {
+    std::cerr << kUsage;
+    return 2;
   }
+  auto p = generateFrom(a);
+  if (!p) return 1;
   std::cout << toJson(*p).dump() << "\n";
   return 0;
 }
@@ -393,6 +404,38 @@ int cmdConfig(const Args& a) {
   return 0;
 }
 
+int cmdDaily(const Args& a) {
+  const bool generated = a.has("--clue") || a.has("--words");
+  if (!a.has("--date") || !a.has("--out") || generated == (a.positional.size() == 1) ||
+      (generated && !(a.has("--clue") && a.has("--words")))) {
+    std::cerr << kUsage;
+    return 2;
+  }
+  std::optional<PuzzleRecord> p;
+  if (generated) {
+    p = generateFrom(a);
+  } else {
+    int level = 0;
+    p = pickRecord(a, &level);
+  }
+  if (!p) return 1;
+  const std::vector<std::string> faults = checkRecord(*p, {.daily = true});
+  for (const auto& f : faults) std::cerr << "velkoro-tool: " << f << "\n";
+  if (!faults.empty()) return 1;
+  DailyFileRequest req{.date = a.get("--date"),
+                       .record = std::move(*p),
+                       .outDir = a.get("--out"),
+                       .baseUrl = a.get("--base-url")};
+  if (a.has("--picture")) req.picture = a.get("--picture");
+  const DailyFileResult r = writeDailyFile(std::move(req));
+  if (!r.error.empty()) {
+    std::cerr << "velkoro-tool: " << r.error << "\n";
+    return 1;
+  }
+  for (const auto& w : r.written) std::cout << "wrote " << w << "\n";
+  return 0;
+}
+
 int cmdServe(const Args& a) {
   if (a.positional.size() != 1) {
     std::cerr << kUsage;
@@ -445,6 +488,7 @@ int main(int argc, char** argv) {
   if (cmd == "check") return cmdCheck(a);
   if (cmd == "list") return cmdList(a);
   if (cmd == "config") return cmdConfig(a);
+  if (cmd == "daily") return cmdDaily(a);
   if (cmd == "serve") return cmdServe(a);
   std::cerr << kUsage;
   return 2;
