@@ -7,8 +7,10 @@ namespace velkoro::economy {
 class CouponForm {
  public:
   virtual ~CouponForm() = default;
-  // Opens the form over the current screen.
+  // Opens the form over the current screen; nothing when one is open already.
   virtual void createForm() = 0;
+  // Closes the form if one is open.
+  virtual void hideForm() = 0;
 };
 
 }  // namespace velkoro::economy

@@ -5,6 +5,10 @@
 #include <optional>
 #include <string>
 
+namespace velkoro::app {
+struct Context;
+}
+
 namespace velkoro::economy {
 
 class ShopLeads {
@@ -17,13 +21,16 @@ class ShopLeads {
   virtual void openCouponForm() = 0;
 };
 
-// Until sharing and coupons land: no follow link (so "follow" is not offered), and the share and
-// coupon buttons close the shop and open nothing.
-class NoShopLeads : public ShopLeads {
+// The game's own: the context's share dialogs and coupon form.
+class GameShopLeads : public ShopLeads {
  public:
-  std::optional<std::string> followLink() override { return std::nullopt; }
-  void openRewardShare(long) override {}
-  void openCouponForm() override {}
+  explicit GameShopLeads(app::Context& ctx) : ctx_(ctx) {}
+  std::optional<std::string> followLink() override;
+  void openRewardShare(long amount) override;
+  void openCouponForm() override;
+
+ private:
+  app::Context& ctx_;
 };
 
 }  // namespace velkoro::economy

@@ -45,7 +45,7 @@ std::shared_ptr<level::LevelCatalogue> registerScenes(engine::SceneManager& scen
   scenes.registerScene(app::scene::levels,
                        [&ctx, played] { return std::make_unique<screens::SceneLevels>(ctx, played); });
   std::shared_ptr<economy::ShopLeads> leads =
-      setup.shopLeads ? setup.shopLeads : std::make_shared<economy::NoShopLeads>();
+      setup.shopLeads ? setup.shopLeads : std::make_shared<economy::GameShopLeads>(ctx);
   scenes.registerScene(app::scene::hintShop, [&ctx, leads] {
     return std::make_unique<economy::HintShopScene>(ctx, *leads);
   });

@@ -29,7 +29,7 @@ struct SceneSetup {
   // Called with the level screen's hooks on each visit before the screen is made.
   std::function<void(level::LevelHooks&)> levelHooks;
   level::SceneLevelOptions levelOptions;
-  // Where the hint shop's share, coupon and follow buttons lead; none yet when null.
+  // Where the hint shop's share, coupon and follow buttons lead; the game's own when null.
   std::shared_ptr<economy::ShopLeads> shopLeads;
 };
 

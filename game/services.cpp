@@ -19,8 +19,9 @@
 #include "comm/crash_report.h"
 #include "comm/remote_config_sources.h"
 #include "daily/desktop_standins.h"
-#include "economy/desktop_standins.h"
+#include "economy/coupon_form_view.h"
 #include "economy/hint_store.h"
+#include "economy/share_dialogs.h"
 #include "economy/wallet.h"
 #include "screens/desktop_standins.h"
 #include "screens/offer_wall_scene.h"
@@ -117,12 +118,10 @@ game::ServiceFactories productionServices() {
   };
   // The desktop's own game service, with its sign-in dialog and screens drawn by the game.
   f.gameService = [](Context& c) { return achievements::desktopGameService(c); };
-  // Stand-ins: sharing, coupons, the maker's tag and the games banner have not landed.
-  f.shareDialog = [](Context& c) {
-    return std::make_unique<economy::LoggedShareDialog>(
-        c.config->getString(app::conf::developerPageURL));
-  };
-  f.couponForm = [](Context&) { return std::make_unique<economy::LoggedCouponForm>(); };
+  // The share dialogs and the follow link, and the coupon form with its check.
+  f.shareDialog = [](Context& c) { return std::make_unique<economy::ShareDialogs>(c); };
+  f.couponForm = [](Context& c) { return std::make_unique<economy::CouponFormView>(c); };
+  // Stand-ins: the maker's tag and the games banner have not landed.
   f.makersTag = [](Context&) { return std::make_unique<screens::QuietMakersTag>(); };
   f.gamesBanner = [](Context&) { return std::make_unique<screens::NoGamesBanner>(); };
   f.linkOpener = [](Context& c) { return std::make_unique<screens::NativeLinkOpener>(*c.native); };

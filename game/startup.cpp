@@ -88,10 +88,14 @@ Startup::Startup(engine::Engine& engine, engine::Native& native,
       owned_(std::make_unique<Owned>()) {
   ctx_.engine = &engine;
   ctx_.native = &native;
+  // Typing goes to the platform's focused text field.
+  engine.input().setTextSink(&native);
   ctx_.wallClock = &wallClock;
 }
 
-Startup::~Startup() = default;
+Startup::~Startup() {
+  if (engine_.input().textSink() == &*ctx_.native) engine_.input().setTextSink(nullptr);
+}
 
 // The services in the order they depend on each other: each step uses only what the steps
 // above it made.

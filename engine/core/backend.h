@@ -16,7 +16,7 @@ const char* toString(AppEventType t);  // "applicationStart", ...
 
 // A native event after translation; positions are device pixels.
 struct RawEvent {
-  enum class Type { Touch, Key, App, Quit, Resize, Wheel };
+  enum class Type { Touch, Key, App, Quit, Resize, Wheel, Text };
   Type type = Type::Touch;
   TouchPhase phase = TouchPhase::Began;
   int id = 1;
@@ -26,6 +26,7 @@ struct RawEvent {
   AppEventType app = AppEventType::Start;
   int width = 0, height = 0;  // Resize
   double notches = 0;         // Wheel: positive away from the user, at (px, py)
+  TextEvent text;             // Text
 };
 
 // A wheel notch that no list takes plays a pinch with two made-up fingers (ids 101 and 102)

@@ -67,6 +67,9 @@ void Engine::feed(const RawEvent& e) {
     case RawEvent::Type::Key:
       input_->key(e.key, e.keyPhase);
       break;
+    case RawEvent::Type::Text:
+      input_->text(e.text);
+      break;
     case RawEvent::Type::App:
       appEvent(e.app);
       break;

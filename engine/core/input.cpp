@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace velkoro::engine {
 
@@ -94,14 +95,47 @@ void Input::deliverTap(double x, double y) {
   }
 }
 
+namespace {
+
+// The keys that edit the text of a field while it has the keyboard.
+std::optional<TextEdit> editKey(const std::string& name) {
+  if (name == "backspace") return TextEdit::Backspace;
+  if (name == "delete") return TextEdit::Delete;
+  if (name == "left") return TextEdit::Left;
+  if (name == "right") return TextEdit::Right;
+  if (name == "home") return TextEdit::Home;
+  if (name == "end") return TextEdit::End;
+  if (name == "enter") return TextEdit::Submit;
+  return std::nullopt;
+}
+
+// Keys whose character arrives as text while a field is typed into.
+bool characterKey(const std::string& name) {
+  return name.size() == 1 || name == "space";
+}
+
+}  // namespace
+
 void Input::key(const std::string& name, KeyPhase phase) {
-  KeyEvent e{name, phase};
+  if (textSink_ && textSink_->takesTyping()) {
+    if (std::optional<TextEdit> edit = editKey(name)) {
+      if (phase == KeyPhase::Down) textSink_->typed(TextEvent{.kind = *edit});
+      return;
+    }
+    if (characterKey(name)) return;
+  }
+  // Outside a field, backspace is the desktop's back key.
+  KeyEvent e{name == "backspace" ? std::string("back") : name, phase};
   auto listeners = keyListeners_;
   for (auto& [id, fn] : listeners) {
     bool live = std::any_of(keyListeners_.begin(), keyListeners_.end(),
                             [id = id](auto& l) { return l.first == id; });
     if (live && fn(e)) return;
   }
+}
+
+void Input::text(const TextEvent& e) {
+  if (textSink_ && textSink_->takesTyping()) textSink_->typed(e);
 }
 
 uint64_t Input::addKeyListener(KeyListener fn) {

@@ -15,6 +15,16 @@
 
 namespace velkoro::engine {
 
+// Where typing goes: a focused text field. While it takes typing, text events reach it, the
+// editing keys (backspace, delete, left, right, home, end, enter) edit its text instead of
+// reaching the key listeners, and character keys are left to the text they also type.
+class TextSink {
+ public:
+  virtual ~TextSink() = default;
+  virtual bool takesTyping() const = 0;
+  virtual void typed(const TextEvent& e) = 0;
+};
+
 class Input {
  public:
   using KeyListener = std::function<bool(const KeyEvent&)>;
@@ -26,7 +36,13 @@ class Input {
 
   // Content coordinates.
   void touch(TouchPhase phase, int id, double x, double y);
+  // "backspace" is the back key ("back") unless a text field takes typing.
   void key(const std::string& name, KeyPhase phase);
+  // Dropped unless a text field takes typing.
+  void text(const TextEvent& e);
+  // The one sink (the platform's text fields); null for none. It must outlive its use here.
+  void setTextSink(TextSink* sink) { textSink_ = sink; }
+  TextSink* textSink() const { return textSink_; }
   // Offers a wheel turn to the wheel listeners, in the order added, until one takes it; false
   // when none did (the engine then plays it as a pinch).
   bool wheel(double x, double y, double notches);
@@ -70,6 +86,7 @@ class Input {
     double x = 0, y = 0;
     int count = 0;
   } lastTap_;
+  TextSink* textSink_ = nullptr;
   std::vector<std::pair<uint64_t, KeyListener>> keyListeners_;
   std::vector<std::pair<uint64_t, RuntimeTouchListener>> touchListeners_;
   std::vector<std::pair<uint64_t, WheelListener>> wheelListeners_;

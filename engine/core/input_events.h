@@ -33,6 +33,17 @@ struct KeyEvent {
   KeyPhase phase = KeyPhase::Down;
 };
 
+// What a keyboard hands a text field. Insert and Paste carry text (a paste carries what the
+// clipboard held); Compose carries what an input method shows before it commits (empty when the
+// composition ends), with its cursor in characters; the rest are editing keys.
+enum class TextEdit { Insert, Paste, Compose, Backspace, Delete, Left, Right, Home, End, Submit };
+
+struct TextEvent {
+  TextEdit kind = TextEdit::Insert;
+  std::string text;
+  int cursor = 0;
+};
+
 const char* toString(TouchPhase p);
 
 }  // namespace velkoro::engine

@@ -45,6 +45,41 @@ void addMoves(std::vector<ScriptAction>& out, int64_t t, int id, double x1, doub
         touchAt(t + ms * i / steps, TouchPhase::Moved, id, x1 + (x2 - x1) * f, y1 + (y2 - y1) * f));
   }
 }
+// The rest of the line after the verb, blanks trimmed, with its escapes read; false on a bad one.
+bool restOfLine(std::istringstream& ls, std::string& out) {
+  std::string rest;
+  std::getline(ls, rest);
+  const size_t a = rest.find_first_not_of(" \t\r");
+  const size_t b = rest.find_last_not_of(" \t\r");
+  rest = a == std::string::npos ? std::string() : rest.substr(a, b - a + 1);
+  out.clear();
+  for (size_t i = 0; i < rest.size(); ++i) {
+    if (rest[i] != '\\') {
+      out.push_back(rest[i]);
+      continue;
+    }
+    if (i + 1 < rest.size() && rest[i + 1] == '\\') {
+      out.push_back('\\');
+      ++i;
+      continue;
+    }
+    auto hex = [](char c) {
+      if (c >= '0' && c <= '9') return c - '0';
+      if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+      if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+      return -1;
+    };
+    if (i + 3 < rest.size() && rest[i + 1] == 'x' && hex(rest[i + 2]) >= 0 &&
+        hex(rest[i + 3]) >= 0) {
+      out.push_back(static_cast<char>(hex(rest[i + 2]) * 16 + hex(rest[i + 3])));
+      i += 3;
+      continue;
+    }
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 ScriptParse parseInputScript(std::string_view text) {
@@ -126,6 +161,22 @@ ScriptParse parseInputScript(std::string_view text) {
       if (verb != "keyup") out.push_back(keyAt(t, name, KeyPhase::Down));
       if (verb != "keydown")
         out.push_back(keyAt(verb == "key" ? t + kFrameMs : t, name, KeyPhase::Up));
+    } else if (verb == "text" || verb == "paste" || verb == "compose") {
+      ScriptAction a;
+      a.time = t;
+      a.kind = ScriptAction::Kind::Text;
+      a.typed.kind = verb == "text"    ? TextEdit::Insert
+                     : verb == "paste" ? TextEdit::Paste
+                                       : TextEdit::Compose;
+      if (verb == "compose" && !(ls >> a.typed.cursor)) {
+        fail("compose: expected <cursor> <text>");
+        return r;
+      }
+      if (!restOfLine(ls, a.typed.text)) {
+        fail(verb + ": a backslash starts \\xHH or \\\\ only");
+        return r;
+      }
+      out.push_back(a);
     } else if (verb == "app") {
       std::string what;
       ls >> what;
@@ -187,6 +238,9 @@ void ScriptPlayer::play(const ScriptAction& a) {
       break;
     case ScriptAction::Kind::Key:
       engine_.input().key(a.text, a.keyPhase);
+      break;
+    case ScriptAction::Kind::Text:
+      engine_.input().text(a.typed);
       break;
     case ScriptAction::Kind::App:
       engine_.appEvent(a.app);

@@ -13,6 +13,11 @@
 //   <t> pinch <x> <y> <d1> <d2> <ms>         two fingers about (x, y), from d1 to d2 apart
 //   <t> key <name>                 key down, and up one frame later ("back", "left", "a" ...)
 //   <t> keydown <name> | keyup <name>
+//   <t> text <text>                typed text, committed (the rest of the line)
+//   <t> paste <text>               a paste of a clipboard holding the text
+//   <t> compose <cursor> <text>    an input method's composition, not committed yet ("" ends it)
+// In text, \xHH is the byte HH and \\ a backslash (so "#", line breaks, controls and invalid
+// UTF-8 can be typed); leading and trailing blanks are dropped.
 //   <t> app suspend|resume
 //   <t> screenshot <file>          write the frame drawn at that time as a PNG
 //   <t> quit
@@ -29,13 +34,14 @@ namespace velkoro::engine {
 class Engine;
 
 struct ScriptAction {
-  enum class Kind { Touch, Key, App, Screenshot, Quit };
+  enum class Kind { Touch, Key, Text, App, Screenshot, Quit };
   int64_t time = 0;
   Kind kind = Kind::Touch;
   TouchPhase phase = TouchPhase::Began;
   int id = 1;
   double x = 0, y = 0;
   std::string text;  // key name or file
+  TextEvent typed;   // Text
   KeyPhase keyPhase = KeyPhase::Down;
   AppEventType app = AppEventType::Resume;
 };

@@ -1,20 +1,18 @@
 #include "engine/core/native.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/display_factory.h"
+#include "engine/text/text_edit.h"
 
 namespace velkoro::engine {
 
 namespace {
 
 constexpr double kPadding = 14;
-
-// Arabic letters are two bytes in UTF-8, led by 0xD8 to 0xDB.
-bool hasArabic(const std::string& s) {
-  for (unsigned char c : s) {
-    if (c >= 0xD8 && c <= 0xDB) return true;
-  }
-  return false;
-}
+// An input method's composition is short; a runaway one is cut here.
+constexpr std::size_t kMaxComposition = 64;
 
 }  // namespace
 
@@ -38,6 +36,11 @@ TextField::TextField(Native& native, Display& display, Group* parent, TextFieldO
   style.family = options_.family;
   style.size = options_.fontSize;
   label_ = display.newText(view_.get(), "", 0, 0, style);
+  label_->anchorX = 0;
+  underline_ = display.newRect(view_.get(), 0, options_.fontSize * 0.62, 1, 2);
+  underline_->fill = Color{0.2f, 0.2f, 0.2f, 1};
+  underline_->anchorX = 0;
+  underline_->isVisible = false;
   caret_ = display.newRect(view_.get(), 0, 0, 2, options_.fontSize * 1.1);
   caret_->fill = Color{0.2f, 0.2f, 0.2f, 1};
   refresh();
@@ -49,7 +52,12 @@ TextField::~TextField() {
 }
 
 void TextField::setText(std::string text) {
-  text_ = std::move(text);
+  text_.clear();
+  cursor_ = 0;
+  composition_.clear();
+  const std::string clean = text::sanitizeOneLine(text);
+  text_ = clean.substr(0, text::prefixOfChars(clean, options_.maxChars));
+  cursor_ = text_.size();
   refresh();
 }
 
@@ -57,26 +65,82 @@ bool TextField::focused() const {
   return native_.focus_ == this;
 }
 
-void TextField::insert(std::string_view utf8) {
-  if (utf8.empty()) return;
-  // One line: line breaks that arrive (a paste) become spaces.
-  for (char c : utf8) text_.push_back(c == '\n' || c == '\r' ? ' ' : c);
+void TextField::changed() {
   refresh();
   if (options_.onChange) options_.onChange(text_);
 }
 
+void TextField::insert(std::string_view utf8) {
+  const std::string clean = text::sanitizeOneLine(utf8);
+  const std::size_t have = text::charCount(text_);
+  const std::size_t room = have >= options_.maxChars ? 0 : options_.maxChars - have;
+  const std::size_t take = text::prefixOfChars(clean, room);
+  if (take == 0) return;
+  text_.insert(cursor_, clean, 0, take);
+  cursor_ += take;
+  changed();
+}
+
 void TextField::backspace() {
-  if (text_.empty()) return;
-  size_t n = text_.size() - 1;
-  // Step back over continuation bytes (10xxxxxx) to the start of the character.
-  while (n > 0 && (static_cast<unsigned char>(text_[n]) & 0xC0) == 0x80) --n;
-  text_.erase(n);
-  refresh();
-  if (options_.onChange) options_.onChange(text_);
+  if (cursor_ == 0) return;
+  const std::size_t from = text::prevCharBoundary(text_, cursor_);
+  text_.erase(from, cursor_ - from);
+  cursor_ = from;
+  changed();
 }
 
 void TextField::submit() {
   if (options_.onSubmit) options_.onSubmit(text_);
+}
+
+void TextField::moveCaret(bool visualLeft) {
+  const bool rtl = label_->layout().rtl;
+  const bool forward = visualLeft == rtl;
+  const std::size_t to =
+      forward ? text::nextCharBoundary(text_, cursor_) : text::prevCharBoundary(text_, cursor_);
+  if (to == cursor_) return;
+  cursor_ = to;
+  refresh();
+}
+
+void TextField::typed(const TextEvent& e) {
+  switch (e.kind) {
+    case TextEdit::Insert:
+    case TextEdit::Paste:
+      // A commit ends the composition it replaces.
+      composition_.clear();
+      insert(e.text);
+      refresh();
+      break;
+    case TextEdit::Compose: {
+      const std::string clean = text::sanitizeOneLine(e.text);
+      composition_ = clean.substr(0, text::prefixOfChars(clean, kMaxComposition));
+      refresh();
+      break;
+    }
+    case TextEdit::Backspace:
+      backspace();
+      break;
+    case TextEdit::Delete: {
+      const std::size_t to = text::nextCharBoundary(text_, cursor_);
+      if (to == cursor_) break;
+      text_.erase(cursor_, to - cursor_);
+      changed();
+      break;
+    }
+    case TextEdit::Left:
+    case TextEdit::Right:
+      moveCaret(e.kind == TextEdit::Left);
+      break;
+    case TextEdit::Home:
+    case TextEdit::End:
+      cursor_ = e.kind == TextEdit::Home ? 0 : text_.size();
+      refresh();
+      break;
+    case TextEdit::Submit:
+      submit();
+      break;
+  }
 }
 
 void TextField::removeSelf() {
@@ -85,29 +149,43 @@ void TextField::removeSelf() {
 }
 
 void TextField::refresh() {
-  const bool empty = text_.empty();
-  label_->setText(empty ? options_.placeholder : text_);
+  const bool empty = text_.empty() && composition_.empty();
+  std::string shown = text_;
+  shown.insert(cursor_, composition_);
+  label_->setText(empty ? options_.placeholder : shown);
   label_->alpha = empty ? 0.45 : 1;
+  const text::TextLayout& layout = label_->layout();
   const double half = options_.width / 2 - kPadding;
-  // Arabic runs from the right edge, other text from the left; the caret sits where the next
-  // character will go.
-  const bool rtl = hasArabic(empty ? options_.placeholder : text_);
-  const double tw = empty ? 0 : label_->width();
-  if (rtl) {
-    label_->anchorX = 1;
-    label_->x = half;
-    caret_->x = half - tw - 3;
-  } else {
-    label_->anchorX = 0;
-    label_->x = -half;
-    caret_->x = -half + tw + 3;
+  // An empty field waits on the right, where Arabic starts.
+  const bool rtl = label_->text().empty() ? true : layout.rtl;
+  const double tw = label_->text().empty() ? 0 : label_->width();
+  // A text wider than the box slides so that the caret stays inside it.
+  double left = rtl ? half - tw : -half;
+  const std::size_t caretAt = cursor_ + composition_.size();
+  const double caretIn = empty ? (rtl ? tw : 0) : text::caretX(layout, caretAt);
+  if (tw > 2 * half) {
+    const double at = left + caretIn;
+    if (at < -half) left += -half - at;
+    if (at > half) left -= at - half;
   }
+  label_->x = left;
+  caret_->x = left + caretIn + (rtl ? -2 : 2);
   caret_->isVisible = focused();
+  underline_->isVisible = !composition_.empty();
+  if (!composition_.empty()) {
+    const double a = text::caretX(layout, cursor_), b = text::caretX(layout, caretAt);
+    underline_->x = left + std::min(a, b);
+    underline_->setWidth(std::max(1.0, std::abs(b - a)));
+  }
 }
 
 std::shared_ptr<TextField> Native::newTextField(Display& display, Group* parent,
                                                 TextFieldOptions options) {
   return std::make_shared<TextField>(*this, display, parent, std::move(options));
+}
+
+void Native::typed(const TextEvent& e) {
+  if (focus_) focus_->typed(e);
 }
 
 void Native::setKeyboardFocus(TextField* field) {

@@ -3,6 +3,7 @@
 // opener, the clipboard, closing the app, the status bar, a one-line text field and facts about
 // the device. The desktop has an SDL implementation (engine/sdl/sdl_native.h); tests and headless
 // runs use HeadlessNative (engine/core/native_headless.h).
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -11,6 +12,8 @@
 #include <vector>
 
 #include "engine/core/display.h"
+#include "engine/core/input.h"
+#include "engine/core/input_events.h"
 
 namespace velkoro::engine {
 
@@ -40,12 +43,17 @@ struct TextFieldOptions {
   std::string family;  // font family; empty for the engine's default
   double fontSize = 32;
   std::string placeholder;  // shown dimmed while the field is empty
+  // At most this many whole characters; typing or pasting past it is cut off.
+  std::size_t maxChars = 200;
   std::function<void(const std::string&)> onChange;
   std::function<void(const std::string&)> onSubmit;  // the return key
 };
 
-// A one-line text field drawn in the display tree. Typing reaches only the field that has the
-// keyboard focus; a touch on the field takes the focus.
+// A one-line text field drawn in the display tree with the game's text engine: right to left
+// when its text starts with a right-to-left letter. Typing reaches only the field that has the
+// keyboard focus; a touch on the field takes the focus. The caret moves, and backspace and delete
+// erase, by whole characters; an input method's composition shows underlined at the caret until
+// it commits. What arrives is kept as valid UTF-8 without control characters, on one line.
 class TextField {
  public:
   TextField(Native& native, Display& display, Group* parent, TextFieldOptions options);
@@ -54,34 +62,50 @@ class TextField {
   TextField& operator=(const TextField&) = delete;
 
   const std::string& text() const { return text_; }
+  // Replaces the text (made safe and cut as typing is) and puts the caret at its end.
   void setText(std::string text);
   bool focused() const;
   Group& view() { return *view_; }
   const std::shared_ptr<Group>& viewPtr() const { return view_; }
+  // The caret, as a byte offset into text(); always on a character boundary.
+  std::size_t cursor() const { return cursor_; }
+  const std::string& composition() const { return composition_; }
 
   // What the keyboard delivers (also what a test types).
+  void typed(const TextEvent& e);
   void insert(std::string_view utf8);
-  void backspace();  // drops the last character, not the last byte
+  void backspace();  // drops the character before the caret, not a byte
   void submit();
 
   // Takes the field off the screen and out of the keyboard focus.
   void removeSelf();
 
+  // The drawn parts, for tests: the text, the caret and the composition's underline.
+  const std::shared_ptr<TextObject>& label() const { return label_; }
+  const std::shared_ptr<RectObject>& caret() const { return caret_; }
+  const std::shared_ptr<RectObject>& underline() const { return underline_; }
+
  private:
   friend class Native;
+  void changed();
   void refresh();
+  void moveCaret(bool visualLeft);
   Native& native_;
   TextFieldOptions options_;
   std::string text_;
+  std::size_t cursor_ = 0;
+  std::string composition_;
   std::shared_ptr<Group> view_;
   std::shared_ptr<RoundedRectObject> box_;
   std::shared_ptr<TextObject> label_;
   std::shared_ptr<RectObject> caret_;
+  std::shared_ptr<RectObject> underline_;
 };
 
-class Native {
+// The platform is where typing goes (the engine's input hands it on to the focused field).
+class Native : public TextSink {
  public:
-  virtual ~Native() = default;
+  ~Native() override = default;
 
   // A modal alert. The answer may arrive before this returns (a desktop message box blocks).
   virtual void showAlert(const std::string& title, const std::string& message,
@@ -102,6 +126,10 @@ class Native {
   // Gives the keyboard to the field; null takes it away from whichever field has it.
   void setKeyboardFocus(TextField* field);
   TextField* keyboardFocus() const { return focus_; }
+
+  // Typing, from the engine's input (Input::setTextSink).
+  bool takesTyping() const override { return focus_ != nullptr; }
+  void typed(const TextEvent& e) override;
 
  protected:
   // The keyboard went to a field (true) or away from every field (false).

@@ -10,8 +10,15 @@ std::string keyName(SDL_Keycode k) {
     case SDLK_ESCAPE:
       return "escape";
     case SDLK_BACKSPACE:
+      return "backspace";  // the back key, or an erase in a text field (engine input)
     case SDLK_AC_BACK:
       return "back";
+    case SDLK_DELETE:
+      return "delete";
+    case SDLK_HOME:
+      return "home";
+    case SDLK_END:
+      return "end";
     case SDLK_LEFT:
       return "left";
     case SDLK_RIGHT:
@@ -145,8 +152,28 @@ void InputTranslator::translate(const SDL_Event& e, std::vector<RawEvent>& out) 
     case SDL_KEYUP: {
       if (e.key.keysym.sym == SDLK_LCTRL || e.key.keysym.sym == SDLK_RCTRL)
         ctrlDown_ = e.type == SDL_KEYDOWN;
-      if (e.key.repeat) return;
-      std::string name = keyName(e.key.keysym.sym);
+      const SDL_Keycode sym = e.key.keysym.sym;
+      const bool ctrl = ctrlDown_ || (e.key.keysym.mod & KMOD_CTRL) != 0;
+      // Paste: ctrl+V, shift+Insert or the keyboard's own key, with what the clipboard holds.
+      if ((sym == SDLK_v && ctrl) || sym == SDLK_PASTE ||
+          (sym == SDLK_INSERT && (e.key.keysym.mod & KMOD_SHIFT))) {
+        if (e.type == SDL_KEYDOWN) {
+          RawEvent r;
+          r.type = RawEvent::Type::Text;
+          r.text.kind = TextEdit::Paste;
+          if (char* t = SDL_GetClipboardText()) {
+            r.text.text = t;
+            SDL_free(t);
+          }
+          out.push_back(r);
+        }
+        return;
+      }
+      // Held down, backspace and the arrows repeat in a text field as on any keyboard.
+      const bool repeats = sym == SDLK_BACKSPACE || sym == SDLK_DELETE || sym == SDLK_LEFT ||
+                           sym == SDLK_RIGHT;
+      if (e.key.repeat && !(repeats && SDL_IsTextInputActive())) return;
+      std::string name = keyName(sym);
       if (name.empty()) return;
       RawEvent r;
       r.type = RawEvent::Type::Key;
@@ -155,6 +182,36 @@ void InputTranslator::translate(const SDL_Event& e, std::vector<RawEvent>& out) 
       out.push_back(r);
       return;
     }
+    case SDL_TEXTINPUT: {
+      RawEvent r;
+      r.type = RawEvent::Type::Text;
+      r.text.kind = TextEdit::Insert;
+      r.text.text = e.text.text;
+      out.push_back(r);
+      return;
+    }
+    case SDL_TEXTEDITING: {
+      // What the input method shows before it commits, with its cursor.
+      RawEvent r;
+      r.type = RawEvent::Type::Text;
+      r.text.kind = TextEdit::Compose;
+      r.text.text = e.edit.text;
+      r.text.cursor = e.edit.start;
+      out.push_back(r);
+      return;
+    }
+#if SDL_VERSION_ATLEAST(2, 0, 22)
+    case SDL_TEXTEDITING_EXT: {
+      RawEvent r;
+      r.type = RawEvent::Type::Text;
+      r.text.kind = TextEdit::Compose;
+      if (e.editExt.text) r.text.text = e.editExt.text;
+      r.text.cursor = e.editExt.start;
+      SDL_free(e.editExt.text);
+      out.push_back(r);
+      return;
+    }
+#endif
     case SDL_WINDOWEVENT: {
       RawEvent r;
       switch (e.window.event) {

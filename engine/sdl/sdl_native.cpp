@@ -13,61 +13,17 @@ SDL_Window* alertWindow() {
   return SDL_GetWindowFromID(1);
 }
 
-bool isEnter(SDL_Keycode k) {
-  return k == SDLK_RETURN || k == SDLK_KP_ENTER || k == SDLK_RETURN2;
-}
-
 }  // namespace
 
 SdlNative::SdlNative(SystemFacts facts, bool headless, platform::UrlOpener opener)
     : facts_(std::move(facts)), headless_(headless), opener_(std::move(opener)) {
-  // Typing is taken off the queue before the backend translates it into key events, so that
-  // backspace in a field erases a letter rather than going back a screen.
-  SDL_GetEventFilter(&previousFilter_, &previousData_);
-  SDL_SetEventFilter(&SdlNative::filterEvent, this);
+  // SDL starts a desktop with text input on; the game types only into a focused field, so that
+  // an input method's window does not come up over the board.
+  if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_StopTextInput();
 }
 
 SdlNative::~SdlNative() {
-  SDL_EventFilter current = nullptr;
-  void* data = nullptr;
-  if (SDL_GetEventFilter(&current, &data) && current == &SdlNative::filterEvent && data == this) {
-    SDL_SetEventFilter(previousFilter_, previousData_);
-  }
   if (keyboardFocus()) SDL_StopTextInput();
-}
-
-int SdlNative::filterEvent(void* self, SDL_Event* e) {
-  auto* native = static_cast<SdlNative*>(self);
-  if (native->takeTyping(*e)) return 0;
-  if (native->previousFilter_) return native->previousFilter_(native->previousData_, e);
-  return 1;
-}
-
-bool SdlNative::takeTyping(const SDL_Event& e) {
-  // The filter also sees events other threads push; only typing, which the game thread's event
-  // pump delivers, touches the field.
-  if (e.type != SDL_TEXTINPUT && e.type != SDL_KEYDOWN && e.type != SDL_KEYUP) return false;
-  TextField* field = keyboardFocus();
-  if (!field) return false;
-  switch (e.type) {
-    case SDL_TEXTINPUT:
-      field->insert(e.text.text);
-      return true;
-    case SDL_KEYDOWN:
-      if (e.key.keysym.sym == SDLK_BACKSPACE) {
-        field->backspace();
-        return true;
-      }
-      if (isEnter(e.key.keysym.sym)) {
-        if (e.key.repeat == 0) field->submit();
-        return true;
-      }
-      return false;
-    case SDL_KEYUP:
-      return e.key.keysym.sym == SDLK_BACKSPACE || isEnter(e.key.keysym.sym);
-    default:
-      return false;
-  }
 }
 
 void SdlNative::keyboardChanged(bool active) {

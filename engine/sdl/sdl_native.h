@@ -1,7 +1,8 @@
 #pragma once
 // The platform services of the desktop build: SDL message boxes for alerts, the SDL clipboard,
-// the desktop's opener for links, closing through SDL's quit event, and typing into the focused
-// text field from SDL's text input. Needs SDL's video subsystem (the backend starts it).
+// the desktop's opener for links, closing through SDL's quit event, and SDL's text input turned
+// on while a text field has the keyboard (the backend turns typing into the engine's text
+// events). Needs SDL's video subsystem (the backend starts it).
 #include <SDL.h>
 
 #include <optional>
@@ -35,9 +36,6 @@ class SdlNative : public Native {
   SystemFacts systemFacts() const override { return facts_; }
 
  private:
-  static int filterEvent(void* self, SDL_Event* e);
-  // True when the event was typing for the focused field and must not reach the game as a key.
-  bool takeTyping(const SDL_Event& e);
   void keyboardChanged(bool active) override;
 
   SystemFacts facts_;
@@ -46,8 +44,6 @@ class SdlNative : public Native {
   std::optional<std::string> clipboard_;  // when the desktop has no clipboard to give
   bool statusBarHidden_ = false;
   SDL_Window* window_ = nullptr;
-  SDL_EventFilter previousFilter_ = nullptr;
-  void* previousData_ = nullptr;
 };
 
 }  // namespace velkoro::engine::sdl
