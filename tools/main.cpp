@@ -15,6 +15,7 @@
 #include "tools/catalogue_builder.h"
 #include "tools/checker.h"
 #include "tools/config_file.h"
+#include "tools/coupon_list.h"
 #include "tools/daily_file.h"
 #include "tools/generator.h"
 #include "tools/interleave.h"
@@ -49,6 +50,9 @@ const char* kUsage = R"(usage: velkoro-tool COMMAND [options]
       write the static configuration file (scrambled) from a plain JSON object of configuration
       values, to --out or standard output; warns of unknown keys and of values of another type
       than the built-in ones; exit 1 when FILE is not a JSON object
+  coupons FILE [--out FILE]
+      write the coupon list (scrambled) from a file of coupons, one a line
+      ("CODE PRIZE [from DATE] [until DATE]", dates in UTC) or the game's JSON; exit 1 on an error
   daily --date YYYY-MM-DD --out DIR (FILE | --clue TEXT --words "W1 W2 ..." [--blocks N]
         [--seed N]) [--picture FILE] [--base-url URL]
       write the day's puzzle file DIR/YYYY-MM-DD.txt in the scrambled form the game downloads,
@@ -418,6 +422,33 @@ int cmdConfig(const Args& a) {
   return 0;
 }
 
+int cmdCoupons(const Args& a) {
+  if (a.positional.size() != 1) {
+    std::cerr << kUsage;
+    return 2;
+  }
+  const std::string& path = a.positional[0];
+  auto text = readText(path);
+  if (!text) {
+    std::cerr << "cannot read " << path << "\n";
+    return 1;
+  }
+  CouponListFile made = makeCouponList(*text);
+  for (const auto& w : made.warnings) std::cerr << path << ": warning: " << w << "\n";
+  for (const auto& e : made.errors) std::cerr << path << ": " << e << "\n";
+  if (!made.scrambled) return 1;
+  if (!a.has("--out")) {
+    std::cout << *made.scrambled;
+    return 0;
+  }
+  if (!velkoro::platform::writeFileAtomic(a.get("--out"), *made.scrambled)) {
+    std::cerr << "cannot write " << a.get("--out") << "\n";
+    return 1;
+  }
+  std::cerr << made.coupons << " coupon(s) written to " << a.get("--out") << "\n";
+  return 0;
+}
+
 int cmdDaily(const Args& a) {
   const bool generated = a.has("--clue") || a.has("--words");
   if (!a.has("--date") || !a.has("--out") || generated == (a.positional.size() == 1) ||
@@ -502,6 +533,7 @@ int main(int argc, char** argv) {
   if (cmd == "check") return cmdCheck(a);
   if (cmd == "list") return cmdList(a);
   if (cmd == "config") return cmdConfig(a);
+  if (cmd == "coupons") return cmdCoupons(a);
   if (cmd == "daily") return cmdDaily(a);
   if (cmd == "serve") return cmdServe(a);
   std::cerr << kUsage;
