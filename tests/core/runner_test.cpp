@@ -54,12 +54,38 @@ TEST(InputScript, ReportsTheFirstBadLine) {
       {"10 drag 1 0 0 5 5\n", 1},
       // A gesture of a huge length would expand into millions of moves.
       {"10 tap 1 1\n20 drag 1 0 0 5 5 200000000\n", 2}, {"10 pinch 5 5 10 20 60001\n", 1},
+      // Text escapes are \xHH and \\ only; a composition needs its cursor.
+      {"10 text a\\qb\n", 1}, {"10 text a\\x4\n", 1}, {"10 compose abc\n", 1},
   };
   for (auto& c : cases) {
     ScriptParse p = parseInputScript(c.text);
     EXPECT_FALSE(p.ok()) << c.text;
     EXPECT_EQ(p.errorLine, c.line) << c.text;
   }
+}
+
+TEST(InputScript, TextPasteAndCompositionWithEscapes) {
+  ScriptParse p = parseInputScript(
+      "100 text   GOLD50  \n"
+      "200 text كوبون \\x23 1\n"
+      "300 paste a\\x00b\\x0a\\xffc\\\\\n"
+      "400 compose 2 كو\n"
+      "500 compose 0\n"
+      "600 key backspace\n");
+  ASSERT_TRUE(p.ok()) << p.error;
+  ASSERT_EQ(p.actions.size(), 7u);
+  auto typed = [&](int i) { return p.actions[i].typed; };
+  EXPECT_EQ(p.actions[0].kind, ScriptAction::Kind::Text);
+  EXPECT_EQ(typed(0).kind, TextEdit::Insert);
+  EXPECT_EQ(typed(0).text, "GOLD50");
+  EXPECT_EQ(typed(1).text, "كوبون # 1");
+  EXPECT_EQ(typed(2).kind, TextEdit::Paste);
+  EXPECT_EQ(typed(2).text, std::string("a\0b\n\xff" "c\\", 7));
+  EXPECT_EQ(typed(3).kind, TextEdit::Compose);
+  EXPECT_EQ(typed(3).cursor, 2);
+  EXPECT_EQ(typed(3).text, "كو");
+  EXPECT_EQ(typed(4).text, "");
+  EXPECT_EQ(p.actions[5].text, "backspace");
 }
 
 TEST(LaunchOptions, ParsesAndRejects) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/text/text_edit.h"
 #include "engine_fixture.h"
 
 using namespace velkoro::engine;
@@ -93,4 +94,86 @@ TEST_F(TextFieldTest, OneFieldHasTheKeyboardAndATouchTakesIt) {
   a.reset();
   EXPECT_EQ(native.keyboardFocus(), nullptr);
   EXPECT_EQ(display().stage().numChildren(), before);
+}
+
+// Typing as the engine's input hands it on: the caret by whole characters in the direction the
+// text reads, the composition shown at the caret until it commits, the length bound, and the
+// editing keys taken from the game only while a field has the keyboard.
+TEST_F(TextFieldTest, TheEnginesTypingEditsTheFocusedFieldByWholeCharacters) {
+  eng().input().setTextSink(&native);
+  std::vector<std::string> keys;
+  eng().input().addKeyListener([&](const KeyEvent& k) {
+    if (k.phase == KeyPhase::Down) keys.push_back(k.keyName);
+    return true;
+  });
+  auto field = native.newTextField(display(), nullptr,
+                                   {.x = 400, .y = 300, .width = 300, .maxChars = 12});
+  auto type = [&](TextEdit kind, std::string text = "") {
+    eng().input().text(TextEvent{.kind = kind, .text = std::move(text)});
+  };
+  auto press = [&](const std::string& name) {
+    eng().input().key(name, KeyPhase::Down);
+    eng().input().key(name, KeyPhase::Up);
+  };
+  type(TextEdit::Insert, "ignored");
+  press("backspace");
+  EXPECT_EQ(field->text(), "");
+  EXPECT_EQ(keys, (std::vector<std::string>{"back"})) << "no field has the keyboard yet";
+
+  native.setKeyboardFocus(field.get());
+  keys.clear();
+  // "مُحَمّد" then the caret one character back (visually right in Arabic) and "ب" typed there.
+  type(TextEdit::Insert, "\xd9\x85\xd9\x8f\xd8\xad\xd9\x85\xd9\x8e\xd9\x91\xd8\xaf");
+  press("right");
+  EXPECT_EQ(field->cursor(), 12u);
+  press("right");
+  EXPECT_EQ(field->cursor(), 6u) << "over the mim with both its marks";
+  type(TextEdit::Insert, "ب");
+  EXPECT_EQ(field->text(), "\xd9\x85\xd9\x8f\xd8\xad\xd8\xa8\xd9\x85\xd9\x8e\xd9\x91\xd8\xaf");
+  press("backspace");
+  press("backspace");
+  EXPECT_EQ(field->text(), "\xd9\x85\xd9\x8f\xd9\x85\xd9\x8e\xd9\x91\xd8\xaf");
+  press("delete");
+  EXPECT_EQ(field->text(), "\xd9\x85\xd9\x8f\xd8\xaf");
+  press("end");
+  EXPECT_EQ(field->cursor(), field->text().size());
+
+  // An input method's composition shows underlined at the caret, and only the commit stays.
+  const std::string before = field->text();
+  type(TextEdit::Compose, "كو");
+  EXPECT_EQ(field->text(), before);
+  EXPECT_EQ(field->label()->text(), before + "كو");
+  EXPECT_TRUE(field->underline()->isVisible);
+  EXPECT_GT(field->underline()->width(), 5);
+  type(TextEdit::Insert, "كوب");
+  EXPECT_EQ(field->text(), before + "كوب");
+  EXPECT_FALSE(field->underline()->isVisible);
+
+  // Past the bound nothing more goes in; a long text slides so the caret stays in the box.
+  type(TextEdit::Paste, "abcdefghijklmnop");
+  EXPECT_EQ(velkoro::text::charCount(field->text()), 12u);
+  const Bounds box = field->view().contentBounds();
+  const Bounds caret = field->caret()->contentBounds();
+  EXPECT_GE(caret.xMin, box.xMin);
+  EXPECT_LE(caret.xMax, box.xMax);
+
+  press("a");  // its letter comes as text; the key itself is not the game's
+  press("escape");
+  press("enter");
+  EXPECT_EQ(keys, (std::vector<std::string>{"escape"}));
+  eng().input().setTextSink(nullptr);
+}
+
+TEST_F(TextFieldTest, ArabicStartsOnTheRightAndLatinOnTheLeft) {
+  auto field = native.newTextField(display(), nullptr, {.x = 400, .y = 300, .width = 400});
+  native.setKeyboardFocus(field.get());
+  field->insert("كوبون");
+  const Bounds box = field->view().contentBounds();
+  Bounds label = field->label()->contentBounds();
+  EXPECT_NEAR(label.xMax, box.xMax - 14, 2) << "right-aligned";
+  EXPECT_LT(field->caret()->contentBounds().xMax, label.xMin + 6) << "caret at the left end";
+  field->setText("GOLD50");
+  label = field->label()->contentBounds();
+  EXPECT_NEAR(label.xMin, box.xMin + 14, 2) << "left-aligned";
+  EXPECT_GT(field->caret()->contentBounds().xMin, label.xMax - 6) << "caret at the right end";
 }

@@ -1,10 +1,14 @@
 #include "engine/sdl/sdl_native.h"
 
+#include <filesystem>
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "engine/core/engine.h"
+#include "engine/sdl/sdl_backend.h"
 #include "engine_fixture.h"
 
 using namespace velkoro::engine;
@@ -31,18 +35,6 @@ class SdlNativeTest : public EngineTest {
     while (SDL_PollEvent(&e)) out.push_back(e);
     return out;
   }
-  static void pushKey(Uint32 type, SDL_Keycode k) {
-    SDL_Event e{};
-    e.type = type;
-    e.key.keysym.sym = k;
-    SDL_PushEvent(&e);
-  }
-  static void pushText(const char* t) {
-    SDL_Event e{};
-    e.type = SDL_TEXTINPUT;
-    SDL_strlcpy(e.text.text, t, sizeof(e.text.text));
-    SDL_PushEvent(&e);
-  }
   std::vector<std::string> links;
   std::unique_ptr<sdl::SdlNative> native = std::make_unique<sdl::SdlNative>(
       SystemFacts{.model = "SM-T820"}, true,
@@ -54,32 +46,64 @@ class SdlNativeTest : public EngineTest {
 
 }  // namespace
 
-TEST_F(SdlNativeTest, TypingGoesToTheFocusedFieldAndBackspaceIsNoBackKeyThere) {
-  std::vector<std::string> submitted;
-  auto field = native->newTextField(
-      display(), nullptr, {.onSubmit = [&](const std::string& t) { submitted.push_back(t); }});
-  // No field has the keyboard: everything reaches the game.
-  pushText("q");
-  pushKey(SDL_KEYDOWN, SDLK_BACKSPACE);
-  EXPECT_EQ(drain().size(), 2u);
-  EXPECT_EQ(field->text(), "");
+// The whole path of typing: SDL's queue, the backend's translation, the engine's input and the
+// focused field. Backspace erases there and is the back key elsewhere; escape stays the back key.
+TEST(SdlTyping, TypingReachesTheFocusedFieldThroughTheEngine) {
+  auto dir = velkoro::testing::freshDir("typing");
+  BackendOptions o;
+  o.headless = true;
+  Engine eng(std::make_unique<sdl::SdlBackend>(o),
+             velkoro::platform::Files((dir / "res").string(), (dir / "docs").string(),
+                                      (dir / "tmp").string()),
+             EngineOptions{800, 1422, 1, true});
+  sdl::SdlNative native(SystemFacts{}, true);
+  eng.input().setTextSink(&native);
+  EXPECT_FALSE(SDL_IsTextInputActive()) << "no field, no input method";
+  std::vector<std::string> keys, submitted;
+  eng.input().addKeyListener([&](const KeyEvent& k) {
+    if (k.phase == KeyPhase::Down) keys.push_back(k.keyName);
+    return true;
+  });
+  auto push = [](SDL_Event e) { SDL_PushEvent(&e); };
+  auto keyDown = [](SDL_Keycode k) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = k;
+    return e;
+  };
+  auto text = [](const char* t) {
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    SDL_strlcpy(e.text.text, t, sizeof(e.text.text));
+    return e;
+  };
+  push(keyDown(SDLK_BACKSPACE));
+  eng.frame();
+  EXPECT_EQ(keys, (std::vector<std::string>{"back"}));
 
-  native->setKeyboardFocus(field.get());
-  pushText("ab");
-  pushText("ج");
-  pushKey(SDL_KEYDOWN, SDLK_BACKSPACE);
-  pushKey(SDL_KEYUP, SDLK_BACKSPACE);
-  pushKey(SDL_KEYDOWN, SDLK_ESCAPE);  // still the back key: it closes the form
-  pushKey(SDL_KEYDOWN, SDLK_RETURN);
-  std::vector<SDL_Event> left = drain();
-  ASSERT_EQ(left.size(), 1u);
-  EXPECT_EQ(left[0].key.keysym.sym, SDLK_ESCAPE);
+  auto field = native.newTextField(
+      eng.display(), nullptr, {.onSubmit = [&](const std::string& t) { submitted.push_back(t); }});
+  native.setKeyboardFocus(field.get());
+  EXPECT_TRUE(SDL_IsTextInputActive());
+  push(keyDown(SDLK_a));
+  push(text("ab"));
+  push(text("ج"));
+  push(keyDown(SDLK_BACKSPACE));
+  push(keyDown(SDLK_ESCAPE));
+  push(keyDown(SDLK_RETURN));
+  eng.frame();
   EXPECT_EQ(field->text(), "ab");
   EXPECT_EQ(submitted, (std::vector<std::string>{"ab"}));
+  EXPECT_EQ(keys, (std::vector<std::string>{"back", "escape"}));
 
-  field.reset();  // the filter must not reach a field that is gone
-  pushText("z");
-  EXPECT_EQ(drain().size(), 1u);
+  native.setKeyboardFocus(nullptr);
+  EXPECT_FALSE(SDL_IsTextInputActive());
+  push(text("z"));
+  eng.frame();
+  EXPECT_EQ(field->text(), "ab");
+  field.reset();
+  eng.input().setTextSink(nullptr);
+  std::filesystem::remove_all(dir);
 }
 
 TEST_F(SdlNativeTest, HeadlessAlertsAnswerTheFirstButton) {

@@ -186,7 +186,7 @@ TEST_F(InputTest, KeysByName) {
     SDL_Keycode k;
     const char* name;
   };
-  const Case cases[] = {{SDLK_ESCAPE, "escape"}, {SDLK_BACKSPACE, "back"},
+  const Case cases[] = {{SDLK_ESCAPE, "escape"}, {SDLK_BACKSPACE, "backspace"},
                         {SDLK_AC_BACK, "back"},  {SDLK_LEFT, "left"},
                         {SDLK_RIGHT, "right"},   {SDLK_UP, "up"},
                         {SDLK_DOWN, "down"},     {SDLK_a, "a"},
@@ -208,6 +208,35 @@ TEST_F(InputTest, KeysByName) {
     EXPECT_EQ(out[1].key, c.name);
     EXPECT_EQ(out[1].keyPhase, KeyPhase::Up);
   }
+}
+
+TEST_F(InputTest, TypingBecomesTextEventsAndCtrlVPastesTheClipboard) {
+  SDL_Event text{};
+  text.type = SDL_TEXTINPUT;
+  SDL_strlcpy(text.text.text, "كو", sizeof(text.text.text));
+  SDL_Event editing{};
+  editing.type = SDL_TEXTEDITING;
+  SDL_strlcpy(editing.edit.text, "ب", sizeof(editing.edit.text));
+  editing.edit.start = 1;
+  ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+  // The offscreen driver may have no clipboard; then the paste carries nothing, but still no "v".
+  const bool clipboard = SDL_SetClipboardText("GOLD50") == 0;
+  SDL_Event ctrlV = key(SDL_KEYDOWN, SDLK_v);
+  ctrlV.key.keysym.mod = KMOD_LCTRL;
+  SDL_Event ctrlVUp = key(SDL_KEYUP, SDLK_v);
+  ctrlVUp.key.keysym.mod = KMOD_LCTRL;
+  auto out = feed({text, editing, ctrlV, ctrlVUp});
+  SDL_Quit();
+  ASSERT_EQ(out.size(), 3u);
+  EXPECT_EQ(out[0].type, RawEvent::Type::Text);
+  EXPECT_EQ(out[0].text.kind, TextEdit::Insert);
+  EXPECT_EQ(out[0].text.text, "كو");
+  EXPECT_EQ(out[1].text.kind, TextEdit::Compose);
+  EXPECT_EQ(out[1].text.text, "ب");
+  EXPECT_EQ(out[1].text.cursor, 1);
+  EXPECT_EQ(out[2].type, RawEvent::Type::Text);
+  EXPECT_EQ(out[2].text.kind, TextEdit::Paste);
+  if (clipboard) EXPECT_EQ(out[2].text.text, "GOLD50");
 }
 
 TEST_F(InputTest, WindowEventsBecomeOneSuspendOneResumeAndOneQuit) {
