@@ -1,5 +1,7 @@
 #include "economy/coupon_form_view.h"
 
+#include <cstdio>
+
 #include "app/colors.h"
 #include "app/configuration.h"
 #include "app/consts.h"
@@ -161,9 +163,14 @@ void CouponFormView::confirm() {
 }
 
 void CouponFormView::onReport(const CouponReport& r) {
+  // What the player is told, on the console too (scripts and logs read it there).
+  std::printf("coupon: %s%s%s\n", toString(r.status), r.str.empty() ? "" : " ", r.str.c_str());
   if (r.status == CouponStatus::NotSynced) {
+    // The long text at a size that leaves it two lines in the 400 high box, clear of the title.
     screens::Popup(ctx_).show({.title = std::string(kNoClockTitle),
+                               .titleSize = 50,
                                .text = std::string(kNoClockText),
+                               .textFontSize = 33,
                                .width = 550,
                                .height = 400,
                                .positiveText = std::string(kNoClockButton)});

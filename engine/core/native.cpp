@@ -37,6 +37,7 @@ TextField::TextField(Native& native, Display& display, Group* parent, TextFieldO
   style.size = options_.fontSize;
   label_ = display.newText(view_.get(), "", 0, 0, style);
   label_->anchorX = 0;
+  label_->fill = Color{0.2f, 0.2f, 0.2f, 1};
   underline_ = display.newRect(view_.get(), 0, options_.fontSize * 0.62, 1, 2);
   underline_->fill = Color{0.2f, 0.2f, 0.2f, 1};
   underline_->anchorX = 0;
