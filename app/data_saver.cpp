@@ -21,7 +21,8 @@ std::optional<std::int64_t> keyAsInt(std::string_view key) {
   return n;
 }
 
-DataSaver::DataSaver(IoUtils& io, std::string fileName) : io_(io), fileName_(std::move(fileName)) {
+DataSaver::DataSaver(IoUtils& io, std::string fileName, Writes writes)
+    : io_(io), fileName_(std::move(fileName)), writes_(writes) {
   auto text = io_.readFile(fileName_);
   if (!text) return;
   auto value = platform::parse(*text);
@@ -62,6 +63,7 @@ void DataSaver::set(std::string_view key, Json value, bool deferSave) {
 }
 
 bool DataSaver::save() {
+  if (writes_ == Writes::Behind) return io_.writeObjToFileLater(data_, fileName_);
   return io_.writeObjToFile(data_, fileName_);
 }
 

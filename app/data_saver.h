@@ -23,13 +23,18 @@ const Json* atIntKey(const Json& map, std::int64_t n);
 // decimal whole number ("07" and "+7" are not, so every number has exactly one key).
 std::optional<std::int64_t> keyAsInt(std::string_view key);
 
+// How a store's changes reach its file: at once (the caller waits for the disk), or handed to
+// the background writer (encoded at once, written and synced on the writer's thread; reads of the
+// file wait for it, and the app flushes it when suspended or quitting).
+enum class Writes { AtOnce, Behind };
+
 class DataSaver {
  public:
   // Reads the store's file. A missing file gives an empty store. A file that does not decode to
   // a JSON object (cut short by a crash, edited by hand) also gives an empty store, but its
   // content is first copied aside to "<fileName>.corrupt-<n>" (the first free n from 1), so
   // nothing the player had is lost silently; the next write replaces the damaged file.
-  DataSaver(IoUtils& io, std::string fileName);
+  DataSaver(IoUtils& io, std::string fileName, Writes writes = Writes::AtOnce);
 
   // The stored value, or `def` when the key holds none. A stored false is a value.
   Json get(std::string_view key, const Json& def = nullptr) const;
@@ -37,7 +42,8 @@ class DataSaver {
   // Stores the value in memory (a null value removes the key) and, unless deferSave, writes the
   // whole table at once. Callers changing several keys in a row defer all but the last.
   void set(std::string_view key, Json value, bool deferSave = false);
-  // Writes the whole table. False when the file could not be written (nothing is raised).
+  // Writes the whole table. False when the file could not be written (nothing is raised); with
+  // Writes::Behind, false only when the write could not be handed over.
   bool save();
 
   const Json& data() const { return data_; }
@@ -48,6 +54,7 @@ class DataSaver {
  private:
   IoUtils& io_;
   std::string fileName_;
+  Writes writes_;
   Json data_ = Json::object();
   std::optional<std::string> keptAside_;
 };

@@ -12,9 +12,19 @@ bool IoUtils::writeToFile(std::string_view text, std::string_view name) const {
   return files_.write(name, Folder::Documents, text);
 }
 
+namespace {
+// Invalid UTF-8 in a text (from a damaged download, say) is replaced rather than thrown on.
+std::string encode(const Json& value) {
+  return value.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+}  // namespace
+
 bool IoUtils::writeObjToFile(const Json& value, std::string_view name) const {
-  // Invalid UTF-8 in a text (from a damaged download, say) is replaced rather than thrown on.
-  return writeToFile(value.dump(-1, ' ', false, Json::error_handler_t::replace), name);
+  return writeToFile(encode(value), name);
+}
+
+bool IoUtils::writeObjToFileLater(const Json& value, std::string_view name) const {
+  return files_.writeLater(name, Folder::Documents, encode(value));
 }
 
 std::optional<Json> IoUtils::readObjFromFile(std::string_view name) const {

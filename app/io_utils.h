@@ -23,6 +23,9 @@ class IoUtils {
   bool writeToFile(std::string_view text, std::string_view name) const;
   // JSON-encodes `value` and writes it as writeToFile does.
   bool writeObjToFile(const Json& value, std::string_view name) const;
+  // JSON-encodes `value` here and leaves the write to the background writer: as atomic and as
+  // synced, but the caller does not wait for the disk (see platform::Files::writeLater).
+  bool writeObjToFileLater(const Json& value, std::string_view name) const;
   // The decoded content, or nothing when the file is missing or does not hold one JSON text.
   std::optional<Json> readObjFromFile(std::string_view name) const;
 

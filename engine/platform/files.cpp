@@ -1,5 +1,7 @@
 #include "engine/platform/files.h"
 
+#include "engine/platform/background_writer.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -81,7 +83,7 @@ bool AtomicFileWriter::commit() {
   // The new content reaches the disk before the rename, so the file is always either the old
   // whole table or the new one. The directory itself is not synced: after a power cut the last
   // rename may be lost and the previous version read, which the game takes in its stride, and
-  // that second sync would double the cost of every save a move makes.
+  // that second sync would double the time until a move's snapshot is on the disk.
   if (!ok) ::unlink(temp_.c_str());
   temp_.clear();
   target_.clear();
@@ -105,7 +107,8 @@ bool writeFileAtomic(const std::string& fullPath, std::string_view data) {
 Files::Files(std::string resources, std::string documents, std::string temporary)
     : resources_(std::move(resources)),
       documents_(std::move(documents)),
-      temporary_(std::move(temporary)) {
+      temporary_(std::move(temporary)),
+      writer_(std::make_shared<BackgroundWriter>()) {
   std::error_code ec;
   fs::create_directories(documents_, ec);
   fs::create_directories(temporary_, ec);
@@ -152,16 +155,23 @@ std::optional<std::string> Files::path(std::string_view name, Folder folder) con
   return base.back() == '/' ? base + relative : base + '/' + relative;
 }
 
+void Files::settle(const std::string& fullPath) const {
+  if (writer_) writer_->settle(fullPath);
+}
+
 bool Files::exists(std::string_view name, Folder folder) const {
   auto full = path(name, folder);
+  if (!full) return false;
+  settle(*full);
   std::error_code ec;
-  return full && fs::exists(*full, ec);
+  return fs::exists(*full, ec);
 }
 
 std::optional<std::string> Files::read(std::string_view name, Folder folder) const {
   auto full = path(name, folder);
   std::error_code ec;
   // A directory opens as a stream too, and would read as an empty file.
+  if (full) settle(*full);
   if (!full || !fs::is_regular_file(*full, ec)) return std::nullopt;
   std::ifstream in(*full, std::ios::binary);
   if (!in) return std::nullopt;
@@ -173,14 +183,31 @@ std::optional<std::string> Files::read(std::string_view name, Folder folder) con
 bool Files::write(std::string_view name, Folder folder, std::string_view data) const {
   if (folder == Folder::Resource) return false;
   auto full = path(name, folder);
-  return full && writeFileAtomic(*full, data);
+  if (!full) return false;
+  // A background write still to come would put the older content back over this one.
+  settle(*full);
+  return writeFileAtomic(*full, data);
+}
+
+bool Files::writeLater(std::string_view name, Folder folder, std::string data) const {
+  if (folder == Folder::Resource) return false;
+  auto full = path(name, folder);
+  if (!full) return false;
+  writer_->write(std::move(*full), std::move(data));
+  return true;
+}
+
+void Files::flushWrites() const {
+  if (writer_) writer_->flush();
 }
 
 bool Files::remove(std::string_view name, Folder folder) const {
   if (folder == Folder::Resource) return false;
   auto full = path(name, folder);
+  if (!full) return false;
+  settle(*full);
   std::error_code ec;
-  return full && fs::remove(*full, ec);
+  return fs::remove(*full, ec);
 }
 
 }  // namespace velkoro::platform

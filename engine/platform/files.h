@@ -4,6 +4,7 @@
 // clear (downloaded pictures). Every name handed in is relative to one of them; names that come
 // from the network pass through the same guard, so none can reach outside its folder.
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,6 +12,8 @@
 namespace velkoro::platform {
 
 enum class Folder { Resource, Documents, Temporary };
+
+class BackgroundWriter;
 
 // Writes a file so that a reader, or a crash at any moment, sees either the old contents or the new
 // ones, never a mix: the data goes to a temporary file beside the target, is flushed to disk, then
@@ -65,13 +68,24 @@ class Files {
   std::optional<std::string> read(std::string_view name, Folder folder) const;
   // Atomic, see writeFileAtomic. The resource folder is read-only, as it is on a phone.
   bool write(std::string_view name, Folder folder, std::string_view data) const;
+  // The same write done on the background writer's thread: returns once the data is handed
+  // over (false only for a name that write() would refuse). The file is replaced as atomically
+  // and synced as by write(); reads, existence checks and removals of that file through these
+  // Files (and their copies) wait for it first, so they never see the older content.
+  bool writeLater(std::string_view name, Folder folder, std::string data) const;
+  // Waits until every writeLater so far is on the disk (the app does it when it is suspended or
+  // quits; the last copy of these Files does it when it goes).
+  void flushWrites() const;
   // True when a file was there and has been removed.
   bool remove(std::string_view name, Folder folder) const;
 
  private:
+  void settle(const std::string& fullPath) const;
   std::string resources_;
   std::string documents_;
   std::string temporary_;
+  // Shared by copies, so that a copy's reads wait for the original's background writes.
+  std::shared_ptr<BackgroundWriter> writer_;
 };
 
 }  // namespace velkoro::platform
