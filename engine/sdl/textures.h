@@ -3,6 +3,12 @@
 // brightness pass, masks as coverage, anti-aliased discs for round shapes, and textures owned by
 // one display object (a text's image, a snapshot's picture) that go away with the object.
 //
+// Some pictures are made in smaller sizes too ("bg_yellow@50.png", "bg_yellow@75.png": half and
+// three quarters of "bg_yellow.png" a side). A picture is loaded in the smallest of its sizes that
+// the screen's size class draws magnified at most kMaxMagnification times (its texels stand for
+// the whole-size picture's, so the drawing is the same but for sharpness); the size class is the
+// content area's scale, pixels per content unit, given with setContentScale().
+//
 // Files are loaded once and looked at again about once a second: a file replaced on disk (the
 // day's downloaded picture keeps its name) is reloaded, and one that was missing is tried again,
 // with one console line per failing file, not one per frame.
@@ -18,6 +24,8 @@
 #include "engine/core/display.h"
 
 namespace velkoro::engine::sdl {
+
+class PngRows;
 
 struct Tex {
   SDL_Texture* tex = nullptr;
@@ -74,6 +82,12 @@ class TextureCache {
   TextureCache(const TextureCache&) = delete;
   TextureCache& operator=(const TextureCache&) = delete;
 
+  // The scale the pictures are drawn at, pixels per content unit: chooses the sizes loaded.
+  void setContentScale(double scale) { contentScale_ = scale; }
+  static constexpr double kMaxMagnification = 2.5;
+  // The file loaded for a picture: the path itself, or its smaller size for this size class.
+  const std::string& sized(const std::string& path);
+
   Tex image(const std::string& path);
   // The image's alpha with white colour: what the brightness pass adds.
   Tex silhouette(const std::string& path);
@@ -124,8 +138,17 @@ class TextureCache {
   };
   static Stamp stampOf(const std::string& path);
   Tex load(const std::string& path, Variant v);
+  // A file's pixels go to the texture a band of rows at a time (PNG files straight from the
+  // decoder), never as a second whole copy.
   Tex decode(const std::string& path, Variant v, bool report);
+  Tex decodePngBands(PngRows& png, Variant v);
+  SDL_Texture* staticTexture(int w, int h);  // RGBA, filled by SDL_UpdateTexture
+  Tex finishUpload(SDL_Texture* t, int w, int h, bool opaque);
   SDL_Renderer* r_;
+  double contentScale_ = 1;
+  // The size wanted (percent of a side) and, per picture, the file chosen for it.
+  int sizedFor_ = 100;
+  std::unordered_map<std::string, std::string> sized_;
   std::map<std::pair<int, std::string>, FileTex> files_;
   std::map<int, Tex> discs_;
   std::unordered_map<const DisplayObject*, ObjectTex> objects_;
