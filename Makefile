@@ -40,9 +40,10 @@ test-plain: deps
 	cd $(PLAIN_BUILD) && ctest --output-on-failure -j $(JOBS) \
 	  -L '^($(shell echo $(PLAIN_TESTS) | tr ' ' '|'))$$'
 
-# Every benchmark binary in turn; each prints its own figures.
+# The whole suite, one table (bench/suite.py; BENCH_ARGS=--quick for a short check run).
+BENCH_ARGS ?=
 bench: build
-	@for b in $(BUILD)/bench/velkoro_*_bench; do echo "== $$b"; "$$b" || exit 1; done
+	python3 bench/suite.py $(BUILD) $(BENCH_ARGS)
 
 format:
 	find engine app comm puzzle level economy daily achievements screens ads game desktop tools tests bench \

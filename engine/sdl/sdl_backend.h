@@ -28,6 +28,8 @@ class SdlBackend : public Backend {
   const std::string& rendererName() const { return rendererName_; }
   bool masksSupported() const { return painter_ && painter_->masks(); }
   uint64_t compositesMade() const { return painter_ ? painter_->compositesMade() : 0; }
+  uint64_t targetsMade() const { return painter_ ? painter_->targetsMade() : 0; }
+  uint64_t textRasters() const { return painter_ ? painter_->textRasters() : 0; }
 
   bool realtime() const override { return !headless_; }
   void poll(std::vector<RawEvent>& out) override;

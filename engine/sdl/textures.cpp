@@ -268,6 +268,7 @@ ObjectTex& TextureCache::slot(const DisplayObject& o) {
     SDL_DestroyTexture(s.tex.tex);
     s = ObjectTex{};
   }
+  if (s.lastFrame != frame) s.previousFrame = s.lastFrame;
   s.lastFrame = frame;
   return s;
 }
@@ -293,6 +294,7 @@ CompositeTex& TextureCache::composite(const DisplayObject& o, bool silhouette) {
     if (c.tex.tex) SDL_DestroyTexture(c.tex.tex);
     c = CompositeTex{};
   }
+  if (c.lastFrame != frame) c.previousFrame = c.lastFrame;
   c.lastFrame = frame;
   return c;
 }

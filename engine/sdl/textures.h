@@ -41,9 +41,11 @@ struct ObjectTex {
   std::weak_ptr<const DisplayObject> owner;
   bool owned = false;  // whether owner was set (objects on the stack have no shared owner)
   uint64_t revision = 0;
-  double scale = 0;
+  double scale = 0;  // pixels per unit the texture was made at
   Tex tex;
   uint64_t lastFrame = 0;
+  uint64_t previousFrame = 0;  // the frame it was drawn in before this one
+  double drawnScale = 0;       // the scale it was drawn at then: a change means it is animated
 };
 
 // What the composite of a masked picture (the picture with its mask applied, in the picture's own
@@ -63,15 +65,20 @@ struct CompositeTex {
   CompositeKey key;
   Tex tex;
   uint64_t lastFrame = 0;
+  uint64_t previousFrame = 0;  // as for ObjectTex
+  double drawnScale = 0;
 };
 
 // A masked group drawn once and kept while everything it is drawn from stays the same: recipe
 // lists every value the drawing depends on (transforms, colours, sizes, revisions, texture ids).
+// Its texture may be larger than the picture (sizes go up in steps, so a group that moves or
+// grows by a pixel keeps its texture): the picture is its top-left w × h texels.
 struct GroupComposite {
   std::weak_ptr<const DisplayObject> owner;
   bool owned = false;
   std::vector<double> recipe;
   Tex tex;
+  int w = 0, h = 0;
   uint64_t lastFrame = 0;
 };
 

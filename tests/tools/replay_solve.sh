@@ -15,7 +15,7 @@ mkdir -p "$work/docs"
 echo '{"skipExplained":true,"almostFoundPopup":3}' > "$work/docs/settings1"
 # The last drag starts a few seconds before the end; the completion needs a little longer.
 "$game" --headless --start scene_level --level "$level" --input "$work/solve.script" \
-  --run-ms 30000 --data-dir "$work/docs" > "$work/out.txt" 2>&1 || {
+  --run-ms 30000 --skip-frames --data-dir "$work/docs" > "$work/out.txt" 2>&1 || {
   cat "$work/out.txt"
   exit 1
 }
