@@ -228,6 +228,36 @@ TEST(CatalogueFile, LoadsTheFixtureAndItsBlocksSpellTheirWords) {
   EXPECT_EQ(board.getWords(), (std::vector<std::string>{"موزv", "تينv"}));
 }
 
+// The file is read straight into its lists: the same records as parsing it whole and picking the
+// lists out, for the game's own catalogue and for files shaped every other way a list can be.
+TEST(CatalogueFile, ReadingStraightIntoTheListsGivesWhatParsingWholeGives) {
+  const auto dir = std::filesystem::temp_directory_path() / "velkoro_puzzles_sax_test";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir / "data");
+  auto check = [&](const std::string& text) {
+    SCOPED_TRACE(text.substr(0, 120));
+    { std::ofstream(dir / "data" / "puzzles.json", std::ios::binary) << text; }
+    auto lists = loadSourceLists(dir.string());
+    ASSERT_TRUE(lists);
+    SourceLists whole = sourceListsFromJson(*platform::parse(text));
+    EXPECT_EQ(lists->words, whole.words);
+    EXPECT_EQ(lists->imageClues, whole.imageClues);
+    EXPECT_EQ(lists->images, whole.images);
+  };
+  std::ifstream game(std::string(VELKORO_SOURCE_DIR) + "/content/puzzles.json", std::ios::binary);
+  check(std::string(std::istreambuf_iterator<char>(game), std::istreambuf_iterator<char>()));
+  check(R"({"words": [{"id": 1, "blocks": [{"letters": [[["ب", [1, 2]], null], {"2": 7}]}],
+            "f": 1.5, "u": 18446744073709551615, "n": -3, "t": true, "z": null, "e": {}},
+            3, "x", [{"id": 9}], null, {"id": 2, "id": 4}],
+            "extra": {"words": [{"id": 5}], "images": [[{"id": 6}]]},
+            "images": [{"id": 2001, "imgRes": "a.png"}], "imageClues": [],
+            "images": [{"id": 2002}, [1], {"nested": [[[]], [{}]]}]})");
+  check(R"({"words": {"id": 1}, "imageClues": 5, "images": [3]})");
+  check(R"([{"words": [{"id": 1}]}])");
+  check(R"("just text")");
+  std::filesystem::remove_all(dir);
+}
+
 TEST(CatalogueFile, MissingOrDamagedFile) {
   const auto dir = std::filesystem::temp_directory_path() / "velkoro_puzzles_test";
   std::filesystem::remove_all(dir);
