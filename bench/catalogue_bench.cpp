@@ -1,7 +1,10 @@
 // What the catalogue costs at start: the built-in puzzle file read and decoded into its three
 // source lists, then interleaved into levels with the built-in marks and timers, as the level
-// screen's first visit does (the resources the build generated; nothing else is timed).
+// screen's first visit does (the resources the build generated). The game keeps the catalogue
+// for the whole run, so freeing it is not timed.
 #include <benchmark/benchmark.h>
+
+#include <memory>
 
 #include "puzzle/puzzles.h"
 
@@ -19,20 +22,27 @@ void BM_CatalogueLoad(benchmark::State& st) {
       st.SkipWithError("no catalogue in the generated resources");
       break;
     }
-    puzzle::Catalogue catalogue(std::move(*lists), inputs);
-    benchmark::DoNotOptimize(catalogue.size());
+    auto catalogue = std::make_unique<puzzle::Catalogue>(std::move(*lists), inputs);
+    benchmark::DoNotOptimize(catalogue->size());
+    st.PauseTiming();
+    catalogue.reset();
+    lists.reset();
+    st.ResumeTiming();
   }
 }
 BENCHMARK(BM_CatalogueLoad)->Unit(benchmark::kMillisecond);
 
-// The decoding alone, for the share of the JSON reader.
-void BM_CatalogueDecode(benchmark::State& st) {
+// The reading alone, for the share of the JSON reader.
+void BM_CatalogueRead(benchmark::State& st) {
   for (auto _ : st) {
     std::optional<puzzle::SourceLists> lists = puzzle::loadSourceLists(VELKORO_RES_DIR);
     benchmark::DoNotOptimize(lists);
+    st.PauseTiming();
+    lists.reset();
+    st.ResumeTiming();
   }
 }
-BENCHMARK(BM_CatalogueDecode)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CatalogueRead)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
