@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -110,6 +111,7 @@ class MenusTest : public ::testing::Test {
     game::StartupOptions so;
     so.device.model = model;
     so.device.environment = model == "Desktop" ? "simulator" : "device";
+    so.device.version = version;
     so.seed = 1;
     so.firstScene = first;
     so.firstSceneParams = std::move(params);
@@ -125,6 +127,7 @@ class MenusTest : public ::testing::Test {
       gs->score = scoreReply;
       return gs;
     };
+    if (adjust) adjust(f);
     startup_ = std::make_unique<game::Startup>(*engine_, native_, wall_, so, f);
     app::Context& ctx = startup_->context();
     // The game's own screens over the built-in catalogue.
@@ -240,6 +243,9 @@ class MenusTest : public ::testing::Test {
 
   // What each run starts with.
   std::string model = "Desktop";
+  std::string version = "1.0";
+  // Changes to the services a test makes for every run.
+  std::function<void(game::ServiceFactories&)> adjust;
   app::MemoryConfigSource config;
   long coins = 0;
   int dailySolved = 0;
