@@ -162,6 +162,8 @@ void LogoPromotion::showHeaderCard(const promo::Facts& f) {
     return true;
   });
   header_ = card;
+  // Behind the tag, whose badge reaches up to the card.
+  card->toBack();
   // Down from 300 above, and back up 6.5 seconds later.
   card->y = -300;
   eng.tweens().to(card, {.props = {{Prop::Y, 0}}, .time = 500, .delay = 1000});
