@@ -3,6 +3,7 @@
 #include "ads/mediators.h"
 #include "app/colors.h"
 #include "app/consts.h"
+#include "app/scene_names.h"
 #include "app/services.h"
 #include "app/sounds.h"
 #include "comm/analytics.h"
@@ -10,6 +11,15 @@
 #include "engine/text/text_layout.h"
 
 namespace velkoro::economy {
+
+void openHintShop(engine::Engine& eng, const char* lookfor) {
+  nlohmann::json params = {{"method", "all"}};
+  if (lookfor) params["lookfor"] = lookfor;
+  eng.scenes().showOverlay(app::scene::hintShop, {.isModal = true,
+                                                   .effect = engine::Effect::None,
+                                                   .time = 0,
+                                                   .params = std::move(params)});
+}
 
 using engine::Prop;
 

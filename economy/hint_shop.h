@@ -19,6 +19,10 @@
 
 namespace velkoro::economy {
 
+// Opens the hint shop over the current screen, as every coin counter and every "not enough
+// coins" path does; `lookfor` is passed on when given.
+void openHintShop(engine::Engine& eng, const char* lookfor = nullptr);
+
 class HintShopScene : public engine::Scene {
  public:
   static constexpr const char* kTitle = "مساعدات";

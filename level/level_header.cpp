@@ -6,6 +6,7 @@
 #include "app/settings.h"
 #include "comm/text_fit.h"
 #include "comm/utils.h"
+#include "economy/hint_shop.h"
 #include "level/ask_friend_view.h"
 
 namespace velkoro::level {
@@ -96,10 +97,7 @@ void LevelHeader::showHeader() {
                      .heightMult = 1.2,
                      .onTap =
                          [eng = ctx_.engine] {
-                           eng->scenes().showOverlay(kHintShop, {.isModal = true,
-                                                                 .effect = engine::Effect::None,
-                                                                 .time = 0,
-                                                                 .params = {{"method", "all"}}});
+                           economy::openHintShop(*eng);
                          }})
       ->name = "coinsArea";
   probe->removeSelf();

@@ -9,6 +9,7 @@
 #include "app/settings.h"
 #include "app/sounds.h"
 #include "comm/analytics.h"
+#include "economy/hint_shop.h"
 #include "economy/hint_store.h"
 #include "level/bubbles.h"
 #include "level/level_footer.h"
@@ -29,13 +30,6 @@ std::vector<puzzle::BlockPtr> distinctPieces(const std::vector<puzzle::BlockPtr>
   for (const auto& b : list)
     if (b && std::find(out.begin(), out.end(), b) == out.end()) out.push_back(b);
   return out;
-}
-
-void openShop(app::Context& ctx) {
-  ctx.engine->scenes().showOverlay(app::scene::hintShop, {.isModal = true,
-                                                          .effect = engine::Effect::None,
-                                                          .time = 0,
-                                                          .params = {{"method", "all"}}});
 }
 
 }  // namespace
@@ -189,7 +183,7 @@ void LevelHintsFlow::closeDrawer(LevelScreen& scene) {
 void LevelHintsFlow::paidTapped(LevelScreen& scene) {
   const std::int64_t cost = ctx_.config->getInt(app::conf::revealSylCost, 10);
   if (ctx_.wallet->coins() < cost) {
-    openShop(ctx_);
+    economy::openHintShop(*ctx_.engine);
     return;
   }
   if (applyHint(scene, true)) ctx_.wallet->update(-cost);

@@ -4,13 +4,11 @@
 #include "app/consts.h"
 #include "app/services.h"
 #include "comm/utils.h"
+#include "economy/hint_shop.h"
 #include "engine/core/engine.h"
 
 namespace velkoro::screens {
 
-namespace {
-constexpr const char* kHintShop = "popup_GetHints";
-}
 
 MenuHeader::MenuHeader(app::Context& ctx, engine::Group& parent, std::function<void()> onBack)
     : ctx_(ctx) {
@@ -60,10 +58,7 @@ MenuHeader::MenuHeader(app::Context& ctx, engine::Group& parent, std::function<v
   probe->isVisible = false;
   coinsArea_ = ctx.utils->addTouchArea(
       {.object = probe, .parent = g, .widthMult = 1.2, .heightMult = 1.2, .onTap = [eng = ctx.engine] {
-         eng->scenes().showOverlay(kHintShop, {.isModal = true,
-                                               .effect = engine::Effect::None,
-                                               .time = 0,
-                                               .params = {{"method", "all"}}});
+         economy::openHintShop(*eng);
        }});
   coinsArea_->name = "coinsArea";
   probe->removeSelf();

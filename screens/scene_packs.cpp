@@ -11,6 +11,7 @@
 #include "app/sounds.h"
 #include "comm/crash_report.h"
 #include "comm/image_util.h"
+#include "economy/hint_shop.h"
 #include "engine/core/native.h"
 #include "screens/makers_tag.h"
 #include "screens/menu_rows.h"
@@ -23,7 +24,6 @@ namespace conf = app::conf;
 using platform::Json;
 
 namespace {
-constexpr const char* kHintShop = "popup_GetHints";
 constexpr const char* kLockedTitle = "المجموعة مغلقة";
 constexpr const char* kLockedText = "عليك اجتياز جميع المراحل السابقة";
 constexpr const char* kLockedYes = "حســـــــــناً";
@@ -205,10 +205,7 @@ void ScenePacks::showLocked(const puzzle::Pack& pack, const PackLimit& limit, lo
                if (const puzzle::Pack* p = self.packs_->pack(num)) self.buyPack(*p, cost);
              } else {
                // Not enough coins: where coins are earned.
-               self.eng_.scenes().showOverlay(kHintShop, {.isModal = true,
-                                                           .effect = engine::Effect::None,
-                                                           .time = 0,
-                                                           .params = {{"method", "all"}}});
+               economy::openHintShop(self.eng_);
              }
            },
        .hasCancel = false});

@@ -14,6 +14,7 @@
 #include "app/sounds.h"
 #include "comm/utils.h"
 #include "economy/coupon_form.h"
+#include "economy/hint_shop.h"
 #include "economy/share_dialog.h"
 #include "engine/core/engine.h"
 #include "engine/core/native.h"
@@ -31,7 +32,6 @@ using engine::Group;
 namespace {
 
 constexpr const char* kCircle = "res/ui/bttn_circle.png";
-constexpr const char* kHintShop = "popup_GetHints";
 
 struct Button {
   std::shared_ptr<Group> group;
@@ -106,11 +106,7 @@ void showSettingsPanel(app::Context& ctx, SignedInThen signedInThen) {
     settingsButton(ctx, *content, left, y, "res/ui/bttn_coin.png", app::colors::yellow,
                    "مساعدات", 40, [c] {
                      closePanelThen(*c, [c] {
-                       c->engine->scenes().showOverlay(
-                           kHintShop, {.isModal = true,
-                                       .effect = engine::Effect::None,
-                                       .time = 0,
-                                       .params = {{"method", "all"}, {"lookfor", "pins"}}});
+                       economy::openHintShop(*c->engine, "pins");
                      });
                    });
     settingsButton(ctx, *content, right, y, "res/ui/bttn_coupon.png", app::colors::darkBlue,

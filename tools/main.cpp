@@ -1,6 +1,9 @@
 // velkoro-tool: makes, solves and checks the game's puzzle records.
+#include <signal.h>
+
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -12,6 +15,7 @@
 #include "tools/catalogue_builder.h"
 #include "tools/checker.h"
 #include "tools/config_file.h"
+#include "tools/daily_file.h"
 #include "tools/generator.h"
 #include "tools/interleave.h"
 #include "puzzle/record.h"
@@ -19,6 +23,7 @@
 #include "tools/repeats.h"
 #include "tools/script_writer.h"
 #include "tools/solver.h"
+#include "tools/static_server.h"
 
 using namespace velkoro::tool;
 
@@ -31,9 +36,11 @@ const char* kUsage = R"(usage: velkoro-tool COMMAND [options]
       (exit 1 when they differ)
   generate --clue TEXT --words "W1 W2 ..." [--blocks N] [--seed N] [--id N]
       make one word puzzle record and print it
-  solve FILE | --level N [--catalogue FILE] [--authored-order] [--script]
+  solve FILE | --level N [--catalogue FILE] [--authored-order] [--script [--content WxH]]
       find the solved arrangement and the drags that reach it; with --script print an input
-      script for the headless runner instead (start it with --start scene_level --level N)
+      script for the headless runner instead (start it with --start scene_level --level N),
+      for a screen whose content area is WxH units (800x1422, the simulator's, by default; an
+      iPad's 1536x2048 pixels are 1067x1422)
   check [FILE] [--res DIR] [--no-res]
       check every record of a catalogue, or one record (a daily puzzle file); exit 1 on a fault
   list [--catalogue FILE] [--authored-order]
@@ -42,6 +49,18 @@ const char* kUsage = R"(usage: velkoro-tool COMMAND [options]
       write the static configuration file (scrambled) from a plain JSON object of configuration
       values, to --out or standard output; warns of unknown keys and of values of another type
       than the built-in ones; exit 1 when FILE is not a JSON object
+  daily --date YYYY-MM-DD --out DIR (FILE | --clue TEXT --words "W1 W2 ..." [--blocks N]
+        [--seed N]) [--picture FILE] [--base-url URL]
+      write the day's puzzle file DIR/YYYY-MM-DD.txt in the scrambled form the game downloads,
+      from a puzzle record FILE or a word puzzle generated from the clue and words; the record
+      is checked first (exit 1 on a fault). A picture the record names by a local file (or
+      --picture) is copied to DIR/YYYY-MM-DD.png and named by its address under --base-url
+      (the game's dailyLink)
+  serve DIR [--port N] [--shift-days N]
+      serve the folder over HTTP on 127.0.0.1 until stopped (Ctrl-C or a TERM signal); every
+      answer carries a Date header and a Content-Type from the file's extension; prints
+      "serving DIR at http://127.0.0.1:PORT/" once listening (the port is a free one unless
+      --port is given); --shift-days moves the Date header on by whole days (or back)
 
 Levels are numbered as a new player sees them (the 3rd and 4th word puzzles swapped), unless
 --authored-order is given. The catalogue defaults to the one the build made.
@@ -173,11 +192,7 @@ int cmdCatalogue(const Args& a) {
   return 0;
 }
 
-int cmdGenerate(const Args& a) {
-  if (!a.has("--clue") || !a.has("--words")) {
-    std::cerr << kUsage;
-    return 2;
-  }
+std::optional<PuzzleRecord> generateFrom(const Args& a) {
   WordPuzzleSpec spec{.id = std::atoi(a.get("--id", "1").c_str()), .clue = a.get("--clue")};
   std::istringstream words(a.get("--words"));
   for (std::string w; words >> w;) spec.words.push_back(w);
@@ -188,10 +203,17 @@ int cmdGenerate(const Args& a) {
   spec.seed = std::strtoull(a.get("--seed", "1").c_str(), nullptr, 10);
   std::string why;
   auto p = generateWordPuzzle(spec, &why);
-  if (!p) {
-    std::cerr << "velkoro-tool: " << why << "\n";
-    return 1;
+  if (!p) std::cerr << "velkoro-tool: " << why << "\n";
+  return p;
+}
+
+int cmdGenerate(const Args& a) {
+  if (!a.has("--clue") || !a.has("--words")) {
+    std::cerr << kUsage;
+    return 2;
   }
+  auto p = generateFrom(a);
+  if (!p) return 1;
   std::cout << toJson(*p).dump() << "\n";
   return 0;
 }
@@ -239,7 +261,19 @@ int cmdSolve(const Args& a) {
                 << play.failure << "\n";
       return 1;
     }
-    const Script script = writeSolveScript(*p, play);
+    ScriptOptions options;
+    if (a.has("--content")) {
+      const std::string c = a.get("--content");
+      char* end = nullptr;
+      options.width = std::strtod(c.c_str(), &end);
+      if (*end == 'x') options.height = std::strtod(end + 1, &end);
+      if (*end != '\0' || options.width < 100 || options.height < 100 || options.width > 10000 ||
+          options.height > 10000) {
+        std::cerr << "velkoro-tool: --content wants WxH in content units, as 1067x1422\n";
+        return 1;
+      }
+    }
+    const Script script = writeSolveScript(*p, play, options);
     for (const auto& w : script.warnings) std::cerr << "velkoro-tool: warning: " << w << "\n";
     std::cout << script.text;
     return 0;
@@ -384,6 +418,75 @@ int cmdConfig(const Args& a) {
   return 0;
 }
 
+int cmdDaily(const Args& a) {
+  const bool generated = a.has("--clue") || a.has("--words");
+  if (!a.has("--date") || !a.has("--out") || generated == (a.positional.size() == 1) ||
+      (generated && !(a.has("--clue") && a.has("--words")))) {
+    std::cerr << kUsage;
+    return 2;
+  }
+  std::optional<PuzzleRecord> p;
+  if (generated) {
+    p = generateFrom(a);
+  } else {
+    int level = 0;
+    p = pickRecord(a, &level);
+  }
+  if (!p) return 1;
+  const std::vector<std::string> faults = checkRecord(*p, {.daily = true});
+  for (const auto& f : faults) std::cerr << "velkoro-tool: " << f << "\n";
+  if (!faults.empty()) return 1;
+  DailyFileRequest req{.date = a.get("--date"),
+                       .record = std::move(*p),
+                       .outDir = a.get("--out"),
+                       .baseUrl = a.get("--base-url")};
+  if (a.has("--picture")) req.picture = a.get("--picture");
+  const DailyFileResult r = writeDailyFile(std::move(req));
+  if (!r.error.empty()) {
+    std::cerr << "velkoro-tool: " << r.error << "\n";
+    return 1;
+  }
+  for (const auto& w : r.written) std::cout << "wrote " << w << "\n";
+  return 0;
+}
+
+int cmdServe(const Args& a) {
+  if (a.positional.size() != 1) {
+    std::cerr << kUsage;
+    return 2;
+  }
+  const std::string dir = a.positional[0];
+  std::error_code ec;
+  if (!std::filesystem::is_directory(dir, ec)) {
+    std::cerr << "velkoro-tool: " << dir << " is not a folder\n";
+    return 1;
+  }
+  const int port = std::atoi(a.get("--port", "0").c_str());
+  if (port < 0 || port > 65535) {
+    std::cerr << "velkoro-tool: no such port " << a.get("--port") << "\n";
+    return 2;
+  }
+  // The stop signals are taken by sigwait below, on this thread, not by a handler.
+  sigset_t stopSignals;
+  sigemptyset(&stopSignals);
+  sigaddset(&stopSignals, SIGINT);
+  sigaddset(&stopSignals, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+  StaticServer server(dir);
+  server.setDateShift(86400.0 * std::atof(a.get("--shift-days", "0").c_str()));
+  server.setLogging(true);
+  if (!server.start(port)) {
+    std::cerr << "velkoro-tool: cannot listen on 127.0.0.1:" << port << "\n";
+    return 1;
+  }
+  std::cout << "serving " << dir << " at " << server.url() << std::endl;
+  int got = 0;
+  sigwait(&stopSignals, &got);
+  server.stop();
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -399,6 +502,8 @@ int main(int argc, char** argv) {
   if (cmd == "check") return cmdCheck(a);
   if (cmd == "list") return cmdList(a);
   if (cmd == "config") return cmdConfig(a);
+  if (cmd == "daily") return cmdDaily(a);
+  if (cmd == "serve") return cmdServe(a);
   std::cerr << kUsage;
   return 2;
 }

@@ -1,0 +1,149 @@
+#include "tools/static_server.h"
+
+#include <httplib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <sstream>
+
+#include "engine/platform/datetime.h"
+
+namespace fs = std::filesystem;
+
+namespace velkoro::tool {
+
+namespace {
+
+std::string httpDate(double shiftSeconds) {
+  using namespace std::chrono;
+  const double now = duration<double>(system_clock::now().time_since_epoch()).count();
+  return platform::format(static_cast<std::time_t>(now + shiftSeconds), "%a, %d %b %Y %H:%M:%S GMT",
+                          /*local=*/false);
+}
+
+std::string lower(std::string s) {
+  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return s;
+}
+
+// The file the request path names inside root, or nothing when it names no regular file there.
+std::optional<fs::path> resolve(const fs::path& root, const std::string& requestPath) {
+  fs::path rel;
+  std::istringstream parts(requestPath);
+  for (std::string part; std::getline(parts, part, '/');) {
+    if (part.empty() || part == ".") continue;
+    if (part == ".." || part.find('\0') != std::string::npos) return std::nullopt;
+    rel /= part;
+  }
+  if (rel.empty()) return std::nullopt;
+  std::error_code ec;
+  const fs::path file = fs::canonical(root / rel, ec);
+  if (ec || !fs::is_regular_file(file, ec)) return std::nullopt;
+  // A symbolic link may point anywhere: what is served must still lie under the root.
+  auto [r, f] = std::mismatch(root.begin(), root.end(), file.begin(), file.end());
+  if (r != root.end()) return std::nullopt;
+  return file;
+}
+
+}  // namespace
+
+StaticServer::StaticServer(std::string dir) {
+  std::error_code ec;
+  const fs::path canon = fs::canonical(dir, ec);
+  root_ = ec ? dir : canon.string();
+}
+
+StaticServer::~StaticServer() {
+  stop();
+}
+
+std::string StaticServer::contentTypeFor(const std::string& path) {
+  static const std::pair<const char*, const char*> types[] = {
+      {".txt", "text/plain; charset=utf-8"},
+      {".json", "application/json"},
+      {".png", "image/png"},
+      {".jpg", "image/jpeg"},
+      {".jpeg", "image/jpeg"},
+      {".gif", "image/gif"},
+      {".webp", "image/webp"},
+      {".html", "text/html; charset=utf-8"},
+      {".htm", "text/html; charset=utf-8"},
+  };
+  const std::string ext = lower(fs::path(path).extension().string());
+  for (const auto& [e, type] : types) {
+    if (ext == e) return type;
+  }
+  return "application/octet-stream";
+}
+
+int StaticServer::start(int port) {
+  stop();
+  server_ = std::make_unique<httplib::Server>();
+  server_->Get(R"(/.*)", [this](const httplib::Request& req, httplib::Response& res) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      ++requests_[req.path];
+    }
+    res.set_header("Date", httpDate(dateShift_.load()));
+    const auto file = resolve(root_, req.path);
+    std::string body;
+    if (file) {
+      std::ifstream in(*file, std::ios::binary);
+      std::ostringstream ss;
+      ss << in.rdbuf();
+      if (in.bad()) {
+        res.status = 500;
+      } else {
+        body = ss.str();
+      }
+    } else {
+      res.status = 404;
+    }
+    if (res.status == 404 || res.status == 500) {
+      res.set_content("<html><body>" + std::to_string(res.status) + "</body></html>",
+                      "text/html; charset=utf-8");
+    } else {
+      res.status = 200;
+      res.set_content(body, contentTypeFor(file->string()));
+    }
+    if (logging_) std::cerr << "serve: GET " << req.path << " " << res.status << "\n";
+  });
+  if (port == 0) {
+    port_ = server_->bind_to_any_port("127.0.0.1");
+    if (port_ <= 0) port_ = 0;
+  } else {
+    port_ = server_->bind_to_port("127.0.0.1", port) ? port : 0;
+  }
+  if (port_ == 0) {
+    server_.reset();
+    return 0;
+  }
+  thread_ = std::thread([s = server_.get()] { s->listen_after_bind(); });
+  for (int i = 0; i < 500 && !server_->is_running(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return port_;
+}
+
+void StaticServer::stop() {
+  if (server_) server_->stop();
+  if (thread_.joinable()) thread_.join();
+  server_.reset();
+}
+
+std::string StaticServer::url(const std::string& path) const {
+  return "http://127.0.0.1:" + std::to_string(port_) + path;
+}
+
+int StaticServer::requests(const std::string& path) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  auto it = requests_.find(path);
+  return it == requests_.end() ? 0 : it->second;
+}
+
+}  // namespace velkoro::tool
