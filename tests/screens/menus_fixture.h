@@ -127,7 +127,7 @@ class MenusTest : public ::testing::Test {
       gs->score = scoreReply;
       return gs;
     };
-    if (adjust) adjust(f);
+    if (adjustServices) adjustServices(f);
     startup_ = std::make_unique<game::Startup>(*engine_, native_, wall_, so, f);
     app::Context& ctx = startup_->context();
     // The game's own screens over the built-in catalogue.
@@ -244,13 +244,13 @@ class MenusTest : public ::testing::Test {
   // What each run starts with.
   std::string model = "Desktop";
   std::string version = "1.0";
-  // Changes to the services a test makes for every run.
-  std::function<void(game::ServiceFactories&)> adjust;
   app::MemoryConfigSource config;
   long coins = 0;
   int dailySolved = 0;
   bool signedIn = false;
   achievements::PlayerScore scoreReply{.errorType = "notSignedIn"};
+  // Changes the factories last (a test that runs a real module in place of a stand-in).
+  std::function<void(game::ServiceFactories&)> adjustServices;
 
   std::filesystem::path dir_;
   engine::NullBackend* backend_ = nullptr;

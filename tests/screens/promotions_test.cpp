@@ -265,7 +265,7 @@ class PromotionsTest : public testing::MenusTest {
  protected:
   void SetUp() override {
     MenusTest::SetUp();
-    adjust = [this](game::ServiceFactories& f) {
+    adjustServices = [this](game::ServiceFactories& f) {
       if (synced) f.clock = [](app::Context&) { return std::make_unique<SyncedClock>(); };
       f.shareDialog = [](app::Context&) {
         return std::make_unique<economy::LoggedShareDialog>(kFollow);
