@@ -13,7 +13,7 @@
 #include "comm/utils.h"
 #include "economy/share_dialog.h"
 #include "engine/core/engine.h"
-#include "screens/games_banner.h"
+#include "screens/link_opener.h"
 #include "screens/popup_dialog.h"
 
 namespace velkoro::economy {
@@ -202,7 +202,7 @@ void CouponFormView::onReport(const CouponReport& r) {
 
 void CouponFormView::getCoupons() {
   const std::string link = ctx_.config->getString(app::conf::getCouponLink, "follow");
-  ctx_.linkOpener->open(link == "follow" ? ctx_.shareDialog->getMyNetworkLink() : link);
+  ctx_.linkOpener->openURL(link == "follow" ? ctx_.shareDialog->getMyNetworkLink() : link);
 }
 
 void CouponFormView::stopSpinner() {

@@ -25,7 +25,9 @@
 #include "economy/hint_store.h"
 #include "economy/share_dialogs.h"
 #include "economy/wallet.h"
-#include "screens/desktop_standins.h"
+#include "screens/ad_banner.h"
+#include "screens/browser.h"
+#include "screens/logo_promotion.h"
 #include "screens/offer_wall_scene.h"
 
 namespace velkoro::game {
@@ -137,10 +139,12 @@ game::ServiceFactories productionServices() {
   // The share dialogs and the follow link, and the coupon form with its check.
   f.shareDialog = [](Context& c) { return std::make_unique<economy::ShareDialogs>(c); };
   f.couponForm = [](Context& c) { return std::make_unique<economy::CouponFormView>(c); };
-  // Stand-ins: the maker's tag and the games banner have not landed.
-  f.makersTag = [](Context&) { return std::make_unique<screens::QuietMakersTag>(); };
-  f.gamesBanner = [](Context&) { return std::make_unique<screens::NoGamesBanner>(); };
-  f.linkOpener = [](Context& c) { return std::make_unique<screens::NativeLinkOpener>(*c.native); };
+  // The maker's tag with its promotions, the games banner and the one link opener.
+  f.makersTag = [](Context& c) { return std::make_unique<screens::LogoPromotion>(c); };
+  f.gamesBanner = [](Context& c) { return std::make_unique<screens::AdBanner>(c); };
+  f.linkOpener = [](Context& c) {
+    return std::make_unique<screens::Browser>(*c.native, *c.share, *c.device);
+  };
   // The desktop has no push service: push stays absent (start-up never asks in the simulator).
   return f;
 }
