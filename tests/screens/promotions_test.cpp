@@ -13,7 +13,7 @@
 #include <string>
 #include <thread>
 
-#include "economy/desktop_standins.h"
+#include "economy/share_dialog.h"
 #include "screens/ad_banner.h"
 #include "screens/browser.h"
 #include "screens/logo_promotion.h"
@@ -258,6 +258,17 @@ class SyncedClock : public app::OfflineClock {
 };
 
 constexpr const char* kFollow = "https://example.com/follow";
+
+// The follow link is the maker's account here, whatever apps the desktop has; no dialog opens.
+class FixedFollow : public economy::ShareDialog {
+ public:
+  void newDialog(const economy::ShareDialogOptions&,
+                 std::function<void(const std::string&)>) override {}
+  void removeDialog() override {}
+  void showShareDialog(bool, long) override {}
+  std::string getMyNetworkLink() override { return kFollow; }
+  std::string getMyNetworkName() override { return "إنستغرام"; }
+};
 constexpr const char* kPromoLink = "https://example.com/promo";
 constexpr const char* kAppPage = "https://example.com/app";
 
@@ -267,9 +278,7 @@ class PromotionsTest : public testing::MenusTest {
     MenusTest::SetUp();
     adjustServices = [this](game::ServiceFactories& f) {
       if (synced) f.clock = [](app::Context&) { return std::make_unique<SyncedClock>(); };
-      f.shareDialog = [](app::Context&) {
-        return std::make_unique<economy::LoggedShareDialog>(kFollow);
-      };
+      f.shareDialog = [](app::Context&) { return std::make_unique<FixedFollow>(); };
     };
     config.set("promoLink", kPromoLink);
     config.set("appPageLink", kAppPage);
