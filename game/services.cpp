@@ -1,5 +1,7 @@
 #include "game/services.h"
 
+#include <cstdio>
+
 #include "achievements/desktop_standins.h"
 #include "ads/desktop_offer_wall.h"
 #include "ads/no_fill_ads.h"
@@ -7,10 +9,15 @@
 #include "app/configuration.h"
 #include "app/standins.h"
 #include "comm/remote_config_sources.h"
-#include "daily/desktop_standins.h"
+#include "comm/systemshare.h"
+#include "daily/daily.h"
+#include "daily/daily_view.h"
+#include "daily/network_clock.h"
 #include "economy/desktop_standins.h"
 #include "economy/hint_store.h"
 #include "economy/wallet.h"
+#include "engine/core/engine.h"
+#include "level/scene_level.h"
 #include "screens/desktop_standins.h"
 #include "screens/offer_wall_scene.h"
 
@@ -38,11 +45,30 @@ game::ServiceFactories productionServices() {
   f.wallet = [](Context& c) { return std::make_unique<economy::CoinsManager>(c); };
   // The saved hint and the shop's counters live in the settings.
   f.hintStore = [](Context& c) { return std::make_unique<economy::SettingsHintStore>(*c.settings); };
-  // Stand-in: no time server is wired yet, so the clock never synchronises.
-  f.clock = [](Context&) { return std::make_unique<app::OfflineClock>(); };
-  // Stand-in: the daily puzzle module has not landed; no daily puzzle is ever there.
-  f.daily = [](Context&) { return std::make_unique<daily::NoDailyPuzzle>(); };
-  f.dailyTag = [](Context&) { return std::make_unique<daily::SilentDailyTag>(); };
+  // The server's time from the time source, moved on by the share bridge's uptime (seconds on
+  // an iOS device, milliseconds elsewhere). The bridge is loaded after the clock, and read only
+  // once an answer has come.
+  f.clock = [](Context& c) {
+    return std::make_unique<daily::NetworkClock>(daily::NetworkClock::Parts{
+        .http = c.engine->http(),
+        .bus = c.engine->bus(),
+        .address = [&c] { return c.config->getString(app::conf::timeSourceLink); },
+        .uptimeMs =
+            [&c] {
+              const double up = c.share->getUpTime();
+              return c.device->isiOS && !c.device->isSimulator ? up * 1000 : up;
+            },
+        .log = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); }});
+  };
+  f.daily = [](Context& c) { return std::make_unique<daily::Daily>(c); };
+  // On the level screen itself the tag's puzzle is played next in place.
+  f.dailyTag = [](Context& c) {
+    return std::make_unique<daily::DailyView>(c, [&c](const std::string& id) {
+      if (auto* level = dynamic_cast<level::SceneLevel*>(c.engine->scenes().current())) {
+        level->showDaily(id);
+      }
+    });
+  };
   // Stand-in: the achievements and milestones modules have not landed; their calls are logged.
   f.aches = [](Context&) { return std::make_unique<achievements::LoggedAchievements>(); };
   f.milestones = [](Context&) { return std::make_unique<achievements::LoggedAchievements>(); };
