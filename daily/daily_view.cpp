@@ -145,9 +145,10 @@ void DailyView::build() {
   engine::Group& stage = d.stage();
   group_ = d.newGroup(nullptr);
   group_->name = "daily_tag";
-  // Above every screen, below the dialogs' layer.
+  // Above every screen, just below the dialogs' layer (insert counts from 1, indexOf from 0).
+  stage.remove(group_.get());
   const int overlayAt = stage.indexOf(&ctx_.engine->scenes().overlayLayer());
-  stage.insert(overlayAt < 0 ? stage.numChildren() : overlayAt, group_);
+  stage.insert(overlayAt < 0 ? stage.numChildren() + 1 : overlayAt + 1, group_);
 
   card_ = d.newImage(group_.get(), tag::card);
   const double w = card_ ? card_->width() : 210;
@@ -236,6 +237,10 @@ void DailyView::show(const ShowOptions& o) {
 
   if (const std::optional<std::time_t> now = ctx_.clock->localTime(); now && day_) {
     dayLine_->setText(std::string(platform::arabicWeekday(platform::toLocal(*now).tm_wday)));
+    // The longer names ("الأربعاء") are made smaller to stay inside the card.
+    const double room = (card_ ? card_->width() : 210) - 2 * tag::textMargin;
+    const double wide = dayLine_->width();
+    dayLine_->xScale = dayLine_->yScale = wide > room ? room / wide : 1.0;
   }
   peeking_ = o.peeking;
   loading_ = o.loading;

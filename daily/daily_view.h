@@ -46,6 +46,8 @@ inline constexpr std::int64_t badgeTurnMs = 4000;
 inline constexpr std::int64_t spinnerTurnMs = 1000;
 inline constexpr double tilt = 20;
 inline constexpr double narrow = 0.7;
+// Room kept on either side of the day line inside the card.
+inline constexpr double textMargin = 18;
 }  // namespace tag
 
 // Where the tag stands: its centre's x for a screen whose right edge is at `right`, and its

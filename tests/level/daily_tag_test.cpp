@@ -4,6 +4,7 @@
 #include "daily/daily_view.h"
 
 #include "app/event_recorder.h"
+#include "engine/platform/datetime.h"
 #include "screens/popup_dialog.h"
 #include "tests/level/level_screen_fixture.h"
 
@@ -130,10 +131,55 @@ TEST_F(DailyTagTest, ShowsNewWithItsBadgeAtAQuarterOfTheLevelScreen) {
   EXPECT_NEAR(view().group()->y, 0.25 * 1422, 1);
   EXPECT_NEAR(view().group()->rotation, 0, 1e-6);
   EXPECT_TRUE(ctx().recorder->hasOccurredRecently("dailyPopped", 10));
+  // Over the screens, under the dialogs.
+  engine::Group& stage = eng().display().stage();
+  EXPECT_EQ(stage.indexOf(view().group().get()) + 1,
+            stage.indexOf(&eng().scenes().overlayLayer()));
+  EXPECT_EQ(stage.indexOf(view().group().get()), stage.numChildren() - 2);
   // The automatic announcement leaves the level screen alone.
   view().remove();
   view().update(true);
   EXPECT_FALSE(view().group());
+}
+
+// A clock synchronised at a given instant.
+class FixedClock : public app::NetworkClock {
+ public:
+  explicit FixedClock(std::time_t t) : t_(t) {}
+  void sync() override {}
+  bool isSynced() const override { return true; }
+  bool isSyncing() const override { return false; }
+  std::optional<std::time_t> localTime() const override { return t_; }
+  std::optional<std::string> todayDate() const override { return platform::ymd(t_, true); }
+
+ private:
+  std::time_t t_;
+};
+
+TEST_F(DailyTagTest, TheDayLineNamesTodayAndStaysInsideTheCard) {
+  struct Case {
+    const char* utc;
+    const char* name;
+  } cases[] = {{"2027-01-03 12:00:00", "الأحد"},    {"2027-01-04 12:00:00", "الإثنين"},
+               {"2027-01-05 12:00:00", "الثلاثاء"}, {"2027-01-06 12:00:00", "الأربعاء"},
+               {"2027-01-07 12:00:00", "الخميس"},  {"2027-01-08 12:00:00", "الجمعة"},
+               {"2027-01-09 12:00:00", "السبت"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::time_t t = *platform::parseDateTime(c.utc, /*asLocal=*/true);
+    adjustServices = [t](game::ServiceFactories& f) {
+      f.clock = [t](app::Context&) { return std::make_unique<FixedClock>(t); };
+    };
+    openWithLevels(10);
+    view().update(false);
+    eng().advance(1500);
+    ASSERT_TRUE(view().group());
+    EXPECT_EQ(view().dayLine()->text(), c.name);
+    const engine::Bounds line = view().dayLine()->contentBounds();
+    const engine::Bounds card = view().group()->child(0)->contentBounds();
+    EXPECT_GE(line.xMin, card.xMin);
+    EXPECT_LE(line.xMax, card.xMax);
+  }
 }
 
 TEST_F(DailyTagTest, NotForPlayersWithTooFewLevels) {
