@@ -1,7 +1,7 @@
 #pragma once
-// What the desktop runs for the game service, the achievements and the milestones until their
-// modules land: nobody is ever signed in, and every call is logged so that a test or a console
-// reader can see it.
+// Stand-ins for the game service, the achievements and the milestones that log every call and
+// sign nobody in: tests that watch what a screen or start-up asks of them put these in place of
+// the real modules (achievements/aches.h, levels_achieve.h, gg_game_center.h).
 #include <functional>
 #include <string>
 

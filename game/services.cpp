@@ -2,7 +2,9 @@
 
 #include <cstdio>
 
-#include "achievements/desktop_standins.h"
+#include "achievements/aches.h"
+#include "achievements/desktop_setup.h"
+#include "achievements/levels_achieve.h"
 #include "ads/desktop_offer_wall.h"
 #include "ads/no_fill_ads.h"
 #include "app/config_source.h"
@@ -69,13 +71,18 @@ game::ServiceFactories productionServices() {
       }
     });
   };
-  // Stand-in: the achievements and milestones modules have not landed; their calls are logged.
-  f.aches = [](Context&) { return std::make_unique<achievements::LoggedAchievements>(); };
-  f.milestones = [](Context&) { return std::make_unique<achievements::LoggedAchievements>(); };
-  // Stand-in: the desktop has no game service to sign in to.
-  f.gameService = [](Context& c) {
-    return std::make_unique<achievements::SignedOutGameService>(c.device->isiOS);
+  // The achievements and milestones go to the game service, or wait in the store "aches" for
+  // the next sign-in.
+  f.aches = [](Context& c) {
+    return std::make_unique<achievements::Aches>(*c.io, *c.gameService, *c.clock,
+                                                 c.engine->timers(), c.device->isiOS);
   };
+  f.milestones = [](Context& c) {
+    return std::make_unique<achievements::LevelsAchieve>(*c.settings, *c.config, *c.gameService,
+                                                         c.device->isiOS);
+  };
+  // The desktop's own game service, with its sign-in dialog and screens drawn by the game.
+  f.gameService = [](Context& c) { return achievements::desktopGameService(c); };
   // Stand-ins: sharing, coupons, the maker's tag and the games banner have not landed.
   f.shareDialog = [](Context& c) {
     return std::make_unique<economy::LoggedShareDialog>(

@@ -103,6 +103,10 @@ void TadaDialog::build() {
     title_ = d.newText(content_.get(), *options_.title, 0, 0, style(font2, kTitleSize));
     title_->name = "tadaTitle";
     title_->fill = blue;
+    // A long title (a three-figure count, a caller's own text) is made smaller rather than let
+    // out of the frame.
+    for (double size = kTitleSize; title_->width() > tada::width - 2 * kFramePadding && size > 20;)
+      title_->setSize(size -= 2);
     title_->y = title_->height() / 2;
     cursor = title_->height() + kTitleGap;
   }

@@ -36,9 +36,11 @@ const char* kUsage = R"(usage: velkoro-tool COMMAND [options]
       (exit 1 when they differ)
   generate --clue TEXT --words "W1 W2 ..." [--blocks N] [--seed N] [--id N]
       make one word puzzle record and print it
-  solve FILE | --level N [--catalogue FILE] [--authored-order] [--script]
+  solve FILE | --level N [--catalogue FILE] [--authored-order] [--script [--content WxH]]
       find the solved arrangement and the drags that reach it; with --script print an input
-      script for the headless runner instead (start it with --start scene_level --level N)
+      script for the headless runner instead (start it with --start scene_level --level N),
+      for a screen whose content area is WxH units (800x1422, the simulator's, by default; an
+      iPad's 1536x2048 pixels are 1067x1422)
   check [FILE] [--res DIR] [--no-res]
       check every record of a catalogue, or one record (a daily puzzle file); exit 1 on a fault
   list [--catalogue FILE] [--authored-order]
@@ -259,7 +261,19 @@ int cmdSolve(const Args& a) {
                 << play.failure << "\n";
       return 1;
     }
-    const Script script = writeSolveScript(*p, play);
+    ScriptOptions options;
+    if (a.has("--content")) {
+      const std::string c = a.get("--content");
+      char* end = nullptr;
+      options.width = std::strtod(c.c_str(), &end);
+      if (*end == 'x') options.height = std::strtod(end + 1, &end);
+      if (*end != '\0' || options.width < 100 || options.height < 100 || options.width > 10000 ||
+          options.height > 10000) {
+        std::cerr << "velkoro-tool: --content wants WxH in content units, as 1067x1422\n";
+        return 1;
+      }
+    }
+    const Script script = writeSolveScript(*p, play, options);
     for (const auto& w : script.warnings) std::cerr << "velkoro-tool: warning: " << w << "\n";
     std::cout << script.text;
     return 0;

@@ -155,6 +155,11 @@ class StartupTest : public testing::EngineTest {
       return p;
     };
     f.remoteConfig = [this](Context&) { return std::make_unique<ForwardRemoteConfig>(remote_); };
+    // Start-up's calls to the game service, the achievements and the milestones are watched
+    // through the logging stand-ins.
+    f.aches = [](Context&) { return std::make_unique<LoggedAchievements>(); };
+    f.milestones = [](Context&) { return std::make_unique<LoggedAchievements>(); };
+    f.gameService = [](Context& c) { return std::make_unique<SignedOutGameService>(c.device->isiOS); };
     startup_ = std::make_unique<Startup>(eng(), native_, wall_, opts, f);
     ASSERT_TRUE(startup_->run());
   }

@@ -9,7 +9,6 @@
 #include <sstream>
 
 #include "app/configuration.h"
-#include "achievements/desktop_standins.h"
 #include "app/standins.h"
 #include "comm/systemshare.h"
 #include "tests/level/chrome_parts.h"
@@ -45,7 +44,8 @@ class AskFriendTest : public testing::LevelChromeTest {
     return ss.str();
   }
   bool docExists(const std::string& name) { return std::filesystem::exists(dir_ / "docs" / name); }
-  achievements::LoggedAchievements& aches() { return dynamic_cast<achievements::LoggedAchievements&>(*ctx().aches); }
+  // Signed out, an unlocked achievement waits in the store "aches" under its iOS identifier.
+  bool askFriendUnlocked() { return readDoc("aches").find("\"velkoro_askFriend\":true") != std::string::npos; }
   // The question area is back where it was, at its scale, behind everything.
   void expectRestored() {
     EXPECT_EQ(qArea->parent(), &host());
@@ -154,10 +154,10 @@ TEST_F(AskFriendTest, ChoosingANetworkSavesThePictureAndShares) {
   EXPECT_EQ(readDoc("sharefile.png"), "picture");
 
   eng().advance(990);
-  EXPECT_FALSE(aches().log.has("unlock askFriend"));
+  EXPECT_FALSE(askFriendUnlocked());
   EXPECT_FALSE(docExists("shared/whatsapp.txt"));
   eng().advance(20);
-  EXPECT_TRUE(aches().log.has("unlock askFriend"));
+  EXPECT_TRUE(askFriendUnlocked());
   eng().advance(200);
   EXPECT_EQ(readDoc("shared/whatsapp.txt"), view().shareText("whatsapp"));
   EXPECT_EQ(readDoc("shared/whatsapp.png"), "picture");

@@ -179,6 +179,8 @@ class LevelScreenTest : public ::testing::Test {
     // These tests count the coins from nothing, without the wallet's store and starting grant.
     f.wallet = [](app::Context& c) { return std::make_unique<app::MemoryWallet>(c.engine->bus()); };
     f.daily = [this](app::Context&) { return std::make_unique<ForwardDaily>(dailyHook); };
+    // The achievements the level unlocks are watched through the logging stand-in.
+    f.aches = [](app::Context&) { return std::make_unique<achievements::LoggedAchievements>(); };
     if (adjustServices) adjustServices(f);
     startup_ = std::make_unique<game::Startup>(*engine_, native_, wall_, so, std::move(f));
     // The game's own screens, the level screen with this test's catalogue and hooks (those it

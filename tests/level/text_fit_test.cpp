@@ -2,11 +2,14 @@
 // circle (a timed one above its stopwatch), the header's title and level number between the
 // back button and the coin count, the celebration's praise between the header and the circle. Each
 // shape is played with the catalogue's longest clue, its longest timed clue and its last (longest)
-// level number.
+// level number. The dialogs with the longest texts the game shows, on each shape too: the
+// common dialog (whose width follows the screen's) and the congratulation dialog.
 #include <gtest/gtest.h>
 
 #include "comm/text_fit.h"
 #include "level/level_header.h"
+#include "screens/popup_dialog.h"
+#include "screens/tada.h"
 #include "tests/level/framing_fixture.h"
 
 namespace velkoro::level::testing {
@@ -177,6 +180,65 @@ TEST_P(TextFitTest, CelebrationPraiseStaysBetweenTheHeaderAndTheCircle) {
   const engine::Bounds n = comm::linesBounds(*completion_->nextText());
   EXPECT_GE(n.yMin, 0.5 * H + 0.5 * C) << "\"next\" runs into the circle";
   EXPECT_LE(n.yMax, area.screenOriginY() + area.actualHeight()) << "\"next\" leaves the screen";
+}
+
+// Each line of `text` inside the box of `width` x `height` centred on `centre`.
+void expectInBox(const std::shared_ptr<engine::TextObject>& text, engine::Point centre,
+                 double width, double height, const std::string& what) {
+  ASSERT_TRUE(text) << what;
+  const engine::Bounds b = comm::linesBounds(*text);
+  EXPECT_GE(b.xMin, centre.x - width / 2) << what << " \"" << text->text() << "\" spills left";
+  EXPECT_LE(b.xMax, centre.x + width / 2) << what << " \"" << text->text() << "\" spills right";
+  EXPECT_GE(b.yMin, centre.y - height / 2) << what << " \"" << text->text() << "\" spills above";
+  EXPECT_LE(b.yMax, centre.y + height / 2) << what << " \"" << text->text() << "\" spills below";
+}
+
+TEST_P(TextFitTest, DialogTextsStayInsideTheirFrames) {
+  const int last = lastLevel();
+  start({{"levelIndex", 2}});
+  passIntro();
+  const double W = eng().display().area().width;
+  // The game's longest dialog titles and texts, sized as their screens size them.
+  struct Dialog {
+    const char* title;
+    const char* text;
+    double widthShare;
+    std::optional<double> height;
+  };
+  const Dialog dialogs[] = {
+      {"استعادة تقدمك في اللعبة",
+       "اذا كنت قد لعبت برنقوز من قبل ووصلت الى مرحلة متقدمة أكثر سيتم نقلك اليها", 0.9, 400},
+      {"تسجيل الدخول غير الزامي!", "ولكن يمنحك ميزات اضافية,\nيمكنك التسجيل عبر الصفحة الرئيسية",
+       0.8, 400},
+      {"المجموعة مغلقة !", "عليك اجتياز جميع المراحل السابقة", 550 / W, std::nullopt},
+  };
+  for (const Dialog& d : dialogs) {
+    screens::Popup(ctx()).show({.title = d.title,
+                                .text = d.text,
+                                .width = d.widthShare * W,
+                                .height = d.height,
+                                .positiveText = "موافق"});
+    eng().advance(600);
+    screens::PopupScene* popup = screens::Popup::onScreen(eng().scenes());
+    ASSERT_NE(popup, nullptr) << d.title;
+    const engine::Point c = popup->dialog()->localToContent({0, 0});
+    const double w = popup->frameWidth(), h = popup->frameHeight();
+    expectInBox(popup->titleObject(), c, w, h, "the title");
+    expectInBox(popup->textObject(), c, w, h, "the text");
+    popup->dismissPopup();
+    eng().advance(600);
+  }
+
+  // The congratulation dialog's title with the catalogue's last level count.
+  {
+    auto tada = screens::Tada(ctx()).show({.levelCompleted = last});
+    eng().advance(1000);
+    ASSERT_TRUE(tada->group());
+    const engine::Point c = tada->group()->localToContent({0, 0});
+    expectInBox(tada->title(), c, screens::tada::width, tada->height(), "the congratulation");
+    tada->removeDialog();
+    eng().advance(600);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, TextFitTest, ::testing::ValuesIn(kShapes),
