@@ -26,7 +26,7 @@ cleanup() {
     kill "$p" 2> /dev/null || true
     wait "$p" 2> /dev/null || true
   done
-  rm -rf "$work"
+  [ -n "${KEEP_WORK:-}" ] && echo "kept $work" >&2 || rm -rf "$work"
 }
 trap cleanup EXIT
 fail() {
@@ -80,12 +80,26 @@ new_player() {
   echo '{"maxSolvedLevelKey": 9}' > "$1/settings1"
 }
 # game DOCS CONF NAME SCRIPT RUN_MS: one headless start; its output in $work/NAME.log.
-game() {
+play() {
   VELKORO_REMOTE_CONFIG_URL="$site_url$2" "$game" --headless --data-dir "$1" --tmp-dir "$work/tmp" \
-    --input "$4" --run-ms "$5" > "$work/$3.log" 2>&1 || {
-    cat "$work/$3.log"
-    fail "run $3 failed"
-  }
+    --input "$4" --run-ms "$5" > "$work/$3.log" 2>&1
+}
+game() {
+  rm -rf "$work/before"
+  cp -r "$1" "$work/before"
+  play "$@" && return
+  # In the sanitizer build the leak check at exit can crash in the sanitizer's own reading of a
+  # thread's dynamic TLS after a clean run (a known fault of the runtime, not of the game). Then
+  # the same start is played again from the same documents folder without the leak check, and
+  # its own exit status counts.
+  if grep -q "Tracer caught signal" "$work/$3.log"; then
+    echo "daily_served: run $3: the leak check crashed; played again without it" >&2
+    rm -rf "$1"
+    cp -r "$work/before" "$1"
+    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" play "$@" && return
+  fi
+  cat "$work/$3.log" >&2
+  fail "run $3 failed"
 }
 # Fetches the configuration into DOCS (the values are served from the next start on).
 prime() {
@@ -125,7 +139,10 @@ downloads() { grep -c "GET /$day.txt 200" "$work/site.err" || true; }
 # The tag on the main menu: at the right edge, 0.6 of the way down (800 x 1422 units); peeking,
 # only its left part shows.
 tag_x=715 tag_y=853 peek_x=770
-tap_at=2000
+# The player far enough for the tag is also asked to sign in to the game service as the game
+# starts: the dialog's sign-in button (then the solved days go to the daily leaderboard).
+signin="1600 tap 534 900"
+tap_at=3000
 # The solve script plays the level from its first frame; here the level opens after the tap, so
 # its actions come that much later (the intro waits for its tap, so a little more does no harm).
 "$tool" solve "$work/puzzle.json" --script > "$work/daily.script"
@@ -141,7 +158,9 @@ before=$(balance "$docs")
 
 # Run 1: the new day's tag, a tap, the download, the solve.
 {
-  echo "1500 screenshot $out/daily-tag-new.png"
+  echo "1500 screenshot $out/daily-signin.png"
+  echo "$signin"
+  echo "2800 screenshot $out/daily-tag-new.png"
   echo "$tap_at tap $tag_x $tag_y"
   echo "$((tap_at + 1200)) screenshot $out/daily-opened.png"
   shifted $((tap_at + 1000))
@@ -160,7 +179,8 @@ paid=$(($(balance "$docs") - before))
 # Run 2: solved already: the tag peeks, two taps open the stored puzzle, its solve pays nothing.
 after1=$(balance "$docs")
 {
-  echo "1500 screenshot $out/daily-tag-peeking.png"
+  echo "$signin"
+  echo "2800 screenshot $out/daily-tag-peeking.png"
   echo "$tap_at tap $peek_x $tag_y"
   echo "$((tap_at + 1500)) tap $tag_x $tag_y"
   shifted $((tap_at + 2500))
@@ -176,6 +196,7 @@ docs3=$work/docs3
 new_player "$docs3"
 prime "$docs3" conf-gone.json
 {
+  echo "$signin"
   echo "$tap_at tap $tag_x $tag_y"
   echo "$((tap_at + 1000)) screenshot $out/daily-unavailable.png"
 } > "$work/run3.script"
@@ -189,7 +210,8 @@ stores_valid "$docs3" "run 3"
 stop_server "$site_pid"
 stored=$(daily_field "$docs" puzzle)
 {
-  echo "1500 screenshot $out/daily-tag-waiting.png"
+  echo "$signin"
+  echo "2800 screenshot $out/daily-tag-waiting.png"
   echo "$tap_at tap $tag_x $tag_y"
   echo "$((tap_at + 1000)) screenshot $out/daily-tag-still-waiting.png"
 } > "$work/run4.script"

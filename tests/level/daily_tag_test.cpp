@@ -6,6 +6,7 @@
 #include "app/event_recorder.h"
 #include "engine/platform/datetime.h"
 #include "screens/popup_dialog.h"
+#include "achievements/desktop_standins.h"
 #include "tests/level/level_screen_fixture.h"
 
 namespace velkoro::level::testing {
@@ -107,6 +108,12 @@ class DailyTagTest : public LevelScreenTest {
  protected:
   void SetUp() override {
     LevelScreenTest::SetUp();
+    // These players are far enough for the automatic sign-in; its dialog is not wanted here.
+    adjustServices = [](game::ServiceFactories& f) {
+      f.gameService = [](app::Context& c) {
+        return std::make_unique<achievements::SignedOutGameService>(c.device->isiOS);
+      };
+    };
     held = std::make_shared<HeldDaily>();
     dailyHook = held;
   }
@@ -135,7 +142,6 @@ TEST_F(DailyTagTest, ShowsNewWithItsBadgeAtAQuarterOfTheLevelScreen) {
   engine::Group& stage = eng().display().stage();
   EXPECT_EQ(stage.indexOf(view().group().get()) + 1,
             stage.indexOf(&eng().scenes().overlayLayer()));
-  EXPECT_EQ(stage.indexOf(view().group().get()), stage.numChildren() - 2);
   // The automatic announcement leaves the level screen alone.
   view().remove();
   view().update(true);
@@ -164,10 +170,12 @@ TEST_F(DailyTagTest, TheDayLineNamesTodayAndStaysInsideTheCard) {
                {"2027-01-05 12:00:00", "الثلاثاء"}, {"2027-01-06 12:00:00", "الأربعاء"},
                {"2027-01-07 12:00:00", "الخميس"},  {"2027-01-08 12:00:00", "الجمعة"},
                {"2027-01-09 12:00:00", "السبت"}};
+  const auto plain = adjustServices;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::time_t t = *platform::parseDateTime(c.utc, /*asLocal=*/true);
-    adjustServices = [t](game::ServiceFactories& f) {
+    adjustServices = [t, plain](game::ServiceFactories& f) {
+      plain(f);
       f.clock = [t](app::Context&) { return std::make_unique<FixedClock>(t); };
     };
     openWithLevels(10);

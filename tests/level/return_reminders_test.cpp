@@ -3,6 +3,7 @@
 #include "level/return_reminders.h"
 
 #include "comm/notifications_handler.h"
+#include "achievements/desktop_standins.h"
 #include "tests/level/level_screen_fixture.h"
 
 namespace velkoro::level::testing {
@@ -44,6 +45,12 @@ class RemindersTest : public LevelScreenTest {
  protected:
   void SetUp() override {
     LevelScreenTest::SetUp();
+    // These players are far enough for the automatic sign-in; its dialog is not wanted here.
+    adjustServices = [](game::ServiceFactories& f) {
+      f.gameService = [](app::Context& c) {
+        return std::make_unique<achievements::SignedOutGameService>(c.device->isiOS);
+      };
+    };
     catalogue = {{"words", Json::array({twoWordPuzzle(101), crossingPuzzle(201)})}};
   }
   // The level screen's extras with the reminders in them, as a player's run has them.
