@@ -134,6 +134,10 @@ void DesktopGameService::answered(bool accepted) {
   }
   std::vector<SignInHandler> waiting;
   waiting.swap(waiting_);
+  // A screen that opened while the dialog was up said the player was signed out: it shows the
+  // player's rows now.
+  const std::string up = view_->screenUp();
+  if (accepted && !up.empty()) show(up, shownOptions_);
   for (const SignInHandler& h : waiting) h(a);
 }
 
@@ -321,6 +325,7 @@ BoardView DesktopGameService::board(const BoardInfo& info, std::size_t topRows) 
 }
 
 void DesktopGameService::show(const std::string& screen, const json& options) {
+  if (screen == "leaderboards" || screen == "achievements") shownOptions_ = options;
   if (screen == "leaderboards") {
     std::vector<BoardView> shown;
     const std::optional<std::string> one = platform::getString(options, "leaderboardId");

@@ -103,6 +103,8 @@ class DesktopGameService : public GameServiceFacility {
   bool signedIn_ = false;
   // Everyone waiting for the answer of the dialog now up.
   std::vector<SignInHandler> waiting_;
+  // The options of the screen last shown, to show it again once the player has signed in.
+  nlohmann::json shownOptions_;
   std::shared_ptr<DesktopGameService*> self_;
 };
 

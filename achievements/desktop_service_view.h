@@ -40,6 +40,8 @@ class DesktopServiceView {
   virtual void showAchievements(const std::vector<AchievementRow>& rows, bool signedIn) = 0;
   // Takes a screen ("leaderboards", "achievements") down when it is up.
   virtual void hide(const std::string& screen) = 0;
+  // The screen up now, or empty.
+  virtual std::string screenUp() const = 0;
 };
 
 }  // namespace velkoro::achievements

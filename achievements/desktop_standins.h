@@ -37,8 +37,12 @@ class SignedOutGameService : public GameService {
                          std::function<void(const nlohmann::json&)> onAnswer) override;
   void loadLocalPlayerScore(const std::string& boardId,
                             std::function<void(const PlayerScore&)> answer) override;
-  void show(const std::string& screen, const nlohmann::json&) override { log.add("show " + screen); }
-  void hide(const std::string& screen, const nlohmann::json&) override { log.add("hide " + screen); }
+  void show(const std::string& screen, const nlohmann::json&) override {
+    log.add("show " + screen);
+  }
+  void hide(const std::string& screen, const nlohmann::json&) override {
+    log.add("hide " + screen);
+  }
   void showAchievements() override { log.add("showAchievements"); }
   void showLeaderboards(const std::optional<std::string>& boardId, const std::string&,
                         bool) override {

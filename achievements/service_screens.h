@@ -51,8 +51,7 @@ class ServiceScreens : public DesktopServiceView {
   const std::shared_ptr<engine::Group>& acceptButton() const { return accept_; }
   const std::shared_ptr<engine::Group>& cancelButton() const { return cancel_; }
   const std::shared_ptr<engine::Group>& banner() const { return banner_; }
-  // "leaderboards", "achievements", or empty.
-  const std::string& screenUp() const { return screen_; }
+  std::string screenUp() const override { return screen_; }
   const std::shared_ptr<engine::Group>& panel() const { return panel_; }
   engine::TableView* achievementList() const { return list_.get(); }
   // Closes the screen up, as its cross does.

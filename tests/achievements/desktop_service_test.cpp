@@ -41,6 +41,7 @@ class SeenView : public DesktopServiceView {
   void hide(const std::string& s) override {
     if (s == screen) screen.clear();
   }
+  std::string screenUp() const override { return screen; }
   void answer(bool accepted) {
     ASSERT_TRUE(pending) << "no dialog up";
     auto a = std::move(pending);
@@ -236,6 +237,17 @@ TEST_F(DesktopServiceTest, AchievementProgressOnEitherPlatform) {
     EXPECT_EQ((*reply)["isError"], true) << "signed out";
     EXPECT_FALSE(service_->unlocked(lv.androidIds[0]));
   }
+}
+
+TEST_F(DesktopServiceTest, AScreenOpenedDuringTheSignInShowsThePlayersRowsOnceSignedIn) {
+  GGGameCenter& gc = run();
+  gc.login(true);
+  gc.showLeaderboards(std::string(kLevels));
+  EXPECT_FALSE(view_->signedIn);
+  view_->answer(true);
+  EXPECT_EQ(view_->screen, "leaderboards");
+  EXPECT_TRUE(view_->signedIn);
+  ASSERT_EQ(view_->boards.size(), 1u) << "the same board as before";
 }
 
 TEST_F(DesktopServiceTest, TheScreensShowTheFieldWithThePlayerInPlace) {

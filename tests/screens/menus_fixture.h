@@ -125,6 +125,7 @@ class MenusTest : public ::testing::Test {
       gs->score = scoreReply;
       return gs;
     };
+    if (adjustServices) adjustServices(f);
     startup_ = std::make_unique<game::Startup>(*engine_, native_, wall_, so, f);
     app::Context& ctx = startup_->context();
     // The game's own screens over the built-in catalogue.
@@ -245,6 +246,8 @@ class MenusTest : public ::testing::Test {
   int dailySolved = 0;
   bool signedIn = false;
   achievements::PlayerScore scoreReply{.errorType = "notSignedIn"};
+  // Changes the factories last (a test that runs a real module in place of a stand-in).
+  std::function<void(game::ServiceFactories&)> adjustServices;
 
   std::filesystem::path dir_;
   engine::NullBackend* backend_ = nullptr;
