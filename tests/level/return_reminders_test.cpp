@@ -2,8 +2,9 @@
 // word and a finished level leave scheduled, and when the daily-reminder question is asked.
 #include "level/return_reminders.h"
 
-#include "comm/notifications_handler.h"
 #include "achievements/desktop_standins.h"
+#include "comm/notifications_handler.h"
+#include "daily/desktop_standins.h"
 #include "tests/level/level_screen_fixture.h"
 
 namespace velkoro::level::testing {
@@ -111,6 +112,65 @@ TEST_F(RemindersTest, TheWantedRules) {
   r.scheduleReturnReminders("x");
   EXPECT_EQ(scheduled().size(), 3u) << "every scheduling replaces the earlier ones";
   EXPECT_EQ(scheduled()[0].first, 3 * 86400 - 600);
+}
+
+// A clock that has synchronised, and a follower of the daily puzzle who opened one yesterday.
+class SyncedClock : public app::NetworkClock {
+ public:
+  void sync() override {}
+  bool isSynced() const override { return true; }
+  bool isSyncing() const override { return false; }
+  std::optional<std::time_t> localTime() const override { return 1'800'000'000; }
+  std::optional<std::string> todayDate() const override { return "2027-01-15"; }
+};
+class RecentDaily : public daily::NoDailyPuzzle {
+ public:
+  std::optional<std::string> todayPuzzleId() override { return "2027-01-15"; }
+  std::optional<int> sinceFirstOpen() override { return first; }
+  std::optional<int> sinceLastPlay() override { return played; }
+  int first = 1, played = 10;
+};
+
+TEST_F(RemindersTest, AFollowerOfTheDailyPuzzleGetsOnlyTheDailySet) {
+  auto recent = std::make_shared<RecentDaily>();
+  dailyHook = recent;
+  const auto plain = adjustServices;
+  adjustServices = [plain](game::ServiceFactories& f) {
+    plain(f);
+    f.clock = [](app::Context&) { return std::make_unique<SyncedClock>(); };
+  };
+  writeDoc("settings1", {{"maxSolvedLevelKey", 39}});
+  open({{"level", 1}});
+  ReminderExtras extras(ctx(), *catalogue_);
+  ReturnReminders rules(ctx());
+  EXPECT_TRUE(rules.dailyRemindersWanted());
+  EXPECT_FALSE(rules.returnRemindersWanted());
+  // A word found in the daily puzzle: the daily set, and no word reminder over it.
+  extras.scheduleDailyReminders(scene());
+  extras.scheduleWordReminder(scene(), "كتاب");
+  EXPECT_EQ(scheduled(), (std::vector<std::pair<double, std::string>>{
+                             {86400 - 600, reminders::dailyText},
+                             {6 * 86400 - 600, reminders::dailyTextCoins},
+                             {7 * 86400 - 600, reminders::dailyTextCoins}}));
+  // An ordinary level finished: no teaser replaces it.
+  extras.scheduleLevelReminder(scene());
+  EXPECT_EQ(scheduled().size(), 3u);
+  EXPECT_EQ(scheduled()[0].second, reminders::dailyText);
+
+  // Three days and more since the first opening and the last play: back to return reminders.
+  recent->first = 3;
+  recent->played = 4;
+  EXPECT_FALSE(rules.dailyRemindersWanted());
+  EXPECT_TRUE(rules.returnRemindersWanted());
+  extras.scheduleDailyReminders(scene());
+  EXPECT_EQ(scheduled()[0].second, reminders::dailyText) << "nothing new scheduled";
+  extras.scheduleLevelReminder(scene());
+  EXPECT_EQ(scheduled()[0],
+            std::make_pair(3.0 * 86400 - 600,
+                           std::string("يا ترى ما هي كلمات هذه المجموعة: \"تقاطع\"?!")));
+  // Played yesterday counts as well as opened lately.
+  recent->played = 1;
+  EXPECT_TRUE(rules.dailyRemindersWanted());
 }
 
 }  // namespace
