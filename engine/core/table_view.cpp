@@ -166,22 +166,10 @@ void TableView::scrollToY(double y, int64_t time, std::function<void()> onComple
     if (onComplete) onComplete();
     return;
   }
-  std::weak_ptr<TableView*> self = self_;
-  ValueTweenSpec t;
-  t.from = offset_;
-  t.to = target;
-  t.time = time;
-  t.easing = easing::outQuad;
-  t.update = [self](double v) {
-    if (auto s = self.lock()) (*s)->setOffset(v);
-  };
-  t.onComplete = [self, onComplete] {
-    auto s = self.lock();
-    if (!s) return;
-    (*s)->scrollTween_ = 0;
+  scrollTween_ = tweenOffset(target, time, [this, onComplete = std::move(onComplete)] {
+    scrollTween_ = 0;
     if (onComplete) onComplete();
-  };
-  scrollTween_ = eng_.tweens().value(t, view_);
+  });
 }
 
 void TableView::scrollToIndex(int index, int64_t time, std::function<void()> onComplete) {
@@ -193,22 +181,28 @@ void TableView::springBack() {
   speed_ = 0;
   if (target == offset_) return;
   springing_ = true;
+  springTween_ = tweenOffset(target, kSpringMs, [this] {
+    springing_ = false;
+    springTween_ = 0;
+  });
+}
+
+// Eases the offset to `target` over `time` ms; `done` runs at the end unless the table has gone
+// by then.
+TweenId TableView::tweenOffset(double target, int64_t time, std::function<void()> done) {
   std::weak_ptr<TableView*> self = self_;
   ValueTweenSpec t;
   t.from = offset_;
   t.to = target;
-  t.time = kSpringMs;
+  t.time = time;
   t.easing = easing::outQuad;
   t.update = [self](double v) {
     if (auto s = self.lock()) (*s)->setOffset(v);
   };
-  t.onComplete = [self] {
-    if (auto s = self.lock()) {
-      (*s)->springing_ = false;
-      (*s)->springTween_ = 0;
-    }
+  t.onComplete = [self, done = std::move(done)] {
+    if (self.lock() && done) done();
   };
-  springTween_ = eng_.tweens().value(t, view_);
+  return eng_.tweens().value(t, view_);
 }
 
 void TableView::pressNow() {

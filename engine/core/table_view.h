@@ -122,6 +122,7 @@ class TableView {
   void pressNow();
   void cancelPress();
   void springBack();
+  TweenId tweenOffset(double target, int64_t time, std::function<void()> done);
   void cancelScrollTween();
   double clampOffset(double y) const;
 
