@@ -1,13 +1,22 @@
 #include "game/services.h"
 
+#include <cstdio>
+#include <random>
+
 #include "achievements/aches.h"
 #include "achievements/desktop_setup.h"
 #include "achievements/levels_achieve.h"
+#include "ads/banner_networks.h"
+#include "ads/desktop_networks.h"
 #include "ads/desktop_offer_wall.h"
-#include "ads/no_fill_ads.h"
+#include "ads/fullscreen_ads.h"
+#include "ads/video_networks.h"
 #include "app/config_source.h"
 #include "app/configuration.h"
+#include "app/consts.h"
+#include "app/settings.h"
 #include "app/standins.h"
+#include "comm/crash_report.h"
 #include "comm/remote_config_sources.h"
 #include "daily/desktop_standins.h"
 #include "economy/desktop_standins.h"
@@ -18,6 +27,36 @@
 
 namespace velkoro::game {
 
+namespace {
+
+// The desktop's simulated ad networks, made once per run for the three mediators that share
+// them, and kept as long as the factories (start-up keeps its factories for its life).
+class DesktopAdNetworks {
+ public:
+  ads::DesktopNetworks& get(app::Context& c) {
+    if (!networks_ || made_for_ != &c) {
+      networks_ = std::make_unique<ads::DesktopNetworks>(*c.engine, *c.device,
+                                                         c.consts->text(app::consts::font));
+      made_for_ = &c;
+    }
+    return *networks_;
+  }
+
+ private:
+  std::unique_ptr<ads::DesktopNetworks> networks_;
+  const app::Context* made_for_ = nullptr;
+};
+
+ads::MediationLog mediationLog(app::Context& c) {
+  return {.crash = [&c](std::string_view line) { c.crash->log(line); },
+          .console =
+              [](std::string_view line) {
+                std::printf("%.*s\n", static_cast<int>(line.size()), line.data());
+              }};
+}
+
+}  // namespace
+
 game::ServiceFactories productionServices() {
   using app::Context;
   game::ServiceFactories f;
@@ -26,10 +65,29 @@ game::ServiceFactories productionServices() {
     return std::make_unique<comm::RemoteConfigSources>(
         c, comm::RemoteConfigSources::fromEnvironment());
   };
-  // Stand-in: the desktop has no ad network, so no ad ever fills.
-  f.banner = [](Context&) { return std::make_unique<ads::NoFillAds>(); };
-  f.fullscreen = [](Context&) { return std::make_unique<ads::NoFillAds>(); };
-  f.video = [](Context&) { return std::make_unique<ads::NoFillAds>(); };
+  // The ad mediators over the desktop's simulated networks (each set to fill or fail by its
+  // VELKORO_AD_* variable).
+  auto networks = std::make_shared<DesktopAdNetworks>();
+  f.banner = [networks](Context& c) {
+    return std::make_unique<ads::BannerNetworks>(networks->get(c).table(), *c.config, *c.adIds,
+                                                 c.device->isAndroid);
+  };
+  f.fullscreen = [networks](Context& c) {
+    ads::PlacementInputs in{.table = networks->get(c).table(),
+                            .config = *c.config,
+                            .settings = *c.settings,
+                            .ids = *c.adIds,
+                            .isAndroid = c.device->isAndroid,
+                            .random01 = [&c] {
+                              return std::uniform_real_distribution<double>(0,
+                                                                            1)(c.engine->random());
+                            }};
+    return std::make_unique<ads::FullscreenAds>(in, *c.settings, mediationLog(c));
+  };
+  f.video = [networks](Context& c) {
+    return std::make_unique<ads::VideoNetworks>(networks->get(c).table(), *c.config,
+                                                mediationLog(c));
+  };
   // The desktop's own offer wall, with a screen of its offers (start-up makes it on Android
   // only, the imitated one included).
   f.offerWall = [](Context& c) {
@@ -39,7 +97,9 @@ game::ServiceFactories productionServices() {
   // The coins live in their masked store, so a run's earnings are there on the next run.
   f.wallet = [](Context& c) { return std::make_unique<economy::CoinsManager>(c); };
   // The saved hint and the shop's counters live in the settings.
-  f.hintStore = [](Context& c) { return std::make_unique<economy::SettingsHintStore>(*c.settings); };
+  f.hintStore = [](Context& c) {
+    return std::make_unique<economy::SettingsHintStore>(*c.settings);
+  };
   // Stand-in: no time server is wired yet, so the clock never synchronises.
   f.clock = [](Context&) { return std::make_unique<app::OfflineClock>(); };
   // Stand-in: the daily puzzle module has not landed; no daily puzzle is ever there.
