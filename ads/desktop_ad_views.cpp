@@ -20,6 +20,7 @@ DesktopAdViews::DesktopAdViews(engine::Engine& engine, std::string font)
 
 DesktopAdViews::~DesktopAdViews() {
   if (timer_) engine_.timers().cancel(*timer_);
+  if (closeTimer_) engine_.timers().cancel(*closeTimer_);
   if (layer_) layer_->removeSelf();
 }
 
@@ -34,8 +35,7 @@ engine::Group& DesktopAdViews::layer() {
 }
 
 void DesktopAdViews::showBanner(const std::string& network, const std::string& unitId,
-                                const std::string& position, double height,
-                                engine::Color colour) {
+                                const std::string& position, double height, engine::Color colour) {
   hideBanner();
   engine::Display& d = engine_.display();
   const engine::ContentArea& a = d.area();
@@ -96,7 +96,11 @@ void DesktopAdViews::addCloseButton(double x, double y, std::function<void()> on
   }
   // The button goes with the cover it closes: the closing waits for the tap's dispatch to end.
   circle->addTapListener([this, onTap = std::move(onTap)](engine::TapEvent&) {
-    engine_.timers().performWithDelay(0, [onTap](const engine::TimerEvent&) { onTap(); });
+    if (closeTimer_) engine_.timers().cancel(*closeTimer_);
+    closeTimer_ = engine_.timers().performWithDelay(0, [this, onTap](const engine::TimerEvent&) {
+      closeTimer_.reset();
+      onTap();
+    });
     return true;
   });
 }

@@ -73,6 +73,8 @@ class DesktopAdViews {
   std::shared_ptr<engine::Group> layer_, banner_, cover_, close_;
   std::shared_ptr<engine::TextObject> countdown_;
   std::optional<engine::TimerId> timer_;
+  // A tap on the close button closes the ad once the tap's dispatch has ended.
+  std::optional<engine::TimerId> closeTimer_;
   int secondsLeft_ = 0;
   std::function<void()> onCompleted_, onClosed_;
 };

@@ -1,6 +1,8 @@
 #include "game/services.h"
 
 #include <cstdio>
+#include <map>
+#include <memory>
 #include <random>
 
 #include "achievements/aches.h"
@@ -30,21 +32,33 @@ namespace velkoro::game {
 namespace {
 
 // The desktop's simulated ad networks, made once per run for the three mediators that share
-// them, and kept as long as the factories (start-up keeps its factories for its life).
+// them. The mediators own them together, so that they go with the run (and before its engine);
+// here they are only found again, by the run's context.
 class DesktopAdNetworks {
  public:
-  ads::DesktopNetworks& get(app::Context& c) {
-    if (!networks_ || made_for_ != &c) {
-      networks_ = std::make_unique<ads::DesktopNetworks>(*c.engine, *c.device,
-                                                         c.consts->text(app::consts::font));
-      made_for_ = &c;
-    }
-    return *networks_;
+  std::shared_ptr<ads::DesktopNetworks> get(app::Context& c) {
+    std::weak_ptr<ads::DesktopNetworks>& known = runs_[&c];
+    if (auto n = known.lock()) return n;
+    auto made = std::make_shared<ads::DesktopNetworks>(*c.engine, *c.device,
+                                                       c.consts->text(app::consts::font));
+    known = made;
+    return made;
   }
 
  private:
-  std::unique_ptr<ads::DesktopNetworks> networks_;
-  const app::Context* made_for_ = nullptr;
+  std::map<const app::Context*, std::weak_ptr<ads::DesktopNetworks>> runs_;
+};
+
+// A mediator that keeps the networks it was made over.
+template <class Mediator>
+class Keeping : public Mediator {
+ public:
+  template <class... Args>
+  explicit Keeping(std::shared_ptr<ads::DesktopNetworks> networks, Args&&... args)
+      : Mediator(std::forward<Args>(args)...), networks_(std::move(networks)) {}
+
+ private:
+  std::shared_ptr<ads::DesktopNetworks> networks_;
 };
 
 ads::MediationLog mediationLog(app::Context& c) {
@@ -69,11 +83,13 @@ game::ServiceFactories productionServices() {
   // VELKORO_AD_* variable).
   auto networks = std::make_shared<DesktopAdNetworks>();
   f.banner = [networks](Context& c) {
-    return std::make_unique<ads::BannerNetworks>(networks->get(c).table(), *c.config, *c.adIds,
-                                                 c.device->isAndroid);
+    auto n = networks->get(c);
+    return std::make_unique<Keeping<ads::BannerNetworks>>(n, n->table(), *c.config, *c.adIds,
+                                                          c.device->isAndroid);
   };
   f.fullscreen = [networks](Context& c) {
-    ads::PlacementInputs in{.table = networks->get(c).table(),
+    auto n = networks->get(c);
+    ads::PlacementInputs in{.table = n->table(),
                             .config = *c.config,
                             .settings = *c.settings,
                             .ids = *c.adIds,
@@ -82,11 +98,11 @@ game::ServiceFactories productionServices() {
                               return std::uniform_real_distribution<double>(0,
                                                                             1)(c.engine->random());
                             }};
-    return std::make_unique<ads::FullscreenAds>(in, *c.settings, mediationLog(c));
+    return std::make_unique<Keeping<ads::FullscreenAds>>(n, in, *c.settings, mediationLog(c));
   };
   f.video = [networks](Context& c) {
-    return std::make_unique<ads::VideoNetworks>(networks->get(c).table(), *c.config,
-                                                mediationLog(c));
+    auto n = networks->get(c);
+    return std::make_unique<Keeping<ads::VideoNetworks>>(n, n->table(), *c.config, mediationLog(c));
   };
   // The desktop's own offer wall, with a screen of its offers (start-up makes it on Android
   // only, the imitated one included).

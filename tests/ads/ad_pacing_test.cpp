@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "ads/desktop_ad_views.h"
+#include "ads/mediators.h"
 #include "app/event_recorder.h"
 #include "app/scene_names.h"
 #include "engine/core/engine.h"
@@ -49,7 +50,8 @@ class AdPacingTest : public ::testing::Test {
     unsetenv("VELKORO_ADS");
   }
 
-  // One run of the game with this many levels solved; calling it again stands for a restart.
+  // One run of the game with this many levels solved, past its start event; calling it again
+  // stands for a restart.
   void start(int solved, const std::string& model = "Desktop",
              const std::string& environment = "simulator") {
     startup_.reset();
@@ -66,8 +68,9 @@ class AdPacingTest : public ::testing::Test {
     so.device.model = model;
     so.device.environment = environment;
     so.seed = 1;
-    startup_ =
-        std::make_unique<game::Startup>(*engine_, native_, wall_, so, game::productionServices());
+    game::ServiceFactories f = game::productionServices();
+    if (adjustServices) adjustServices(f);
+    startup_ = std::make_unique<game::Startup>(*engine_, native_, wall_, so, std::move(f));
     ASSERT_TRUE(startup_->run());
     engine_->advance(50);
   }
@@ -84,6 +87,7 @@ class AdPacingTest : public ::testing::Test {
     EXPECT_FALSE(adOnScreen(*engine_));
   }
 
+  std::function<void(game::ServiceFactories&)> adjustServices;
   std::filesystem::path dir_;
   engine::HeadlessNative native_;
   platform::ManualWallClock wall_{1'800'000'000};
@@ -93,13 +97,11 @@ class AdPacingTest : public ::testing::Test {
 
 TEST_F(AdPacingTest, TheEntranceAdShowsAtStartOnlyFromTheConfiguredLevel) {
   start(2);
-  appEvent(engine::AppEventType::Start);
   engine_->advance(1000);
   EXPECT_FALSE(adOnScreen(*engine_)) << "two levels solved, adsFsLevel is 3";
   EXPECT_EQ(adsShown(), 0);
 
   start(3);
-  appEvent(engine::AppEventType::Start);
   engine_->advance(300);
   EXPECT_TRUE(adOnScreen(*engine_));
   EXPECT_EQ(adsShown(), 1);
@@ -114,7 +116,6 @@ TEST_F(AdPacingTest, TheEntranceAdShowsAtStartOnlyFromTheConfiguredLevel) {
 
 TEST_F(AdPacingTest, AResumeShowsTheEntranceAdOnlyAfterALongSuspensionAndAdFreeSpan) {
   start(5);
-  appEvent(engine::AppEventType::Start);
   engine_->advance(300);
   ASSERT_EQ(adsShown(), 1);
   closeAd();
@@ -153,7 +154,6 @@ TEST_F(AdPacingTest, AResumeShowsTheEntranceAdOnlyAfterALongSuspensionAndAdFreeS
 
 TEST_F(AdPacingTest, OnAndroidTheFirstReturnToTheMainMenuShowsTheBackAd) {
   start(0, "Pixel 7", "device");
-  appEvent(engine::AppEventType::Start);
   auto toLevels = [&] {
     engine_->scenes().gotoScene(app::scene::levels);
     engine_->advance(100);
@@ -173,6 +173,32 @@ TEST_F(AdPacingTest, OnAndroidTheFirstReturnToTheMainMenuShowsTheBackAd) {
   engine_->advance(500);
   EXPECT_FALSE(adOnScreen(*engine_)) << "the second return";
   EXPECT_EQ(adsShown(), 1);
+}
+
+// The offer wall's account comes from the deployment file, as the game has always sent it.
+class RecordingOfferWall : public OfferWall {
+ public:
+  void configure(const std::string& appId, const std::string& token) override {
+    accounts.emplace_back(appId, token);
+  }
+  void open() override {}
+  long creditedCoins() override { return 0; }
+  std::vector<std::pair<std::string, std::string>> accounts;
+};
+
+TEST_F(AdPacingTest, AndroidConfiguresTheOfferWallWithTheDeployedAccountAtStart) {
+  RecordingOfferWall* wall = nullptr;
+  adjustServices = [&wall](game::ServiceFactories& f) {
+    f.offerWall = [&wall](app::Context&) {
+      auto w = std::make_unique<RecordingOfferWall>();
+      wall = w.get();
+      return w;
+    };
+  };
+  start(0, "Pixel 7", "device");
+  ASSERT_NE(wall, nullptr);
+  using Accounts = std::vector<std::pair<std::string, std::string>>;
+  EXPECT_EQ(wall->accounts, (Accounts{{"velkoro-and", "velkoro-offers"}}));
 }
 
 // The level screen's ad through the real level screen.

@@ -8,6 +8,7 @@
 
 #include "ads/desktop_ad_views.h"
 #include "app/configuration.h"
+#include "economy/hint_shop.h"
 #include "level/level_hints.h"
 #include "tests/level/level_screen_fixture.h"
 
@@ -83,6 +84,30 @@ TEST_F(VideoRewardTest, AVideoClosedEarlyPaysNothing) {
   EXPECT_TRUE(videoPays.empty());
   EXPECT_FALSE(flow->hintHeader());
   EXPECT_EQ(ctx().wallet->coins(), 0);
+}
+
+TEST_F(VideoRewardTest, AVideoWatchedFromTheHintShopPaysTheAwardOnceAndTheShopCloses) {
+  open({{"level", 1}});
+  listenForCoins();
+  const engine::Bounds b = scene().header().coinsGroup->contentBounds();
+  tap((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
+  eng().advance(600);
+  ASSERT_EQ(eng().scenes().overlayName(), app::scene::hintShop);
+  auto* shop = static_cast<economy::HintShopScene*>(eng().scenes().overlay());
+  const economy::HintButton* watch = nullptr;
+  for (const auto& button : shop->buttons())
+    if (button.kind == "watch") watch = &button;
+  ASSERT_TRUE(watch) << "a video is there, so the shop offers one";
+  tapObject(watch->group);
+  eng().advance(ads::DesktopAdViews::kVideoSeconds * 1000 + 500);
+  EXPECT_EQ(videoPays, std::vector<std::int64_t>{ctx().config->getInt(app::conf::videoAward)});
+  EXPECT_EQ(ctx().wallet->coins(), ctx().config->getInt(app::conf::videoAward))
+      << "the coins stay: no hint was asked for";
+  EXPECT_NE(eng().scenes().overlayName(), app::scene::hintShop)
+      << "no further video yet: the shop has closed";
+  closeVideo();
+  eng().advance(3000);
+  EXPECT_EQ(videoPays.size(), 1u);
 }
 
 }  // namespace

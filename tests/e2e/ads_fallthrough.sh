@@ -49,13 +49,30 @@ near() {
 }
 count() { grep -c -- "$1" "$2" || true; }
 
+# The runs are independent: they play side by side, and are checked once all have ended.
+pids=()
+play fallthrough VELKORO_AD_MADDICT=fail:0 VELKORO_AD_ADMOB=fill:300 -- \
+  --platform android --start scene_level --level 2 --input "$here/ads_level.script" --run-ms 8000 &
+pids+=($!)
+play nofill VELKORO_ADS=fail:0 -- \
+  --platform android --start scene_level --level 2 --input "$here/ads_level.script" --run-ms 8000 &
+pids+=($!)
+play video VELKORO_AD_ADMOBVIDEO=fill:0 -- \
+  --start scene_level --level 2 --input "$here/ads_video.script" --run-ms 16000 &
+pids+=($!)
+play closed VELKORO_AD_ADMOBVIDEO=fill:0 -- \
+  --start scene_level --level 2 --input "$here/ads_video_closed.script" --run-ms 15000 &
+pids+=($!)
+SEED_SETTINGS='{"maxSolvedLevelKey":3}' play entrance VELKORO_ADS=fill:200 -- \
+  --platform android --input "$here/ads_entrance.script" --run-ms 7000 &
+pids+=($!)
+for pid in "${pids[@]}"; do wait "$pid" || fail "a run failed"; done
+
 admob_strip="41 51 69"
 maddict_strip="102 33 92"
 footer_bar="253 248 224"
 
 # A phone (Android) on level 2: maddict has no banner, admob has one after 300 ms.
-play fallthrough VELKORO_AD_MADDICT=fail:0 VELKORO_AD_ADMOB=fill:300 -- \
-  --platform android --start scene_level --level 2 --input "$here/ads_level.script" --run-ms 8000
 shot=fallthrough/ads-banner.png
 [ -s "$shot" ] || fail "no screenshot $shot"
 grep -q "desktop ad: MaddictNetwork has no banner" fallthrough/out.txt || fail "maddict was not asked"
@@ -65,8 +82,6 @@ near $(pixel "$shot" 20 1595) $admob_strip || fail "the bottom is not admob's st
 near $(pixel "$shot" 20 1400) $footer_bar || fail "no footer above the banner: $(pixel "$shot" 20 1400)"
 
 # No network has a banner: nothing at the bottom but the footer, which has taken the room.
-play nofill VELKORO_ADS=fail:0 -- \
-  --platform android --start scene_level --level 2 --input "$here/ads_level.script" --run-ms 8000
 shot=nofill/ads-banner.png
 [ -s "$shot" ] || fail "no screenshot $shot"
 grep -q "shows a banner" nofill/out.txt && fail "a banner showed with every network failing"
@@ -76,20 +91,14 @@ done
 near $(pixel "$shot" 20 1595) $footer_bar || fail "the footer is not at the bottom: $(pixel "$shot" 20 1595)"
 
 # A video from the hint drawer, watched to its end: paid once (the crash log names the network).
-play video VELKORO_AD_ADMOBVIDEO=fill:0 -- \
-  --start scene_level --level 2 --input "$here/ads_video.script" --run-ms 16000
 [ "$(count "showed a video AdmobVideo" video/docs/crashlog.txt)" = 1 ] || fail "the video did not pay once"
 [ -s video/ads-video.png ] && [ -s video/ads-video-end.png ] || fail "no video screenshots"
 
 # The same video closed two seconds in: nothing paid.
-play closed VELKORO_AD_ADMOBVIDEO=fill:0 -- \
-  --start scene_level --level 2 --input "$here/ads_video_closed.script" --run-ms 15000
 grep -q "show a video of AdmobVideo" closed/docs/crashlog.txt || fail "the closed video never showed"
 [ "$(count "showed a video" closed/docs/crashlog.txt)" = 0 ] || fail "a video closed early paid"
 
 # The entrance ad at start (three levels solved), its back key, and no second ad on a quick resume.
-SEED_SETTINGS='{"maxSolvedLevelKey":3}' play entrance VELKORO_ADS=fill:200 -- \
-  --platform android --input "$here/ads_entrance.script" --run-ms 7000
 [ "$(count "^show enterance" entrance/docs/crashlog.txt)" = 1 ] || fail "not one entrance ad"
 [ "$(count "MaddictNetwork shows" entrance/out.txt)" = 1 ] || fail "the entrance ad was not maddict's"
 [ -s entrance/ads-after.png ] || fail "the back key before the close button left the game"
