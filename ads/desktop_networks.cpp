@@ -60,7 +60,8 @@ void DesktopNetwork::loadVideo() {
   later([this] {
     videoLoading_ = false;
     videoLoaded_ = behaviour_.fills;
-    say(videoLoaded_ ? "has a video" : "has no video");
+    // Only a video is news: a network without one stays quiet, as it does for the whole run.
+    if (videoLoaded_) say("has a video");
   });
 }
 
