@@ -47,9 +47,10 @@ test-plain: deps
 	cd $(PLAIN_BUILD) && ctest --output-on-failure -j $(JOBS) \
 	  -L '^($(shell echo $(PLAIN_TESTS) | tr ' ' '|'))$$'
 
-# Every benchmark binary in turn; each prints its own figures.
+# The whole suite, one table (bench/suite.py; BENCH_ARGS=--quick for a short check run).
+BENCH_ARGS ?=
 bench: build
-	@for b in $(BUILD)/bench/velkoro_*_bench; do echo "== $$b"; "$$b" || exit 1; done
+	python3 bench/suite.py $(BUILD) $(BENCH_ARGS)
 
 fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

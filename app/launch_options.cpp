@@ -8,6 +8,9 @@ namespace velkoro::app {
 const char* usage() {
   return "usage: velkoro [options]\n"
          "  --headless              draw offscreen, run as fast as possible\n"
+         "  --skip-frames           headless: draw only the frames a screenshot keeps\n"
+         "  --sound                 headless: play sounds through the sound device\n"
+         "  --report-first-frame    print when the first frame is drawn (benchmarks)\n"
          "  --data-dir DIR          documents folder (saved state)\n"
          "  --res-dir DIR           resources folder\n"
          "  --tmp-dir DIR           temporary folder\n"
@@ -63,6 +66,12 @@ ParseResult parseLaunchOptions(const std::vector<std::string>& args) {
     std::string v;
     if (a == "--headless") {
       o.headless = true;
+    } else if (a == "--skip-frames") {
+      o.skipFrames = true;
+    } else if (a == "--sound") {
+      o.sound = true;
+    } else if (a == "--report-first-frame") {
+      o.reportFirstFrame = true;
     } else if (a == "--help" || a == "-h") {
       o.help = true;
     } else if (a == "--data-dir" || a == "--res-dir" || a == "--tmp-dir") {
@@ -169,6 +178,7 @@ ParseResult parseLaunchOptions(const std::vector<std::string>& args) {
   if (!o.screenshot.empty() && o.runMs < 0) r.error = "--screenshot needs --run-ms";
   // The level is a parameter of the level screen; alone it would be dropped without a word.
   if (o.level > 0 && o.start != "scene_level") r.error = "--level needs --start scene_level";
+  if (o.skipFrames && !o.headless) r.error = "--skip-frames needs --headless";
   return r;
 }
 

@@ -56,7 +56,13 @@ def confetti_tiles(w, h, seed, count, colors, opacity, size=(60, 170)):
     return "".join(out)
 
 
-def background(color, seed):
+# The backgrounds are also made smaller, for screens whose size class draws them magnified
+# anyway (the engine picks "name@50.png" or "name@75.png" where it has them): a soft picture
+# loses nothing to it, and a phone's memory keeps a quarter of the pixels.
+BG_VARIANTS = (50, 75)
+
+
+def background(color, seed, percent=100):
     top, bottom = lighter(color, 0.18), darker(color, 0.06)
     defs = (
         '<linearGradient id="g" x1="0" y1="0" x2="0" y2="1">'
@@ -68,7 +74,8 @@ def background(color, seed):
     body = rect(0, 0, BG_W, BG_H, fill="url(#g)")
     body += rect(0, 0, BG_W, BG_H, fill="url(#glow)")
     body += confetti_tiles(BG_W, BG_H, seed, 70, [WHITE, WHITE, darker(color, 0.25)], 0.16)
-    return doc(BG_W, BG_H, body, defs=defs)
+    w, h = round(BG_W * percent / 100), round(BG_H * percent / 100)
+    return doc(w, h, body, view="0 0 %d %d" % (BG_W, BG_H), defs=defs)
 
 
 def white_page():
@@ -334,6 +341,8 @@ def images():
     out = {}
     for name, color, seed in (("green", GREEN, 11), ("yellow", YELLOW, 12), ("cyan", CYAN, 13)):
         out["res/ui/bg_%s.png" % name] = background(color, seed)
+        for percent in BG_VARIANTS:
+            out["res/ui/bg_%s@%d.png" % (name, percent)] = background(color, seed, percent)
         out["res/ui/bg_circle_%s.png" % name] = bg_circle(color)
     out["res/ui/white_overlay_nohole.png"] = white_page()
     # Circles and pills the screens tint.
