@@ -24,7 +24,9 @@
 #include "economy/desktop_standins.h"
 #include "economy/hint_store.h"
 #include "economy/wallet.h"
-#include "screens/desktop_standins.h"
+#include "screens/ad_banner.h"
+#include "screens/browser.h"
+#include "screens/logo_promotion.h"
 #include "screens/offer_wall_scene.h"
 
 namespace velkoro::game {
@@ -133,15 +135,18 @@ game::ServiceFactories productionServices() {
   };
   // The desktop's own game service, with its sign-in dialog and screens drawn by the game.
   f.gameService = [](Context& c) { return achievements::desktopGameService(c); };
-  // Stand-ins: sharing, coupons, the maker's tag and the games banner have not landed.
+  // Stand-ins: sharing and coupons have not landed.
   f.shareDialog = [](Context& c) {
     return std::make_unique<economy::LoggedShareDialog>(
         c.config->getString(app::conf::developerPageURL));
   };
   f.couponForm = [](Context&) { return std::make_unique<economy::LoggedCouponForm>(); };
-  f.makersTag = [](Context&) { return std::make_unique<screens::QuietMakersTag>(); };
-  f.gamesBanner = [](Context&) { return std::make_unique<screens::NoGamesBanner>(); };
-  f.linkOpener = [](Context& c) { return std::make_unique<screens::NativeLinkOpener>(*c.native); };
+  // The maker's tag with its promotions, the games banner and the one link opener.
+  f.makersTag = [](Context& c) { return std::make_unique<screens::LogoPromotion>(c); };
+  f.gamesBanner = [](Context& c) { return std::make_unique<screens::AdBanner>(c); };
+  f.linkOpener = [](Context& c) {
+    return std::make_unique<screens::Browser>(*c.native, *c.share, *c.device);
+  };
   // The desktop has no push service: push stays absent (start-up never asks in the simulator).
   return f;
 }
