@@ -218,6 +218,8 @@ void Startup::loadServices() {
   c.gamesBanner = o.gamesBanner.get();
   o.linkOpener = make(factories_.linkOpener, c, "linkOpener");
   c.linkOpener = o.linkOpener.get();
+  o.notifications->setLinkOpener(
+      [opener = o.linkOpener.get()](const std::string& link) { return opener->openURL(link); });
 }
 
 bool Startup::run() {

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -110,6 +111,7 @@ class MenusTest : public ::testing::Test {
     game::StartupOptions so;
     so.device.model = model;
     so.device.environment = model == "Desktop" ? "simulator" : "device";
+    so.device.version = version;
     so.seed = 1;
     so.firstScene = first;
     so.firstSceneParams = std::move(params);
@@ -219,6 +221,18 @@ class MenusTest : public ::testing::Test {
     return nullptr;
   }
 
+  // Opens the settings, asks for the restore of progress, confirms it and waits waitMs for its
+  // answer.
+  void confirmRestore(int64_t waitMs = 1200) {
+    scene<SceneMainMenu>().showSettings();
+    eng().advance(600);
+    tap(*find(popup()->params().contentGroup.get(), "إستعد تقدمك"));
+    eng().advance(600);
+    ASSERT_EQ(popupTitle(), "استعادة تقدمك في اللعبة");
+    tap(*popup()->button("positive"));
+    eng().advance(waitMs);
+  }
+
   void setSetting(std::string_view key, Json value) {
     Json all = Json::object();
     std::ifstream in(dir_ / "docs" / "settings1", std::ios::binary);
@@ -241,6 +255,7 @@ class MenusTest : public ::testing::Test {
 
   // What each run starts with.
   std::string model = "Desktop";
+  std::string version = "1.0";
   app::MemoryConfigSource config;
   long coins = 0;
   int dailySolved = 0;
