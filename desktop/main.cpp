@@ -10,6 +10,7 @@
 #include "app/launch_options.h"
 #include "app/scene_names.h"
 #include "desktop/backend_choice.h"
+#include "desktop/bot.h"
 #include "desktop/blocks_demo_scene.h"
 #include "desktop/chrome_demo_scene.h"
 #include "desktop/demo_scene.h"
@@ -114,6 +115,22 @@ int main(int argc, char** argv) {
 
   engine::ScriptPlayer player(eng, std::move(script));
   player.attach();
+  std::unique_ptr<desktop::Bot> bot;
+  if (opts.bot) {
+    desktop::BotOptions bo;
+    bo.platform = app::toString(opts.platform);
+    bo.documents = eng.files().root(platform::Folder::Documents);
+    bo.reportDir = bo.documents + "/bot";
+    // The same run with a script in the bot's place: its fault scripts replay through it.
+    for (int i = 0; i < argc; ++i) {
+      const std::string a = argv[i];
+      if (a == "--bot") continue;
+      if (!bo.replay.empty()) bo.replay += " ";
+      bo.replay += a;
+    }
+    bot = std::make_unique<desktop::Bot>(eng, *catalogue, bo);
+    bot->attach();
+  }
   if (!startup.run()) return 2;
   // Without its puzzles there is no game: said now, rather than a dialog that all is solved.
   if (catalogue->get().size() == 0) {
@@ -124,6 +141,7 @@ int main(int argc, char** argv) {
   }
 
   eng.run(opts.runMs);
+  if (bot) bot->finish();
   bool shot = opts.screenshot.empty() || eng.backend().saveScreenshot(opts.screenshot);
   // The screens use the services start-up owns, so they go before start-up does.
   eng.scenes().destroyAll();
