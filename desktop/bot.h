@@ -103,8 +103,8 @@ class Bot {
   int64_t dialogSince_ = 0;
   bool starChosen_ = false;
   bool wantSkip_ = false;
-  long needCoins_ = 0;       // coins wanted for a locked pack
-  long coinsBefore_ = -1;    // the balance as last seen
+  long needCoins_ = 0;     // coins wanted for a locked pack
+  long coinsBefore_ = -1;  // the balance as last seen
   bool inLevelOrSpending_ = false;
   std::set<int> solved_;
   bool doneAll_ = false;
@@ -112,6 +112,25 @@ class Bot {
 
   std::unique_ptr<LevelPlay> level_;
   long introLevel_ = 0;  // the number the last intro showed
+};
+
+// One level as the bot plays it: the plan made from the level's record, a copy of the level
+// played by the same rules to know where each block should be after each drag, and what the
+// screen showed last (to wait until it stands still).
+struct Bot::LevelPlay {
+  int level = 0;
+  std::weak_ptr<engine::DisplayObject> blocks;  // the screen's blocks group of this level
+  std::optional<tool::GameLevel> sim;
+  tool::Playthrough plan;
+  size_t next = 0;
+  int64_t startMs = 0;
+  int moves = 0;
+  int corrections = 0;
+  int unsettled = 0;
+  bool failed = false;    // the plan could not be followed: the level is skipped
+  bool recorded = false;  // its celebration was seen
+  std::set<const engine::DisplayObject*> coins;  // the coins its celebration flew in
+  std::string lastLook;
 };
 
 }  // namespace velkoro::desktop

@@ -30,7 +30,9 @@ Json BotReport::toJson() const {
                   {"coins", l.coins},
                   {"skipped", l.skipped},
                   {"storesValid", l.storesValid},
-                  {"storeFaults", l.storeFaults}});
+                  {"storeFaults", l.storeFaults},
+                  {"rssKb", l.rssKb},
+                  {"displayObjects", l.displayObjects}});
   }
   j["levels"] = lv;
   Json series = Json::array();
@@ -54,10 +56,8 @@ Json BotReport::toJson() const {
   j["screens"] = screens;
   Json fs = Json::array();
   for (const BotFault& f : faults) {
-    fs.push_back({{"atMs", f.atMs},
-                  {"what", f.what},
-                  {"screenshot", f.screenshot},
-                  {"script", f.script}});
+    fs.push_back(
+        {{"atMs", f.atMs}, {"what", f.what}, {"screenshot", f.screenshot}, {"script", f.script}});
   }
   j["faults"] = fs;
   j["replay"] = replay;

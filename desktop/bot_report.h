@@ -20,6 +20,8 @@ struct BotLevel {
   bool skipped = false;
   bool storesValid = true;
   std::vector<std::string> storeFaults;
+  long rssKb = 0;          // the process's resident memory when it was solved
+  int displayObjects = 0;  // objects in the display tree then (a tree that grows is a leak)
 };
 
 struct BotDialog {
@@ -34,12 +36,14 @@ struct BotFault {
 };
 
 struct BotCoins {
-  long start = -1;          // the balance first seen on screen
-  long earnedLevels = 0;    // coins the celebrations paid
-  long earnedElsewhere = 0; // rewards met outside the levels (videos, offers ...)
-  long spent = 0;           // prices the bot agreed to pay
-  long final = -1;          // the balance last seen on screen
-  bool balanced() const { return start >= 0 && start + earnedLevels + earnedElsewhere - spent == final; }
+  long start = -1;           // the balance first seen on screen
+  long earnedLevels = 0;     // coins the celebrations paid
+  long earnedElsewhere = 0;  // rewards met outside the levels (videos, offers ...)
+  long spent = 0;            // prices the bot agreed to pay
+  long final = -1;           // the balance last seen on screen
+  bool balanced() const {
+    return start >= 0 && start + earnedLevels + earnedElsewhere - spent == final;
+  }
 };
 
 struct BotReport {

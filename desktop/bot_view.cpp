@@ -50,8 +50,7 @@ DisplayObject* find(const DisplayObject& root, std::string_view name) {
   return out.empty() ? nullptr : out.front();
 }
 
-std::vector<DisplayObject*> findAll(const DisplayObject& root, std::string_view name,
-                                    bool prefix) {
+std::vector<DisplayObject*> findAll(const DisplayObject& root, std::string_view name, bool prefix) {
   std::vector<DisplayObject*> out;
   collect(root, name, prefix, false, out);
   return out;
@@ -64,6 +63,16 @@ DisplayObject* named(const DisplayObject& root, std::string_view name) {
     if (DisplayObject* o = named(*c, name)) return o;
   }
   return nullptr;
+}
+
+int count(const DisplayObject& root) {
+  int n = 1;
+  if (root.kind() == engine::Kind::Group) {
+    for (const auto& c : static_cast<const engine::Group&>(root).children()) n += count(*c);
+  } else if (root.kind() == engine::Kind::Snapshot) {
+    n += count(static_cast<const engine::SnapshotObject&>(root).group());
+  }
+  return n;
 }
 
 std::string text(const DisplayObject* o) {

@@ -30,6 +30,9 @@ std::vector<DisplayObject*> findAll(const DisplayObject& root, std::string_view 
 // what it said).
 DisplayObject* named(const DisplayObject& root, std::string_view name);
 
+// How many objects the tree holds under root (root included).
+int count(const DisplayObject& root);
+
 // The text an object shows: its own for a text, else its first shown text below it.
 std::string text(const DisplayObject* o);
 // The first whole number in a text (ASCII or Arabic-Indic digits), or -1.

@@ -10,8 +10,8 @@
 #include "app/launch_options.h"
 #include "app/scene_names.h"
 #include "desktop/backend_choice.h"
-#include "desktop/bot.h"
 #include "desktop/blocks_demo_scene.h"
+#include "desktop/bot.h"
 #include "desktop/chrome_demo_scene.h"
 #include "desktop/demo_scene.h"
 #include "desktop/gallery_scene.h"
@@ -111,7 +111,6 @@ int main(int argc, char** argv) {
                              [&ctx] { return std::make_unique<desktop::ChromeDemoScene>(ctx); });
   eng.scenes().registerScene(
       "blocks-demo", [&ctx] { return std::make_unique<desktop::BlocksDemoScene>(&*ctx.sounds); });
-
 
   engine::ScriptPlayer player(eng, std::move(script));
   player.attach();
