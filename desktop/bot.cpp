@@ -57,6 +57,10 @@ void Bot::frame() {
     play(a);
   }
   watchCoins();
+  if (quitAt_ >= 0 && now >= quitAt_) {
+    eng_.quit();
+    return;
+  }
   if (!queue_.empty() || now < wakeAt_) return;
   decide();
   checkStuck();
@@ -282,7 +286,6 @@ void Bot::decide() {
 
 void Bot::writeReport() {
   report_.catalogueSize = static_cast<int>(catalogue_.get().size());
-  report_.finished = static_cast<int>(solved_.size()) >= report_.catalogueSize;
   report_.gameMs = eng_.now();
   report_.wallMs = std::chrono::duration_cast<std::chrono::milliseconds>(
                        std::chrono::steady_clock::now() - wallStart_)
@@ -297,6 +300,8 @@ void Bot::writeReport() {
         report_.maxSolvedLevel = static_cast<int>(*n);
     }
   }
+  // The game is done when its last level is solved, in this run or an earlier one.
+  report_.finished = report_.catalogueSize > 0 && report_.maxSolvedLevel >= report_.catalogueSize;
   platform::writeFileAtomic(opts_.reportDir + "/report.json", report_.toJson().dump(1) + "\n");
   platform::writeFileAtomic(opts_.reportDir + "/report.txt", report_.summary());
   platform::writeFileAtomic(opts_.reportDir + "/run.script", script_);

@@ -34,6 +34,9 @@ struct BotOptions {
   // Game time without anything moving on (a level solved, a screen or dialog passed, a move
   // made) before the bot calls itself stuck.
   int64_t stuckMs = 45000;
+  // Levels to solve in this run before leaving the game (0: no limit), so that a long game can be
+  // played as a player plays it, in sittings, each a new start of the program.
+  int levelsPerRun = 0;
 };
 
 class Bot {
@@ -108,6 +111,8 @@ class Bot {
   bool inLevelOrSpending_ = false;
   std::set<int> solved_;
   bool doneAll_ = false;
+  bool leaveAfterTap_ = false;  // this run's levels are solved: leave after the celebration
+  int64_t quitAt_ = -1;
   int64_t doneAt_ = 0;
 
   std::unique_ptr<LevelPlay> level_;
@@ -128,6 +133,7 @@ struct Bot::LevelPlay {
   int corrections = 0;
   int unsettled = 0;
   bool failed = false;    // the plan could not be followed: the level is skipped
+  bool restarted = false;  // a level left half-solved by an earlier run, begun again
   bool recorded = false;  // its celebration was seen
   std::set<const engine::DisplayObject*> coins;  // the coins its celebration flew in
   std::string lastLook;

@@ -149,6 +149,18 @@ void Bot::playLevel(Group& v, DisplayObject& blocks) {
   std::multiset<std::pair<int, int>> expected, seen;
   for (int id : sim.ids()) expected.insert({sim.block(id)->row, sim.block(id)->col});
   for (const auto& [cell, obj] : onScreen) seen.insert({cell.r, cell.c});
+  if (expected != seen && lp.next == 0 && !lp.restarted && lp.unsettled >= 4) {
+    // Not the record's start: an earlier run left the level half-solved. Begun again with the
+    // footer's restart, as a player who has forgotten the plan would.
+    if (DisplayObject* restart = view::find(v, "restartButton")) {
+      lp.restarted = true;
+      lp.unsettled = 0;
+      tapObject(*restart);
+      see("resumed level");
+      wait(1500);
+      return;
+    }
+  }
   if (expected != seen) {
     if (++lp.unsettled < 12) {
       wait(250);
@@ -235,6 +247,7 @@ void Bot::celebrate(Group& v) {
   const double W = eng_.display().area().width, H = eng_.display().area().height;
   tap({W / 2, 0.5 * H});
   wait(1500);
+  if (leaveAfterTap_) quitAt_ = eng_.now() + 1500;
 }
 
 void Bot::levelDone(bool skipped) {
@@ -259,8 +272,11 @@ void Bot::levelDone(bool skipped) {
     fault("after level " + std::to_string(lp.level) + ": " + f);
   if (first) report_.levels.push_back(std::move(l));
   progressed();
+  if (opts_.levelsPerRun > 0 && static_cast<int>(report_.levels.size()) >= opts_.levelsPerRun) {
+    leaveAfterTap_ = true;
+  }
   const int size = static_cast<int>(catalogue_.get().size());
-  if (static_cast<int>(solved_.size()) >= size && !doneAll_) {
+  if (lp.level >= size && !doneAll_) {
     doneAll_ = true;
     doneAt_ = eng_.now();
   }

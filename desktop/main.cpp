@@ -1,5 +1,6 @@
 // The desktop build of the game: a window, or a headless run for tests and screenshots.
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -120,6 +121,7 @@ int main(int argc, char** argv) {
     bo.platform = app::toString(opts.platform);
     bo.documents = eng.files().root(platform::Folder::Documents);
     bo.reportDir = bo.documents + "/bot";
+    if (const char* n = std::getenv("VELKORO_BOT_LEVELS")) bo.levelsPerRun = std::atoi(n);
     // The same run with a script in the bot's place: its fault scripts replay through it.
     for (int i = 0; i < argc; ++i) {
       const std::string a = argv[i];
