@@ -5,6 +5,9 @@ BUILD ?= build
 TEST_BUILD ?= build-test
 # The test build runs under AddressSanitizer and UndefinedBehaviorSanitizer; SANITIZE=0 turns them off.
 SANITIZE ?= 1
+# The test build compiles the game's and the engine's libraries as unity batches (less than half
+# the compiler time); the plain build does not, so a source that misses an include still fails.
+UNITY ?= 1
 RUN_ARGS ?=
 
 # The plain build of `test-plain` and the test binaries it runs (with the generated resources,
@@ -37,12 +40,13 @@ run: build
 	./$(BUILD)/velkoro $(RUN_ARGS)
 
 test: deps
-	cmake -S . -B $(TEST_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELKORO_SANITIZE=$(SANITIZE)
+	cmake -S . -B $(TEST_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELKORO_SANITIZE=$(SANITIZE) \
+	  -DVELKORO_UNITY=$(UNITY)
 	cmake --build $(TEST_BUILD) -j $(JOBS)
 	cd $(TEST_BUILD) && ctest --output-on-failure -j $(JOBS)
 
 test-plain: deps
-	cmake -S . -B $(PLAIN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELKORO_SANITIZE=0
+	cmake -S . -B $(PLAIN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELKORO_SANITIZE=0 -DVELKORO_UNITY=OFF
 	cmake --build $(PLAIN_BUILD) -j $(JOBS) --target velkoro_res velkoro_pictures velkoro_catalogue $(PLAIN_TESTS)
 	cd $(PLAIN_BUILD) && ctest --output-on-failure -j $(JOBS) \
 	  -L '^($(shell echo $(PLAIN_TESTS) | tr ' ' '|'))$$'
@@ -54,9 +58,10 @@ bot-game: deps
 	cmake --build $(TEST_BUILD) -j $(JOBS) --target velkoro
 	scripts/bot-game $(TEST_BUILD)/velkoro $(TEST_BUILD)/bot-game
 
-# Every benchmark binary in turn; each prints its own figures.
+# The whole suite, one table (bench/suite.py; BENCH_ARGS=--quick for a short check run).
+BENCH_ARGS ?=
 bench: build
-	@for b in $(BUILD)/bench/velkoro_*_bench; do echo "== $$b"; "$$b" || exit 1; done
+	python3 bench/suite.py $(BUILD) $(BENCH_ARGS)
 
 fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

@@ -3,17 +3,28 @@
 // placements, the rewarded video, and on Android the offer wall. The networks behind them are
 // the mediation module's business.
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace velkoro::ads {
 
+// Where the banner stands: none asked for (or hidden), asked for and not given up on, or asked
+// for and refused by every network (nothing shows until it is hidden and asked for again).
+enum class BannerState { Hidden, Requested, NoFill };
+
 class BannerMediator {
  public:
   virtual ~BannerMediator() = default;
+  // An empty position is "bottom".
   virtual void show(const std::string& position) = 0;
   virtual void hide() = 0;
   virtual void pause() = 0;
   virtual void resume() = 0;
+  // The banner's height in device pixels where the platform's network tells it (Android).
+  virtual std::optional<double> getHeightInPixels() = 0;
+  virtual BannerState state() const = 0;
+  // Hears every change of state(); one listener at a time, an empty function removes it.
+  virtual void setStateListener(std::function<void(BannerState)> listener) = 0;
 };
 
 class FullscreenMediator {
@@ -38,6 +49,7 @@ class VideoMediator {
   virtual void show() = 0;
   virtual void pause() = 0;
   virtual void resume() = 0;
+  virtual void stop() = 0;
 };
 
 // Android only: a platform without it has none in the context.

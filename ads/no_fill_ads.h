@@ -1,6 +1,6 @@
 #pragma once
-// What the desktop runs for the ad mediators: no network fills in the simulator, so nothing is
-// ever shown or available, and every call is logged so that a test can see it.
+// Ad mediators for tests that watch the calls: no network ever fills, so nothing is ever shown or
+// available, and every call is logged.
 #include "ads/mediators.h"
 #include "app/call_log.h"
 
@@ -18,6 +18,11 @@ class NoFillAds : public BannerMediator, public FullscreenMediator, public Video
   void start(std::function<void()>) override { log.add("video start"); }
   bool isAvailable() override { return false; }
   void show() override { log.add("video show"); }
+  void stop() override { log.add("video stop"); }
+  std::optional<double> getHeightInPixels() override { return std::nullopt; }
+  // The banner is never refused here: the screens keep its room as when a network is slow.
+  BannerState state() const override { return BannerState::Hidden; }
+  void setStateListener(std::function<void(BannerState)>) override {}
   void pause() override { log.add("pause"); }
   void resume() override { log.add("resume"); }
   app::CallLog log;

@@ -29,6 +29,7 @@ class BannerMediator;
 class FullscreenMediator;
 class VideoMediator;
 class OfferWall;
+struct NetworkIds;
 }  // namespace velkoro::ads
 namespace velkoro::economy {
 class HintStore;
@@ -110,6 +111,8 @@ struct Context {
   Service<comm::NotificationsHandler> notifications;
   Service<comm::SystemShare> share;
 
+  // The identifiers the ad networks and the offer wall gave the game (a deployment file).
+  Service<const ads::NetworkIds> adIds;
   Service<ads::BannerMediator> banner;
   Service<ads::FullscreenMediator> fullscreen;
   Service<ads::VideoMediator> video;

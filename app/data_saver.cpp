@@ -20,7 +20,8 @@ std::optional<std::int64_t> keyAsInt(std::string_view key) {
   return n;
 }
 
-DataSaver::DataSaver(IoUtils& io, std::string fileName) : io_(io), fileName_(std::move(fileName)) {
+DataSaver::DataSaver(IoUtils& io, std::string fileName, Writes writes)
+    : io_(io), fileName_(std::move(fileName)), writes_(writes) {
   io_.files().removeInterruptedWrites(fileName_, platform::Folder::Documents);
   SavedRead saved = io_.readSaved(fileName_);
   if (saved.state == SavedState::Missing) return;
@@ -76,15 +77,15 @@ void DataSaver::set(std::string_view key, Json value, bool deferSave) {
 }
 
 bool DataSaver::save() {
-  if (held_) io_.countFailedWrite();
-  if (!held_ && io_.writeObjToFile(data_, fileName_)) return true;
-  if (!failureReported_) {
-    failureReported_ = true;
-    io_.report("store " + fileName_ + ": cannot be saved" +
-               (held_ ? std::string(" (its file was unusable and is left as it is)") : "") +
-               "; changes last until the game ends");
+  if (held_) {
+    io_.countFailedWrite();
+    io_.saveFailed(fileName_, true);
+    return false;
   }
-  return false;
+  const bool ok = writes_ == Writes::Behind ? io_.writeObjToFileLater(data_, fileName_)
+                                            : io_.writeObjToFile(data_, fileName_);
+  if (!ok) io_.saveFailed(fileName_);
+  return ok;
 }
 
 }  // namespace velkoro::app

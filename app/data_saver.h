@@ -23,6 +23,11 @@ const Json* atIntKey(const Json& map, std::int64_t n);
 // decimal whole number ("07" and "+7" are not, so every number has exactly one key).
 std::optional<std::int64_t> keyAsInt(std::string_view key);
 
+// How a store's changes reach its file: at once (the caller waits for the disk), or handed to
+// the background writer (encoded at once, written and synced on the writer's thread; reads of the
+// file wait for it, and the app flushes it when suspended or quitting).
+enum class Writes { AtOnce, Behind };
+
 class DataSaver {
  public:
   // Reads the store's file, first removing the temporary files that writes of it left when the
@@ -32,7 +37,7 @@ class DataSaver {
   // store, but the file is first moved aside to "<fileName>.corrupt-<n>" (the first free n from
   // 1), so nothing the player had is lost silently, and the problem is reported. When it cannot
   // be moved aside either, the store never writes over it: it plays on in memory.
-  DataSaver(IoUtils& io, std::string fileName);
+  DataSaver(IoUtils& io, std::string fileName, Writes writes = Writes::AtOnce);
 
   // The stored value, or `def` when the key holds none. A stored false is a value.
   Json get(std::string_view key, const Json& def = nullptr) const;
@@ -43,7 +48,9 @@ class DataSaver {
   // whole table at once. Callers changing several keys in a row defer all but the last.
   void set(std::string_view key, Json value, bool deferSave = false);
   // Writes the whole table. False when the file could not be written (nothing is raised; the
-  // first failure of a store is reported once).
+  // first failure of a store is reported once). With Writes::Behind, false only when the write
+  // could not even be handed over; a failure on the writer's thread is counted and reported by
+  // the IoUtils (see writeObjToFileLater).
   bool save();
 
   const Json& data() const { return data_; }
@@ -57,10 +64,10 @@ class DataSaver {
  private:
   IoUtils& io_;
   std::string fileName_;
+  Writes writes_;
   Json data_ = Json::object();
   std::optional<std::string> keptAside_;
   bool held_ = false;
-  bool failureReported_ = false;
 };
 
 }  // namespace velkoro::app

@@ -8,21 +8,37 @@ using platform::Folder;
 using platform::ReadStatus;
 
 std::optional<std::string> IoUtils::readFile(std::string_view name) const {
+  collectBackgroundFailures();
   return files_.read(name, Folder::Documents);
 }
 
 bool IoUtils::writeToFile(std::string_view text, std::string_view name) const {
+  collectBackgroundFailures();
   if (files_.write(name, Folder::Documents, text)) return true;
   ++failedWrites_;
   return false;
 }
 
+namespace {
+// Invalid UTF-8 in a text (from a damaged download, say) is replaced rather than thrown on.
+std::string encode(const Json& value) {
+  return value.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+}  // namespace
+
 bool IoUtils::writeObjToFile(const Json& value, std::string_view name) const {
-  // Invalid UTF-8 in a text (from a damaged download, say) is replaced rather than thrown on.
-  return writeToFile(value.dump(-1, ' ', false, Json::error_handler_t::replace), name);
+  return writeToFile(encode(value), name);
+}
+
+bool IoUtils::writeObjToFileLater(const Json& value, std::string_view name) const {
+  collectBackgroundFailures();
+  if (files_.writeLater(name, Folder::Documents, encode(value))) return true;
+  ++failedWrites_;
+  return false;
 }
 
 SavedRead IoUtils::readSaved(std::string_view name) const {
+  collectBackgroundFailures();
   const platform::JsonLimits limits;
   platform::FileRead file = files_.readAtMost(name, Folder::Documents, limits.maxBytes);
   SavedRead out;
@@ -56,6 +72,7 @@ std::optional<Json> IoUtils::readObjFromFile(std::string_view name) const {
 }
 
 bool IoUtils::exists(std::string_view name) const {
+  collectBackgroundFailures();
   return files_.exists(name, Folder::Documents);
 }
 
@@ -73,6 +90,37 @@ void IoUtils::setReporter(std::function<void(std::string_view)> reporter) {
   if (!reporter_) return;
   for (const std::string& line : unheard_) reporter_(line);
   unheard_.clear();
+}
+
+}  // namespace velkoro::app
+
+namespace velkoro::app {
+
+int IoUtils::failedWrites() const {
+  files_.flushWrites();
+  collectBackgroundFailures();
+  return failedWrites_;
+}
+
+void IoUtils::saveFailed(std::string_view name, bool held) const {
+  if (!failedStores_.emplace(name).second) return;
+  report("store " + std::string(name) + ": cannot be saved" +
+         (held ? std::string(" (its file was unusable and is left as it is)") : "") +
+         "; changes last until the game ends");
+}
+
+void IoUtils::collectBackgroundFailures() const {
+  const std::string& docs = files_.root(Folder::Documents);
+  for (const std::string& path : files_.takeFailedWrites()) {
+    ++failedWrites_;
+    // Back to the name the store was asked by: the path inside the documents folder.
+    std::string_view name = path;
+    if (name.size() > docs.size() && name.compare(0, docs.size(), docs) == 0) {
+      name.remove_prefix(docs.size());
+      while (!name.empty() && name.front() == '/') name.remove_prefix(1);
+    }
+    saveFailed(name);
+  }
 }
 
 }  // namespace velkoro::app

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,6 +43,11 @@ class IoUtils {
   bool writeToFile(std::string_view text, std::string_view name) const;
   // JSON-encodes `value` and writes it as writeToFile does.
   bool writeObjToFile(const Json& value, std::string_view name) const;
+  // JSON-encodes `value` here and leaves the write to the background writer: as atomic and as
+  // synced, but the caller does not wait for the disk (see platform::Files::writeLater). A
+  // write that fails there is counted and reported as a failed save of the store, on the next
+  // call of this IoUtils or at failedWrites().
+  bool writeObjToFileLater(const Json& value, std::string_view name) const;
   // The decoded content, or nothing when the file is missing, unreadable or does not hold one
   // JSON text within the limits.
   std::optional<Json> readObjFromFile(std::string_view name) const;
@@ -57,16 +63,24 @@ class IoUtils {
   // and handed to it when it is set.
   void report(std::string_view line) const;
   void setReporter(std::function<void(std::string_view)> reporter);
-  // Writes that failed in this run; the desktop program ends with a non-zero status when any did.
-  int failedWrites() const { return failedWrites_; }
+  // Writes that failed in this run, background ones included (it waits for those still to be
+  // done); the desktop program ends with a non-zero status when any did.
+  int failedWrites() const;
   // Counts a write that was not even tried (a store that must not write over its file).
   void countFailedWrite() const { ++failedWrites_; }
+  // Says, once a store for the whole run, that a save of the store failed (held: its file was
+  // unusable at start and is left as it is).
+  void saveFailed(std::string_view name, bool held = false) const;
 
  private:
+  // Counts and reports the background writes that failed since the last look.
+  void collectBackgroundFailures() const;
+
   platform::Files& files_;
   std::function<void(std::string_view)> reporter_;
   mutable std::vector<std::string> unheard_;
   mutable int failedWrites_ = 0;
+  mutable std::set<std::string, std::less<>> failedStores_;
 };
 
 }  // namespace velkoro::app

@@ -8,6 +8,9 @@ namespace velkoro::app {
 const char* usage() {
   return "usage: velkoro [options]\n"
          "  --headless              draw offscreen, run as fast as possible\n"
+         "  --skip-frames           headless: draw only the frames a screenshot keeps\n"
+         "  --sound                 headless: play sounds through the sound device\n"
+         "  --report-first-frame    print when the first frame is drawn (benchmarks)\n"
          "  --data-dir DIR          documents folder (saved state)\n"
          "  --res-dir DIR           resources folder\n"
          "  --tmp-dir DIR           temporary folder\n"
@@ -67,6 +70,12 @@ ParseResult parseLaunchOptions(const std::vector<std::string>& args) {
       o.headless = true;
     } else if (a == "--bot") {
       o.bot = true;
+    } else if (a == "--skip-frames") {
+      o.skipFrames = true;
+    } else if (a == "--sound") {
+      o.sound = true;
+    } else if (a == "--report-first-frame") {
+      o.reportFirstFrame = true;
     } else if (a == "--help" || a == "-h") {
       o.help = true;
     } else if (a == "--data-dir" || a == "--res-dir" || a == "--tmp-dir") {
@@ -176,6 +185,7 @@ ParseResult parseLaunchOptions(const std::vector<std::string>& args) {
   // The bot is the only finger of its run, and it starts where a player starts.
   if (o.bot && !o.input.empty()) r.error = "--bot plays alone: it cannot take --input";
   if (o.bot && !o.start.empty()) r.error = "--bot starts on the main menu: it cannot take --start";
+  if (o.skipFrames && !o.headless) r.error = "--skip-frames needs --headless";
   return r;
 }
 

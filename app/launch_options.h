@@ -13,6 +13,9 @@ enum class Platform { Simulator, Android, Ios };
 
 struct LaunchOptions {
   bool headless = false;
+  bool skipFrames = false;        // headless: draw only the frames that are kept
+  bool sound = false;             // headless: sound through the device, not SDL's dummy driver
+  bool reportFirstFrame = false;  // print the first frame's time and scene on stdout
   std::optional<std::string> dataDir, resDir, tmpDir;
   Platform platform = Platform::Simulator;
   int screenW = 900, screenH = 1600;

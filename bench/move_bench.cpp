@@ -1,9 +1,10 @@
 // What a move costs from the drop to the end of the move handler, on a level of 20 blocks: the
 // block put on its cells, the board's report, word finding's decision and, for a move that finds
-// a word, the join of its two blocks and the progress snapshot written to the store (an atomic
-// file replace, synced to disk, in a scratch folder under the system's temporary directory).
-// "Idle" drops a block where it forms nothing. Each iteration times one drop on a fresh level;
-// the level's set-up is not timed.
+// a word, the join of its two blocks and the progress snapshot encoded and handed to the
+// background writer. "UntilDurable" times the same move from the drop until the snapshot is on
+// the disk (an atomic file replace, the file and its folder synced, in a scratch folder under the
+// system's temporary directory). "Idle" drops a block where it forms nothing. Each iteration
+// times one drop on a fresh level; the level's set-up is not timed.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
@@ -105,7 +106,10 @@ struct Folder {
   std::string path;
 };
 
-void runMoves(benchmark::State& st, bool newMode, bool formsWord, bool toDisk = true) {
+enum class Until { HandlerEnds, Durable };
+
+void runMoves(benchmark::State& st, bool newMode, bool formsWord, bool toDisk = true,
+              Until until = Until::HandlerEnds) {
   Folder dir;
   platform::Files files(dir.path + "/res", dir.path + "/docs", dir.path + "/tmp");
   app::IoUtils io(files);
@@ -129,8 +133,11 @@ void runMoves(benchmark::State& st, bool newMode, bool formsWord, bool toDisk = 
 
     const auto t0 = std::chrono::steady_clock::now();
     const bool dropped = table.drop(finder, moved, row, col);
+    if (until == Until::Durable) files.flushWrites();
     const auto t1 = std::chrono::steady_clock::now();
     st.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+    // The next drop starts with the writer idle, as a player's next move would find it.
+    files.flushWrites();
     if (!dropped || state.blocks.size() != (formsWord ? 19u : 20u)) {
       st.SkipWithError("the drop did not do what the level expects");
       break;
@@ -148,12 +155,17 @@ void BM_DropIdle(benchmark::State& st) {
   runMoves(st, true, false);
 }
 
+// The same joining move, until its snapshot is on the disk.
+void BM_DropFindsWordUntilDurable(benchmark::State& st) {
+  runMoves(st, true, true, true, Until::Durable);
+}
+
 // The same joining move with the snapshot encoded but not written: the game's own share.
 void BM_DropFindsWordNoDisk(benchmark::State& st) {
   runMoves(st, true, true, false);
 }
 
-// The snapshot write alone, for the share of the disk in a joining move: 19 blocks.
+// The snapshot save alone until it is on the disk, for the share of the disk: 19 blocks.
 void BM_SnapshotWrite(benchmark::State& st) {
   Folder dir;
   platform::Files files(dir.path + "/res", dir.path + "/docs", dir.path + "/tmp");
@@ -166,6 +178,7 @@ void BM_SnapshotWrite(benchmark::State& st) {
   for (auto _ : st) {
     const auto t0 = std::chrono::steady_clock::now();
     progress.saveStatus(state);
+    files.flushWrites();
     const auto t1 = std::chrono::steady_clock::now();
     st.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
   }
@@ -183,6 +196,7 @@ void BM_SnapshotWrite(benchmark::State& st) {
       ->ReportAggregatesOnly(true)
 MOVE_BENCH(BM_DropFindsWordNewMode);
 MOVE_BENCH(BM_DropFindsWordOldMode);
+MOVE_BENCH(BM_DropFindsWordUntilDurable);
 MOVE_BENCH(BM_DropIdle);
 MOVE_BENCH(BM_DropFindsWordNoDisk);
 MOVE_BENCH(BM_SnapshotWrite);

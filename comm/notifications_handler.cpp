@@ -87,7 +87,8 @@ void NotificationsHandler::releaseCheck(const Json& msg) {
     if (button != 2) return;
     const std::string link = config_.getString(app::conf::appPageLinkKey);
     if (link.empty() || link == "xxx") return;
-    native_.openUrl(link);
+    if (openLink_) openLink_(link);
+    else native_.openUrl(link);
   });
 }
 

@@ -4,6 +4,7 @@
 // a phone's system would hold), and those whose time passed while the game was closed are
 // dropped when the game starts again. A "new release" message offers the update in an alert.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -45,6 +46,9 @@ class NotificationsHandler {
   // The scheduled notifications, each {"id", "fireAt" (seconds since the epoch), and the options}.
   const platform::Json& scheduled() const { return scheduled_; }
 
+  // The game's link opener, once it is loaded; until then links go to the platform's opener.
+  void setLinkOpener(std::function<bool(const std::string&)> open) { openLink_ = std::move(open); }
+
  private:
   void releaseCheck(const platform::Json& msg);
   void dropPast();
@@ -55,6 +59,7 @@ class NotificationsHandler {
   engine::Native& native_;
   const app::Configuration& config_;
   std::optional<double> installed_;
+  std::function<bool(const std::string&)> openLink_;
   platform::Json scheduled_ = platform::Json::array();
   std::int64_t nextId_ = 1;
 };

@@ -14,6 +14,7 @@ std::unique_ptr<engine::Backend> makeBackend(const LaunchOptions& opts) {
   b.pixelWidth = opts.screenW;
   b.pixelHeight = opts.screenH;
   b.renderer = opts.renderer;
+  b.sound = !opts.headless || opts.sound;
   auto sdl = std::make_unique<engine::sdl::SdlBackend>(b);
   if (sdl->ok()) return sdl;
   // No video at all (no display, no renderer): the game still runs, drawing nothing.

@@ -86,6 +86,8 @@ int main(int argc, char** argv) {
   eopts.contentWidth = content.width;
   eopts.contentHeight = content.height;
   eopts.seed = opts.seed.value_or(1);
+  eopts.skipFrames = opts.skipFrames;
+  eopts.reportFirstFrame = opts.reportFirstFrame;
   platform::Files files = platform::Files::desktop(opts.resDir, opts.dataDir, opts.tmpDir);
   engine::Engine eng(desktop::makeBackend(opts), std::move(files), eopts);
   engine::sdl::SdlNative native(systemFacts(facts, opts), opts.headless);

@@ -5,6 +5,7 @@
 #include "app/configuration.h"
 #include "app/event_recorder.h"
 #include "engine/core/native.h"
+#include "screens/link_opener.h"
 #include "screens/popup_dialog.h"
 
 namespace velkoro::economy {
@@ -38,7 +39,7 @@ void AppRater::answered(std::string_view answer) {
   } else if (answer == "positive") {
     ctx_.recorder->record(app_rater::acceptEvent);
     const std::string page = ctx_.config->getString(app::conf::appRatingPageKey);
-    if (!page.empty() && page != "xxx") ctx_.native->openUrl(page);
+    ctx_.linkOpener->openURL(page);
   }
 }
 

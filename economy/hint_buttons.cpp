@@ -9,6 +9,7 @@
 #include "comm/utils.h"
 #include "economy/hint_store.h"
 #include "engine/text/text_layout.h"
+#include "screens/link_opener.h"
 
 namespace velkoro::economy {
 
@@ -118,14 +119,14 @@ void HintUtils::act(const std::string& k, const ChosenFn& chosen) {
   HintStore& store = *ctx_.hintStore;
   if (k == kind::rate) {
     const std::string page = ctx_.config->getString(app::conf::appRatingPageKey);
-    if (!page.empty() && page != "xxx") ctx_.native->openUrl(page);
+    ctx_.linkOpener->openURL(page);
     if (store.rateTimes() == 0) creditLater(kRateRewardMs);
     store.addRateTime();
     if (chosen) chosen(k, 0);
   } else if (k == kind::share) {
     if (chosen) chosen(k, socialAward());
   } else if (k == kind::follow) {
-    if (auto link = leads_.followLink()) ctx_.native->openUrl(*link);
+    if (auto link = leads_.followLink()) ctx_.linkOpener->openURL(*link);
     if (store.followUsCount() == 0) creditLater(kFollowRewardMs);
     store.addFollowUs();
     if (chosen) chosen(k, 0);

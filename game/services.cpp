@@ -1,22 +1,77 @@
 #include "game/services.h"
 
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <random>
+
 #include "achievements/aches.h"
 #include "achievements/desktop_setup.h"
 #include "achievements/levels_achieve.h"
+#include "ads/banner_networks.h"
+#include "ads/desktop_networks.h"
 #include "ads/desktop_offer_wall.h"
-#include "ads/no_fill_ads.h"
+#include "ads/fullscreen_ads.h"
+#include "ads/video_networks.h"
 #include "app/config_source.h"
 #include "app/configuration.h"
+#include "app/consts.h"
+#include "app/settings.h"
 #include "app/standins.h"
+#include "comm/crash_report.h"
 #include "comm/remote_config_sources.h"
 #include "daily/desktop_standins.h"
 #include "economy/desktop_standins.h"
 #include "economy/hint_store.h"
 #include "economy/wallet.h"
-#include "screens/desktop_standins.h"
+#include "screens/ad_banner.h"
+#include "screens/browser.h"
+#include "screens/logo_promotion.h"
 #include "screens/offer_wall_scene.h"
 
 namespace velkoro::game {
+
+namespace {
+
+// The desktop's simulated ad networks, made once per run for the three mediators that share
+// them. The mediators own them together, so that they go with the run (and before its engine);
+// here they are only found again, by the run's context.
+class DesktopAdNetworks {
+ public:
+  std::shared_ptr<ads::DesktopNetworks> get(app::Context& c) {
+    std::weak_ptr<ads::DesktopNetworks>& known = runs_[&c];
+    if (auto n = known.lock()) return n;
+    auto made = std::make_shared<ads::DesktopNetworks>(*c.engine, *c.device,
+                                                       c.consts->text(app::consts::font));
+    known = made;
+    return made;
+  }
+
+ private:
+  std::map<const app::Context*, std::weak_ptr<ads::DesktopNetworks>> runs_;
+};
+
+// A mediator that keeps the networks it was made over.
+template <class Mediator>
+class Keeping : public Mediator {
+ public:
+  template <class... Args>
+  explicit Keeping(std::shared_ptr<ads::DesktopNetworks> networks, Args&&... args)
+      : Mediator(std::forward<Args>(args)...), networks_(std::move(networks)) {}
+
+ private:
+  std::shared_ptr<ads::DesktopNetworks> networks_;
+};
+
+ads::MediationLog mediationLog(app::Context& c) {
+  return {.crash = [&c](std::string_view line) { c.crash->log(line); },
+          .console =
+              [](std::string_view line) {
+                std::printf("%.*s\n", static_cast<int>(line.size()), line.data());
+              }};
+}
+
+}  // namespace
 
 game::ServiceFactories productionServices() {
   using app::Context;
@@ -26,10 +81,31 @@ game::ServiceFactories productionServices() {
     return std::make_unique<comm::RemoteConfigSources>(
         c, comm::RemoteConfigSources::fromEnvironment());
   };
-  // Stand-in: the desktop has no ad network, so no ad ever fills.
-  f.banner = [](Context&) { return std::make_unique<ads::NoFillAds>(); };
-  f.fullscreen = [](Context&) { return std::make_unique<ads::NoFillAds>(); };
-  f.video = [](Context&) { return std::make_unique<ads::NoFillAds>(); };
+  // The ad mediators over the desktop's simulated networks (each set to fill or fail by its
+  // VELKORO_AD_* variable).
+  auto networks = std::make_shared<DesktopAdNetworks>();
+  f.banner = [networks](Context& c) {
+    auto n = networks->get(c);
+    return std::make_unique<Keeping<ads::BannerNetworks>>(n, n->table(), *c.config, *c.adIds,
+                                                          c.device->isAndroid);
+  };
+  f.fullscreen = [networks](Context& c) {
+    auto n = networks->get(c);
+    ads::PlacementInputs in{.table = n->table(),
+                            .config = *c.config,
+                            .settings = *c.settings,
+                            .ids = *c.adIds,
+                            .isAndroid = c.device->isAndroid,
+                            .random01 = [&c] {
+                              return std::uniform_real_distribution<double>(0,
+                                                                            1)(c.engine->random());
+                            }};
+    return std::make_unique<Keeping<ads::FullscreenAds>>(n, in, *c.settings, mediationLog(c));
+  };
+  f.video = [networks](Context& c) {
+    auto n = networks->get(c);
+    return std::make_unique<Keeping<ads::VideoNetworks>>(n, n->table(), *c.config, mediationLog(c));
+  };
   // The desktop's own offer wall, with a screen of its offers (start-up makes it on Android
   // only, the imitated one included).
   f.offerWall = [](Context& c) {
@@ -39,7 +115,9 @@ game::ServiceFactories productionServices() {
   // The coins live in their masked store, so a run's earnings are there on the next run.
   f.wallet = [](Context& c) { return std::make_unique<economy::CoinsManager>(c); };
   // The saved hint and the shop's counters live in the settings.
-  f.hintStore = [](Context& c) { return std::make_unique<economy::SettingsHintStore>(*c.settings); };
+  f.hintStore = [](Context& c) {
+    return std::make_unique<economy::SettingsHintStore>(*c.settings);
+  };
   // Stand-in: no time server is wired yet, so the clock never synchronises.
   f.clock = [](Context&) { return std::make_unique<app::OfflineClock>(); };
   // Stand-in: the daily puzzle module has not landed; no daily puzzle is ever there.
@@ -57,15 +135,18 @@ game::ServiceFactories productionServices() {
   };
   // The desktop's own game service, with its sign-in dialog and screens drawn by the game.
   f.gameService = [](Context& c) { return achievements::desktopGameService(c); };
-  // Stand-ins: sharing, coupons, the maker's tag and the games banner have not landed.
+  // Stand-ins: sharing and coupons have not landed.
   f.shareDialog = [](Context& c) {
     return std::make_unique<economy::LoggedShareDialog>(
         c.config->getString(app::conf::developerPageURL));
   };
   f.couponForm = [](Context&) { return std::make_unique<economy::LoggedCouponForm>(); };
-  f.makersTag = [](Context&) { return std::make_unique<screens::QuietMakersTag>(); };
-  f.gamesBanner = [](Context&) { return std::make_unique<screens::NoGamesBanner>(); };
-  f.linkOpener = [](Context& c) { return std::make_unique<screens::NativeLinkOpener>(*c.native); };
+  // The maker's tag with its promotions, the games banner and the one link opener.
+  f.makersTag = [](Context& c) { return std::make_unique<screens::LogoPromotion>(c); };
+  f.gamesBanner = [](Context& c) { return std::make_unique<screens::AdBanner>(c); };
+  f.linkOpener = [](Context& c) {
+    return std::make_unique<screens::Browser>(*c.native, *c.share, *c.device);
+  };
   // The desktop has no push service: push stays absent (start-up never asks in the simulator).
   return f;
 }

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "ads/network_ids.h"
 #include "app/colors.h"
 #include "app/configuration.h"
 #include "app/consts.h"
@@ -27,9 +28,6 @@ using namespace velkoro::app;
 
 namespace {
 
-// Deployment values of the offer-wall account.
-constexpr const char* kOfferWallAppId = "velkoro-and";
-constexpr const char* kOfferWallToken = "velkoro-offers";
 constexpr const char* kPushAlertTitle = "برنقوز";
 
 // Every service a run has is made by its factory (game/services.cpp); one missing is a wiring
@@ -54,6 +52,7 @@ struct Startup::Owned {
   std::unique_ptr<comm::Analytics> analytics;
   std::unique_ptr<EventRecorder> recorder;
   std::unique_ptr<Sounds> sounds;
+  std::unique_ptr<ads::NetworkIds> adIds;
   std::unique_ptr<ads::BannerMediator> banner;
   std::unique_ptr<ads::FullscreenMediator> fullscreen;
   std::unique_ptr<ads::OfferWall> offerWall;
@@ -147,6 +146,9 @@ void Startup::loadServices() {
   c.sounds = o.sounds.get();
   o.colors = std::make_unique<Colors>();
   c.colors = o.colors.get();
+  o.adIds = std::make_unique<ads::NetworkIds>(ads::NetworkIds::load(
+      eng.files(), o.device->isiOS, o.device->is_iPad || o.device->isAndroidTablet));
+  c.adIds = o.adIds.get();
   o.banner = make(factories_.banner, c, "banner");
   c.banner = o.banner.get();
   o.fullscreen = make(factories_.fullscreen, c, "fullscreen");
@@ -216,6 +218,8 @@ void Startup::loadServices() {
   c.gamesBanner = o.gamesBanner.get();
   o.linkOpener = make(factories_.linkOpener, c, "linkOpener");
   c.linkOpener = o.linkOpener.get();
+  o.notifications->setLinkOpener(
+      [opener = o.linkOpener.get()](const std::string& link) { return opener->openURL(link); });
 }
 
 bool Startup::run() {
@@ -374,7 +378,7 @@ void Startup::onAppEvent(engine::AppEventType type) {
       c.video->resume();
       c.banner->resume();
       c.fullscreen->resume();
-      if (c.offerWall) c.offerWall->configure(kOfferWallAppId, kOfferWallToken);
+      if (c.offerWall) c.offerWall->configure(c.adIds->offerWallAppId, c.adIds->offerWallToken);
       entranceAdCheck();
       consecutiveDays();
       dailyAnnouncement();

@@ -18,6 +18,8 @@
 #include "level/bubbles.h"
 #include "level/level_screen.h"
 #include "puzzle/controller.h"
+#include "screens/games_banner.h"
+#include "screens/makers_tag.h"
 #include "screens/tada.h"
 
 namespace velkoro::level {
@@ -315,6 +317,18 @@ void LevelCompletionFlow::goOnInPlace(LevelScreen& scene, bool dailyTap, const J
     (*me)->ready_ = false;
     sp->playInPlace(next);
   });
+}
+
+// ---- the maker's tag and games ----
+
+void CompletionExtras::hideMakersTag() { ctx_.makersTag->hide(); }
+
+void CompletionExtras::showGamesBanner(LevelScreen& scene, const GamesBannerRequest& banner) {
+  ctx_.gamesBanner->show(&scene.layer(), {.x = banner.x,
+                                          .y = banner.y,
+                                          .height = banner.height,
+                                          .showAfter = banner.showDelayMs,
+                                          .hideAfter = banner.hideAfterMs});
 }
 
 // ---- past the last level ----

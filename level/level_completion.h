@@ -119,6 +119,9 @@ class CompletionExtras : public PlainExtras {
 
   explicit CompletionExtras(app::Context& ctx) : ctx_(ctx) {}
   void showGameCompleted(LevelScreen& scene, const std::string& title) override;
+  // The maker's tag slides away from the level screen; the games banner comes in its layer.
+  void hideMakersTag() override;
+  void showGamesBanner(LevelScreen& scene, const GamesBannerRequest& banner) override;
 
  private:
   app::Context& ctx_;

@@ -120,6 +120,7 @@ void LevelFooter::createFooter() {
 }
 
 void LevelFooter::show(int64_t delay, int64_t time) {
+  shown_ = true;
   engine::Tweens& tw = ctx_.engine->tweens();
   tw.cancel(footerGroup.get());
   tw.to(footerGroup, {.props = {{Prop::Y, restingY()}},
@@ -138,7 +139,19 @@ void LevelFooter::show(int64_t delay, int64_t time) {
   if (skipOffered_ && !ctx_.settings->getBool(app::settings::skipExplained)) explainSkip();
 }
 
+void LevelFooter::setBannerAdHeight(double height) {
+  if (options_.bannerAdHeight == height) return;
+  options_.bannerAdHeight = height;
+  if (!shown_ || !footerGroup) return;
+  engine::Tweens& tw = ctx_.engine->tweens();
+  tw.cancel(footerGroup.get());
+  tw.to(footerGroup, {.props = {{Prop::Y, restingY()}},
+                      .time = kRoomChangeMs,
+                      .easing = engine::easing::inOutSine});
+}
+
 void LevelFooter::hide(int64_t delay, int64_t time) {
+  shown_ = false;
   engine::Tweens& tw = ctx_.engine->tweens();
   tw.cancel(footerGroup.get());
   tw.to(footerGroup, {.props = {{Prop::Y, hiddenY()}},

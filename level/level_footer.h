@@ -45,6 +45,7 @@ class LevelFooter {
  public:
   static constexpr double kHeight = 160;  // bannerHeight
   static constexpr double kHiddenBelow = 300;
+  static constexpr int64_t kRoomChangeMs = 300;
   static constexpr const char* kRestartIcon = "res/ui/bttn_restart.png";
   static constexpr const char* kSkipIcon = "res/ui/bttn_forward.png";
   static constexpr const char* kFriendIcon = "res/ui/bttn_friend.png";
@@ -72,6 +73,9 @@ class LevelFooter {
   void show(int64_t delay, int64_t time);
   // Slides below the screen.
   void hide(int64_t delay, int64_t time);
+  // The room kept for the ad banner under the footer changed (a banner that no network had
+  // gives its room back): a footer shown, or on its way, goes to its new resting place.
+  void setBannerAdHeight(double height);
   bool skipOffered() const { return skipOffered_; }
 
   // The taps of the buttons.
@@ -95,6 +99,7 @@ class LevelFooter {
     std::shared_ptr<engine::ImageObject> circle, icon;
   };
   void createFooter();
+  bool shown_ = false;
   Button makeButton(const char* icon, std::string_view colour, double x);
   void explainSkip();
   void skipButtonBack();

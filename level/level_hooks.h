@@ -1,11 +1,10 @@
 #pragma once
 // The pieces of a level that other modules bring to the level screen: the intro, the training
 // demonstration and the skip dialog, the completion, the level timer, the hints, the
-// game-completed dialog, the reminders, the daily and maker's tags, the offer wall and the ad
-// banner's height. The screen calls them only through these interfaces, and they see the screen
-// only through LevelScreen (level/level_screen.h). Each has a plain default (defaultLevelHooks)
-// so that a level plays from its first block to its last join, and on to the next level, before
-// the module behind it exists.
+// game-completed dialog, the reminders, the daily and maker's tags and the offer wall. The screen
+// calls them only through these interfaces, and they see the screen only through LevelScreen
+// (level/level_screen.h). Each has a plain default (defaultLevelHooks) so that a level plays from
+// its first block to its last join, and on to the next level, before the module behind it exists.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -91,8 +90,6 @@ class LevelExtras {
   virtual void scheduleWordReminder(LevelScreen& scene, const std::string& word) = 0;
   virtual void scheduleDailyReminders(LevelScreen& scene) = 0;
   virtual void hideMakersTag() = 0;
-  // Android: the banner's height in device pixels (0 when unknown).
-  virtual double bannerHeightPixels() = 0;
   // The games banner; nothing until it exists.
   virtual void showGamesBanner(LevelScreen& /*scene*/, const GamesBannerRequest& /*banner*/) {}
   // The next-level return reminder, when return reminders are wanted.
@@ -150,7 +147,6 @@ class PlainExtras : public LevelExtras {
   void scheduleWordReminder(LevelScreen&, const std::string&) override {}
   void scheduleDailyReminders(LevelScreen&) override {}
   void hideMakersTag() override {}
-  double bannerHeightPixels() override { return 0; }
 };
 
 }  // namespace velkoro::level

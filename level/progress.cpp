@@ -124,7 +124,10 @@ std::optional<Json> restoreRecord(const Json* saved, const Json& puzzle) {
   return out;
 }
 
-Progress::Progress(app::IoUtils& io) : store_(io, std::string(progress::fileName)) {}
+// The snapshot is written after every join: the move handler hands it to the background writer
+// instead of waiting for the disk.
+Progress::Progress(app::IoUtils& io)
+    : store_(io, std::string(progress::fileName), app::Writes::Behind) {}
 
 std::optional<Json> Progress::loadLevel(std::string_view key) const {
   Json v = store_.get(key);

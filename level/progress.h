@@ -50,7 +50,8 @@ class Progress {
   std::optional<platform::Json> loadLevel(std::int64_t level) const {
     return loadLevel(progressKey(false, level));
   }
-  // Stores the record under the key and writes the file at once; nothing removes the entry.
+  // Stores the record under the key and writes the file (encoded at once, written and synced by
+  // the background writer, see app::Writes::Behind); nothing removes the entry.
   void saveLevel(std::string_view key, const std::optional<platform::Json>& record);
   void saveLevel(std::int64_t level, const std::optional<platform::Json>& record) {
     saveLevel(progressKey(false, level), record);

@@ -110,8 +110,9 @@ void SceneLevel::setDaily(const std::string& dailyId) {
 void SceneLevel::create(const nlohmann::json& params) {
   readParams(params.is_object() ? params : Json::object());
   toShowAd_ = showsAds(*ctx_.device, *ctx_.config);
-  bannerAdHeight_ = bannerRoom(toShowAd_, *ctx_.device, hooks_.extras->bannerHeightPixels(),
-                               eng_.display().area().height);
+  bannerAdHeight_ =
+      bannerRoom(toShowAd_, *ctx_.device, ctx_.banner->getHeightInPixels().value_or(0),
+                 eng_.display().area().height);
 
   bubbles_ = std::make_unique<Bubbles>(ctx_);
   header_ = std::make_unique<LevelHeader>(ctx_, view(), *bubbles_);
@@ -140,7 +141,18 @@ void SceneLevel::create(const nlohmann::json& params) {
   };
   fo.levelCompleted = [this] { hooks_.completion->levelCompleted(*this, false); };
   footer_ = std::make_unique<LevelFooter>(ctx_, view(), *header_, *bubbles_, std::move(fo));
+  ctx_.banner->setStateListener([this, alive = std::weak_ptr<bool>(alive_)](ads::BannerState s) {
+    if (!alive.expired() && s == ads::BannerState::NoFill) giveBackBannerRoom();
+  });
   showQuestion();
+  // Refused before this screen asked (the banner stays refused until the menu hides it).
+  if (ctx_.banner->state() == ads::BannerState::NoFill) giveBackBannerRoom();
+}
+
+void SceneLevel::giveBackBannerRoom() {
+  if (bannerAdHeight_ == 0) return;
+  bannerAdHeight_ = 0;
+  if (footer_) footer_->setBannerAdHeight(0);
 }
 
 bool SceneLevel::showQuestion() {
@@ -583,6 +595,7 @@ void SceneLevel::show(engine::Phase phase, const nlohmann::json&) {
 
 void SceneLevel::hide(engine::Phase phase) {
   if (phase == engine::Phase::Will) {
+    ctx_.banner->setStateListener(nullptr);
     eng_.tweens().cancelAll();
     ctx_.dailyTag->remove();
     cancelLevelTimers();

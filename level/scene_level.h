@@ -166,6 +166,8 @@ class SceneLevel : public engine::Scene, public LevelScreen {
   void onCoinsChanged(const engine::BusEvent& e);
   bool onDebugKey(const engine::KeyEvent& e);
   void cancelLevelTimers();
+  // No network had a banner: its room under the footer is given back to the screen.
+  void giveBackBannerRoom();
 
   app::Context& ctx_;
   engine::Engine& eng_;
@@ -191,6 +193,8 @@ class SceneLevel : public engine::Scene, public LevelScreen {
   bool newGameMode_ = true;
   bool toShowAd_ = false;
   double bannerAdHeight_ = 0;
+  // Tells the banner's listener whether the screen is still there.
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 
   // The play.
   LevelState state_;

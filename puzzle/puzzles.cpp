@@ -4,7 +4,6 @@
 #include <charconv>
 #include <cmath>
 #include <fstream>
-#include <sstream>
 #include <utility>
 
 namespace velkoro::puzzle {
@@ -219,14 +218,138 @@ SourceLists sourceListsFromJson(const Json& value) {
   return {objectsOf(value, "words"), objectsOf(value, "imageClues"), objectsOf(value, "images")};
 }
 
+namespace {
+
+// Reads the catalogue file straight into its three lists: each record of "words", "imageClues"
+// and "images" is built where it stays, and everything else is passed over, so no tree of the
+// whole file is built, copied from and freed. The result is what sourceListsFromJson gives for
+// the parsed file (the last of repeated keys wins; entries that are no records are dropped).
+// The file is held to the limits of the JSON reader of outside data, as it was when it was
+// parsed whole: nested deeper or holding more values, it is refused.
+class SourceListsReader : public nlohmann::json_sax<Json> {
+ public:
+  SourceLists lists;
+
+  bool null() override { return value(Json()); }
+  bool boolean(bool v) override { return value(Json(v)); }
+  bool number_integer(number_integer_t v) override { return value(Json(v)); }
+  bool number_unsigned(number_unsigned_t v) override { return value(Json(v)); }
+  bool number_float(number_float_t v, const string_t&) override { return value(Json(v)); }
+  bool string(string_t& v) override { return value(Json(std::move(v))); }
+  bool binary(binary_t&) override { return true; }  // JSON text has none
+
+  bool start_object(std::size_t) override {
+    if (!counted() || depth_ >= limits_.maxDepth) return false;
+    if (depth_++ == 0) return true;  // the file's own object
+    return open(Json::object());
+  }
+  bool key(string_t& k) override {
+    if (depth_ == 1) {
+      target_ = k == "words"        ? &lists.words
+                : k == "imageClues" ? &lists.imageClues
+                : k == "images"     ? &lists.images
+                                    : nullptr;
+      // A repeated key stands for its last value, as in the parsed file.
+      if (target_) target_->clear();
+      listOpen_ = false;
+    } else if (!stack_.empty()) {
+      key_ = std::move(k);
+    }
+    return true;
+  }
+  bool end_object() override { return close(); }
+  bool start_array(std::size_t) override {
+    if (!counted() || depth_ >= limits_.maxDepth) return false;
+    ++depth_;
+    if (depth_ == 2 && target_ && !listOpen_) {
+      listOpen_ = true;  // the list itself: its elements are the records
+      return true;
+    }
+    return open(Json::array());
+  }
+  bool end_array() override { return close(); }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+    return false;
+  }
+
+ private:
+  bool counted() { return ++values_ <= limits_.maxValues; }
+  // A scalar or a finished container in its place: inside a record under construction, or as
+  // an element of one of the lists.
+  bool value(Json v) {
+    if (!counted()) return false;
+    if (!stack_.empty()) {
+      Json& parent = *stack_.back();
+      if (parent.is_object())
+        parent[key_] = std::move(v);
+      else
+        parent.push_back(std::move(v));
+    }
+    return true;  // a list element that is no record, or a value outside the lists
+  }
+  bool open(Json container) {
+    if (stack_.empty()) {
+      // Depth 3 inside one of the lists: a new element; anything else is passed over.
+      if (!(depth_ == 3 && target_ && listOpen_)) {
+        ++skipped_;
+        return true;
+      }
+      current_ = std::move(container);
+      stack_.push_back(&current_);
+      return true;
+    }
+    Json& parent = *stack_.back();
+    Json* child = nullptr;
+    if (parent.is_object()) {
+      child = &(parent[key_] = std::move(container));
+    } else {
+      parent.push_back(std::move(container));
+      child = &parent.back();
+    }
+    stack_.push_back(child);
+    return true;
+  }
+  bool close() {
+    --depth_;
+    if (!stack_.empty()) {
+      stack_.pop_back();
+      if (stack_.empty() && current_.is_object()) target_->push_back(std::move(current_));
+      return true;
+    }
+    if (skipped_ > 0) {
+      --skipped_;
+    } else if (depth_ == 1) {
+      listOpen_ = false;  // a list ends (or the value of another key)
+    }
+    return true;
+  }
+
+  const platform::JsonLimits limits_;
+  std::size_t values_ = 0;
+  int depth_ = 0;
+  std::vector<Json>* target_ = nullptr;  // the list whose key was read last, at the top
+  bool listOpen_ = false;
+  int skipped_ = 0;           // containers passed over, still open
+  std::vector<Json*> stack_;  // the record under construction, outermost first
+  Json current_;
+  string_t key_;
+};
+
+}  // namespace
+
 std::optional<SourceLists> loadSourceLists(const std::string& resourceDir) {
-  std::ifstream in(resourceDir + "/data/puzzles.json", std::ios::binary);
+  std::ifstream in(resourceDir + "/data/puzzles.json", std::ios::binary | std::ios::ate);
   if (!in) return std::nullopt;
-  std::ostringstream text;
-  text << in.rdbuf();
-  auto value = platform::parse(text.str());
-  if (!value) return std::nullopt;
-  return sourceListsFromJson(*value);
+  const std::streamoff size = in.tellg();
+  if (size < 0 || static_cast<std::size_t>(size) > platform::JsonLimits{}.maxBytes) {
+    return std::nullopt;
+  }
+  std::string text(static_cast<std::size_t>(size), '\0');
+  in.seekg(0);
+  if (!in.read(text.data(), static_cast<std::streamsize>(text.size()))) return std::nullopt;
+  SourceListsReader reader;
+  if (!Json::sax_parse(text, &reader)) return std::nullopt;
+  return std::move(reader.lists);
 }
 
 }  // namespace velkoro::puzzle

@@ -109,7 +109,7 @@ std::shared_ptr<engine::Group> renderPackRow(app::Context& ctx, puzzle::PackInfo
 
 std::shared_ptr<engine::Group> renderPromotionRow(app::Context& ctx, const PromotedGame& game,
                                                   engine::Group& row, double y) {
-  if (game.name.empty()) return nullptr;
+  if (game.getName().empty()) return nullptr;
   engine::Display& d = ctx.engine->display();
   const double W = d.area().width, s = W / 800, w = 0.9 * W;
   auto g = d.newGroup(&row);
@@ -118,17 +118,18 @@ std::shared_ptr<engine::Group> renderPromotionRow(app::Context& ctx, const Promo
   g->y = y;
   rowBackground(ctx, *g, 0, 0, w, 0.8);
   const double size = 0.76 * 165;
-  if (!game.icon.empty()) {
-    if (auto icon = d.newImageRect(g.get(), game.icon, size, size, game.iconFolder)) {
-      icon->name = "promotionIcon";
-      icon->x = -w / 2 + 74 * s;
-      if (auto m = d.newMask(kPackMask)) {
-        icon->mask = *m;
-        icon->mask->xScale = icon->mask->yScale = size / kPackMaskSize;
-      }
+  auto icon = ctx.gamesBanner->getGameIcon(*g, game, size);
+  icon->name = "promotionIcon";
+  icon->x = -w / 2 + 74 * s;
+  // The round mask goes on the picture itself.
+  for (const auto& child : icon->children()) {
+    if (child->kind() != engine::Kind::Image) continue;
+    if (auto m = d.newMask(kPackMask)) {
+      child->mask = *m;
+      child->mask->xScale = child->mask->yScale = size / kPackMaskSize;
     }
   }
-  auto name = d.newText(g.get(), game.name, 0, 0,
+  auto name = d.newText(g.get(), game.getName(), 0, 0,
                         style(ctx, app::consts::rounded1, 52, w - 30 * s, boxAlign(*ctx.device)));
   name->name = "promotionName";
   name->fill = ctx.colors->toRGB(app::colors::darkBlue);

@@ -152,12 +152,7 @@ void SceneLevels::renderRow(engine::RowRenderEvent& e) {
   if (kind == "level") {
     renderLevel(e.row, e.height, e.params.value("position", 0));
   } else if (kind == "banner") {
-    ctx_.gamesBanner->show(e.row, {.height = 0,
-                                   .delay = 0,
-                                   .hideLater = false,
-                                   .x = e.width / 2,
-                                   .y = e.height / 2 + 60,
-                                   .fromBottom = true});
+    ctx_.gamesBanner->show(&e.row, {.x = e.width / 2, .y = e.height / 2 + 60, .height = 0});
   }
 }
 

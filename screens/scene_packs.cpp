@@ -138,12 +138,7 @@ void ScenePacks::renderRow(engine::RowRenderEvent& e) {
     if (it->second) renderPromotionRow(ctx_, *it->second, e.row, e.height / 2);
   } else if (kind == "banner") {
     renderBannerTitle(ctx_, e.row, 60);
-    ctx_.gamesBanner->show(e.row, {.height = 0,
-                                   .delay = 0,
-                                   .hideLater = false,
-                                   .x = e.width / 2,
-                                   .y = e.height / 2 + 60,
-                                   .fromBottom = true});
+    ctx_.gamesBanner->show(&e.row, {.x = e.width / 2, .y = e.height / 2 + 60, .height = 0});
   }
 }
 
@@ -154,8 +149,8 @@ void ScenePacks::rowTouched(engine::RowTouchEvent& e) {
     packTapped(e.params.value("num", 0));
   } else if (kind == "promo") {
     auto it = promotions_.find(e.index);
-    if (it != promotions_.end() && it->second && !it->second->link.empty())
-      ctx_.native->openUrl(it->second->link);
+    if (it != promotions_.end() && it->second)
+      ctx_.linkOpener->openURL(ctx_.gamesBanner->getLink(it->second->id));
   }
 }
 

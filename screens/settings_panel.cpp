@@ -93,12 +93,12 @@ void showSettingsPanel(app::Context& ctx, SignedInThen signedInThen) {
 
   settingsButton(ctx, *content, left, y, "res/ui/bttn_mirvane.png", app::colors::green, "تابعنا",
                  40, [c] {
-                   c->linkOpener->open(c->shareDialog->getMyNetworkLink());
+                   c->linkOpener->openURL(c->shareDialog->getMyNetworkLink());
                    c->aches->followTapped();
                  });
   settingsButton(ctx, *content, right, y, "res/ui/bttn_other_games.png", app::colors::red,
                  "العابنا", 40,
-                 [c] { c->native->openUrl(c->config->getString(conf::developerPageURL)); });
+                 [c] { c->linkOpener->openURL(c->config->getString(conf::developerPageURL)); });
   ++rows;
 
   if (!ctx.utils->withReviewGuy(2)) {

@@ -49,6 +49,9 @@ struct BackendOptions {
   int pixelWidth = 900, pixelHeight = 1600;
   std::string title = "velkoro";
   std::string renderer;  // empty: the best available ("opengles2", "opengl", "software")
+  // Whether sounds go to the sound device; without, SDL's dummy driver takes them (headless runs
+  // unless asked), so a run opens no device and nothing waits for one.
+  bool sound = true;
 };
 
 class Backend {
@@ -68,6 +71,8 @@ class Backend {
   virtual SoundPlayer& sound() = 0;
   virtual int pixelWidth() const = 0;
   virtual int pixelHeight() const = 0;
+  // Waits until the renderer has finished the last frame (a renderer may queue frames).
+  virtual void finish() {}
 };
 
 // Draws nothing; remembers the sounds it was asked to play. Unit tests use it.

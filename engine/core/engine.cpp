@@ -27,6 +27,7 @@ Engine::~Engine() {
   scenes_.reset();
   tweens_.cancelAll();
   timers_.cancelAll();
+  files_.flushWrites();
 }
 
 uint64_t Engine::addFrameListener(std::function<void(int64_t)> fn) {
@@ -51,6 +52,9 @@ void Engine::appEvent(AppEventType t) {
   }
   auto listeners = appListeners_;
   for (auto& l : listeners) l.fn(t);
+  // A suspended app may be killed without another word, and a quitting one is about to end:
+  // what the background writer still holds (and what the listeners just saved) goes to disk now.
+  if (t == AppEventType::Suspend || t == AppEventType::Exit) files_.flushWrites();
 }
 
 void Engine::resize(int pw, int ph) {
@@ -121,15 +125,33 @@ void Engine::update(int64_t dt, bool render) {
   }
   scenes_->applyPending();
   if (render) {
-    backend_->render(display_->stage(), display_->area());
-    for (auto& path : screenshots_) {
-      if (!backend_->saveScreenshot(path)) {
-        std::fprintf(stderr, "screenshot: could not write %s\n", path.c_str());
-        ++failedScreenshots_;
-      }
-    }
-    screenshots_.clear();
+    lastDrawn_ = !opts_.skipFrames || drawNext_ || !screenshots_.empty();
+    drawNext_ = false;
+    if (lastDrawn_) draw();
   }
+}
+
+void Engine::draw() {
+  backend_->render(display_->stage(), display_->area());
+  if (!drawnOnce_) {
+    drawnOnce_ = true;
+    if (opts_.reportFirstFrame) {
+      backend_->finish();
+      const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                          std::chrono::steady_clock::now().time_since_epoch())
+                          .count();
+      std::printf("first frame: %s %lld\n", scenes_->currentName().c_str(),
+                  static_cast<long long>(ns));
+      std::fflush(stdout);
+    }
+  }
+  for (auto& path : screenshots_) {
+    if (!backend_->saveScreenshot(path)) {
+      std::fprintf(stderr, "screenshot: could not write %s\n", path.c_str());
+      ++failedScreenshots_;
+    }
+  }
+  screenshots_.clear();
 }
 
 void Engine::frame() {
@@ -167,8 +189,12 @@ void Engine::run(int64_t limitMs) {
         gameStart = clock_.now();
       }
     }
+    // Skipping frames, the last one before the limit is still drawn: it is the run's result.
+    if (end >= 0 && GameClock::frameTime(clock_.frame() + 2) > end) drawNext_ = true;
     frame();
   }
+  // A run that quit shows the state it quit in.
+  if (opts_.skipFrames && quit_ && !lastDrawn_) draw();
   if (end >= 0 && clock_.now() < end && !quit_) advance(end - clock_.now());
 }
 

@@ -29,6 +29,13 @@ struct EngineOptions {
   // Headless runs wait for answers to HTTP requests before moving game time on, so that an
   // answer always lands at the same game time.
   bool holdTimeForHttp = true;
+  // Draws only the frames that are looked at: those a screenshot is asked for and the last one
+  // of a run with a time limit (or the state it quit in). Game time, input and every rule run as
+  // always; for tools that replay long scripts and read the saved state, not the frames.
+  bool skipFrames = false;
+  // Prints "first frame: <scene> <ns>" on stdout once the first frame is drawn and finished, ns
+  // on the system's monotonic clock: a benchmark's cold start ends there.
+  bool reportFirstFrame = false;
 };
 
 class Engine {
@@ -82,6 +89,7 @@ class Engine {
 
  private:
   void update(int64_t dt, bool render);
+  void draw();
   void resize(int pw, int ph);
 
   EngineOptions opts_;
@@ -110,6 +118,9 @@ class Engine {
   uint64_t nextId_ = 0;
   bool started_ = false;
   bool quit_ = false;
+  bool drawNext_ = false;   // skipFrames: the coming frame is drawn
+  bool lastDrawn_ = false;  // skipFrames: the last frame was drawn
+  bool drawnOnce_ = false;
   std::vector<std::string> screenshots_;
   int failedScreenshots_ = 0;
   std::vector<RawEvent> events_;

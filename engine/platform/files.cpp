@@ -1,9 +1,12 @@
 #include "engine/platform/files.h"
 
+#include "engine/platform/background_writer.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
@@ -30,10 +33,10 @@ std::string envOr(const char* name, const char* homeSuffix) {
 #define VELKORO_DEFAULT_RES_DIR "res"
 #endif
 
-WriteStepHook gWriteStepHook = nullptr;
+std::atomic<WriteStepHook> gWriteStepHook = nullptr;
 
-void step(WriteStep s, const std::string& target) {
-  if (gWriteStepHook) gWriteStepHook(s, target);
+void step(WriteStep s, const std::string& target, std::string_view data = {}) {
+  if (WriteStepHook hook = gWriteStepHook.load()) hook(s, target, data);
 }
 
 }  // namespace
@@ -77,7 +80,7 @@ bool AtomicFileWriter::open(const std::string& fullPath) {
 
 bool AtomicFileWriter::append(std::string_view data) {
   if (file_ == nullptr || failed_) return false;
-  if (!data.empty()) step(WriteStep::Write, target_);
+  if (!data.empty()) step(WriteStep::Write, target_, data);
   if (!data.empty() && std::fwrite(data.data(), 1, data.size(), file_) != data.size()) {
     failed_ = true;
   }
@@ -96,7 +99,7 @@ bool AtomicFileWriter::commit() {
   // The new content reaches the disk before the rename, so the file is always either the old
   // whole table or the new one. The directory itself is not synced: after a power cut the last
   // rename may be lost and the previous version read, which the game takes in its stride, and
-  // that second sync would double the cost of every save a move makes.
+  // that second sync would double the time until a move's snapshot is on the disk.
   if (!ok) ::unlink(temp_.c_str());
   temp_.clear();
   target_.clear();
@@ -120,7 +123,8 @@ bool writeFileAtomic(const std::string& fullPath, std::string_view data) {
 Files::Files(std::string resources, std::string documents, std::string temporary)
     : resources_(std::move(resources)),
       documents_(std::move(documents)),
-      temporary_(std::move(temporary)) {
+      temporary_(std::move(temporary)),
+      writer_(std::make_shared<BackgroundWriter>()) {
   std::error_code ec;
   fs::create_directories(documents_, ec);
   fs::create_directories(temporary_, ec);
@@ -167,16 +171,23 @@ std::optional<std::string> Files::path(std::string_view name, Folder folder) con
   return base.back() == '/' ? base + relative : base + '/' + relative;
 }
 
+void Files::settle(const std::string& fullPath) const {
+  if (writer_) writer_->settle(fullPath);
+}
+
 bool Files::exists(std::string_view name, Folder folder) const {
   auto full = path(name, folder);
+  if (!full) return false;
+  settle(*full);
   std::error_code ec;
-  return full && fs::exists(*full, ec);
+  return fs::exists(*full, ec);
 }
 
 std::optional<std::string> Files::read(std::string_view name, Folder folder) const {
   auto full = path(name, folder);
   std::error_code ec;
   // A directory opens as a stream too, and would read as an empty file.
+  if (full) settle(*full);
   if (!full || !fs::is_regular_file(*full, ec)) return std::nullopt;
   std::ifstream in(*full, std::ios::binary);
   if (!in) return std::nullopt;
@@ -189,6 +200,7 @@ FileRead Files::readAtMost(std::string_view name, Folder folder, std::size_t max
   FileRead out;
   auto full = path(name, folder);
   if (!full) return out;
+  settle(*full);
   std::error_code ec;
   const fs::file_status st = fs::status(*full, ec);
   if (st.type() == fs::file_type::not_found) return out;
@@ -222,14 +234,37 @@ FileRead Files::readAtMost(std::string_view name, Folder folder, std::size_t max
 bool Files::write(std::string_view name, Folder folder, std::string_view data) const {
   if (folder == Folder::Resource) return false;
   auto full = path(name, folder);
-  return full && writeFileAtomic(*full, data);
+  if (!full) return false;
+  // A background write still to come would put the older content back over this one.
+  settle(*full);
+  return writeFileAtomic(*full, data);
+}
+
+bool Files::writeLater(std::string_view name, Folder folder, std::string data) const {
+  if (folder == Folder::Resource) return false;
+  auto full = path(name, folder);
+  if (!full) return false;
+  step(WriteStep::HandOver, *full, data);
+  writer_->write(std::move(*full), std::move(data));
+  return true;
+}
+
+void Files::flushWrites() const {
+  if (writer_) writer_->flush();
+}
+
+std::vector<std::string> Files::takeFailedWrites() const {
+  if (!writer_) return {};
+  return writer_->takeFailures();
 }
 
 bool Files::remove(std::string_view name, Folder folder) const {
   if (folder == Folder::Resource) return false;
   auto full = path(name, folder);
+  if (!full) return false;
+  settle(*full);
   std::error_code ec;
-  return full && fs::remove(*full, ec);
+  return fs::remove(*full, ec);
 }
 
 bool Files::rename(std::string_view from, std::string_view to, Folder folder) const {
@@ -237,6 +272,8 @@ bool Files::rename(std::string_view from, std::string_view to, Folder folder) co
   auto src = path(from, folder);
   auto dst = path(to, folder);
   if (!src || !dst) return false;
+  settle(*src);
+  settle(*dst);
   std::error_code ec;
   // An error other than "no such file" gives a type other than not_found.
   if (fs::symlink_status(*dst, ec).type() != fs::file_type::not_found) return false;
@@ -247,6 +284,8 @@ int Files::removeInterruptedWrites(std::string_view name, Folder folder) const {
   if (folder == Folder::Resource) return 0;
   auto full = path(name, folder);
   if (!full) return 0;
+  // A background write of the file under way has a temporary file of the same shape.
+  settle(*full);
   const fs::path target(*full);
   // The writer's temporary name: the target's, ".tmp-" and the six characters mkstemp puts in.
   const std::string prefix = target.filename().string() + ".tmp-";

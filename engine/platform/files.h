@@ -5,9 +5,11 @@
 // from the network pass through the same guard, so none can reach outside its folder.
 #include <cstddef>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace velkoro::platform {
 
@@ -22,13 +24,18 @@ struct FileRead {
   std::string data;  // the whole file when status is Ok
 };
 
-// The steps of an atomic write that reach the disk, in order. A test that kills the process at
-// each step of a run in turn sees what a crash there would leave.
-enum class WriteStep { Write, Sync, Rename };
-// Called just before each step of every atomic write, with the file being written; null (the
-// default) for none. For tests only.
-using WriteStepHook = void (*)(WriteStep step, const std::string& target);
+// The steps of an atomic write that reach the disk, in order, and before them, for a write
+// done on the background writer, the hand-over (which reaches no disk: it tells what the file
+// will hold). A test that kills the process at each step of a run in turn sees what a crash
+// there would leave.
+enum class WriteStep { HandOver, Write, Sync, Rename };
+// Called just before each step of every atomic write, with the file being written and, for a
+// hand-over and a write, the bytes it will hold (empty for the other steps); null (the default)
+// for none. It may be called from the background writer's thread. For tests only.
+using WriteStepHook = void (*)(WriteStep step, const std::string& target, std::string_view data);
 void setWriteStepHook(WriteStepHook hook);
+
+class BackgroundWriter;
 
 // Writes a file so that a reader, or a crash at any moment, sees either the old contents or the new
 // ones, never a mix: the data goes to a temporary file beside the target, is flushed to disk, then
@@ -85,6 +92,17 @@ class Files {
   FileRead readAtMost(std::string_view name, Folder folder, std::size_t maxBytes) const;
   // Atomic, see writeFileAtomic. The resource folder is read-only, as it is on a phone.
   bool write(std::string_view name, Folder folder, std::string_view data) const;
+  // The same write done on the background writer's thread: returns once the data is handed
+  // over (false only for a name that write() would refuse). The file is replaced as atomically
+  // and synced as by write(); reads, existence checks and removals of that file through these
+  // Files (and their copies) wait for it first, so they never see the older content.
+  bool writeLater(std::string_view name, Folder folder, std::string data) const;
+  // Waits until every writeLater so far is on the disk (the app does it when it is suspended or
+  // quits; the last copy of these Files does it when it goes).
+  void flushWrites() const;
+  // The full paths of the writeLater writes that failed since the last call (each failed write
+  // once, in the order they failed; the file then still holds what it held before).
+  std::vector<std::string> takeFailedWrites() const;
   // True when a file was there and has been removed.
   bool remove(std::string_view name, Folder folder) const;
   // Moves `from` to `to` in the same folder (a file or a folder), never over an existing `to`.
@@ -98,9 +116,12 @@ class Files {
   bool writable(Folder folder) const;
 
  private:
+  void settle(const std::string& fullPath) const;
   std::string resources_;
   std::string documents_;
   std::string temporary_;
+  // Shared by copies, so that a copy's reads wait for the original's background writes.
+  std::shared_ptr<BackgroundWriter> writer_;
 };
 
 }  // namespace velkoro::platform

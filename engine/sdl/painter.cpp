@@ -42,6 +42,19 @@ int compositeTexels(double units, double s) {
   return std::max(1, static_cast<int>(std::lround(units * s)));
 }
 
+// Render targets are made in sizes that go up in steps of this many pixels, so that a composite
+// whose picture grows or moves by a pixel (a block dragged about) keeps its texture.
+constexpr int kTargetStep = 32;
+int stepUp(int v) {
+  return (v + kTargetStep - 1) / kTargetStep * kTargetStep;
+}
+
+// Whether two keys differ in nothing but the scale the composite is made at.
+bool sameButScale(CompositeKey a, const CompositeKey& b) {
+  a.scale = b.scale;
+  return a == b;
+}
+
 Bounds box(double x0, double y0, double x1, double y1) {
   Bounds b;
   b.xMin = x0;
@@ -94,6 +107,7 @@ double Painter::pixelScale(const Affine& m) {
 void Painter::draw(const DisplayObject& root, const Affine& toPixels, SDL_Texture* target,
                    int width, int height) {
   ++draws_;
+  rootScale_ = pixelScale(toPixels);
   targets_.clear();
   pushTarget(target, width, height);
   drawObject(root, toPixels, 1.0, 0);
@@ -127,12 +141,17 @@ void Painter::setClip(std::optional<SDL_Rect> clip) {
   SDL_RenderSetClipRect(r_, clip ? &*clip : nullptr);
 }
 
+SDL_Texture* Painter::makeTarget(int w, int h) {
+  ++targetsMade_;
+  return SDL_CreateTexture(r_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
+}
+
 SDL_Texture* Painter::layer(int w, int h, int index) {
   Layers& set = layers_[{w, h}];
   set.lastUse = draws_;
   auto& list = set.list;
   while (static_cast<int>(list.size()) <= index) {
-    SDL_Texture* t = SDL_CreateTexture(r_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
+    SDL_Texture* t = makeTarget(w, h);
     if (!t) return nullptr;
     SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
     list.push_back(t);
@@ -328,22 +347,26 @@ bool Painter::drawMaskedGroup(const Group& g, const Affine& m, double alpha, int
     c.recipe = r;
     ++compositesMade_;
     const int w = area->w, h = area->h;
-    if (!c.tex || c.tex.w != w || c.tex.h != h) {
+    const int tw = stepUp(w), th = stepUp(h);
+    // A texture too small is made anew; one much too large (the group shrank) too.
+    if (!c.tex || c.tex.w < w || c.tex.h < h || c.tex.w > 2 * tw || c.tex.h > 2 * th) {
       if (c.tex.tex) SDL_DestroyTexture(c.tex.tex);
       c.tex = {};
-      SDL_Texture* t =
-          SDL_CreateTexture(r_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
+      SDL_Texture* t = makeTarget(tw, th);
       if (!t) return false;
       SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
-      c.tex = {t, w, h};
+      c.tex = {t, tw, th};
     }
-    SDL_Texture* coverage = layer(w, h, 2 * depth + 1);
+    c.w = w;
+    c.h = h;
+    SDL_Texture* coverage = layer(c.tex.w, c.tex.h, 2 * depth + 1);
     if (!coverage) return false;
-    pushTarget(c.tex.tex, w, h);
+    const SDL_Rect part{0, 0, w, h};
+    pushTarget(c.tex.tex, c.tex.w, c.tex.h);
     SDL_SetRenderDrawColor(r_, 0, 0, 0, 0);
     SDL_RenderClear(r_);
     drawContent(g, cm, alpha, depth + 1);
-    pushTarget(coverage, w, h);
+    pushTarget(coverage, c.tex.w, c.tex.h);
     SDL_SetRenderDrawColor(r_, 0, 0, 0, 0);
     SDL_RenderClear(r_);
     SDL_SetTextureBlendMode(maskTex.tex, SDL_BLENDMODE_NONE);
@@ -351,12 +374,13 @@ bool Painter::drawMaskedGroup(const Group& g, const Affine& m, double alpha, int
     SDL_SetTextureBlendMode(maskTex.tex, SDL_BLENDMODE_BLEND);
     popTarget();
     SDL_SetTextureBlendMode(coverage, multiply_);
-    SDL_RenderCopy(r_, coverage, nullptr, nullptr);
+    SDL_RenderCopy(r_, coverage, &part, &part);
     popTarget();
     cache_.own(c, g);
   }
+  const SDL_Rect part{0, 0, c.w, c.h};
   SDL_SetTextureBlendMode(c.tex.tex, composite_);
-  SDL_RenderCopy(r_, c.tex.tex, nullptr, &*area);
+  SDL_RenderCopy(r_, c.tex.tex, &part, &*area);
   return true;
 }
 
@@ -531,13 +555,19 @@ bool Painter::drawMaskedImage(const ImageObject& o, const Affine& m, double alph
 Tex Painter::composite(const ImageObject& o, const CompositeKey& key, Tex image, Tex mask,
                        bool silhouette) {
   CompositeTex& c = cache_.composite(o, silhouette);
+  const bool animated = c.tex && c.previousFrame + 1 == cache_.frame &&
+                        std::abs(c.drawnScale - key.scale) > 1e-9 && sameButScale(c.key, key);
+  c.drawnScale = key.scale;
   if (c.tex && c.key == key) return c.tex;
+  // Scaled from one frame to the next (a lifted piece, a pinch): the composite made before is
+  // drawn scaled until the scale holds still for a frame, and made again at it then.
+  if (animated) return c.tex;
   const double s = key.scale;
   const int w = compositeTexels(key.width, s), h = compositeTexels(key.height, s);
   if (!c.tex || c.tex.w != w || c.tex.h != h) {
     if (c.tex.tex) SDL_DestroyTexture(c.tex.tex);
     c.tex = {};
-    SDL_Texture* t = SDL_CreateTexture(r_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
+    SDL_Texture* t = makeTarget(w, h);
     if (!t) return {};
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
@@ -580,17 +610,29 @@ void Painter::drawText(const TextObject& o, const Affine& m, double alpha) {
   double s = pixelScale(m);
   if (!(s > 0)) return;
   // Keep the image within what any renderer can hold.
-  double big = std::max(o.width(), o.height()) * s;
-  if (big > 4096) s *= 4096 / big;
+  const double cap = 4096 / std::max(1e-9, std::max(o.width(), o.height()));
+  s = std::min(s, cap);
   ObjectTex& slot = cache_.slot(o);
   if (!TextureCache::current(slot, o, s)) {
-    text::Bitmap bmp = o.engine()->rasterize(o.layout(), s);
-    cache_.store(slot, o, s, cache_.upload(bmp.rgba.data(), bmp.width, bmp.height));
+    // A text whose scale changes from frame to frame (a dialog popping in) is drawn from the
+    // picture it has, scaled; it is rasterised again only when it outgrows that picture (then
+    // with room to grow, and at least at the screen's own scale) and once when it holds still.
+    const bool animated = slot.tex && slot.revision == o.revision() &&
+                          slot.previousFrame + 1 == cache_.frame &&
+                          std::abs(slot.drawnScale - s) > 1e-6;
+    if (!animated || s > slot.scale * (1 + 1e-6)) {
+      const double at = animated ? std::min(cap, std::max(s * 1.1, rootScale_)) : s;
+      text::Bitmap bmp = o.engine()->rasterize(o.layout(), at);
+      ++textRasters_;
+      cache_.store(slot, o, at, cache_.upload(bmp.rgba.data(), bmp.width, bmp.height));
+    }
   }
+  slot.drawnScale = s;
   if (!slot.tex) return;
+  const double rs = slot.scale;
   Bounds lb = o.localBounds();
-  Bounds b = box(lb.xMin, lb.yMin, lb.xMin + slot.tex.w / s, lb.yMin + slot.tex.h / s);
-  Affine at = onWholePixels(m, b, s);
+  Bounds b = box(lb.xMin, lb.yMin, lb.xMin + slot.tex.w / rs, lb.yMin + slot.tex.h / rs);
+  Affine at = onWholePixels(m, b, rs);
   quad(slot.tex.tex, at, b, 0, 0, 1, 1, tint(o.fill, alpha));
   if (bright(o) > 0) brighten(slot.tex.tex, at, b, 0, 0, 1, 1, bright(o), alpha * o.fill.a);
 }
@@ -693,8 +735,7 @@ void Painter::drawSnapshot(const SnapshotObject& o, const Affine& m, double alph
   if (!TextureCache::current(slot, o, s) || slot.brightness != lit) {
     Tex t = slot.tex;
     if (!t || t.w != w || t.h != h) {
-      SDL_Texture* tex =
-          SDL_CreateTexture(r_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
+      SDL_Texture* tex = makeTarget(w, h);
       if (!tex) return;
       SDL_SetTextureScaleMode(tex, SDL_ScaleModeLinear);
       t = {tex, w, h};

@@ -40,6 +40,10 @@ class Painter {
   // How many composites (masked pictures and groups) have been made: a scene that does not
   // change makes none after its first frame.
   uint64_t compositesMade() const { return compositesMade_; }
+  // How many render targets (layers, composites, snapshots) have been made, and how many times
+  // a text has been rasterised: a block dragged about, or a dialog popping in, makes few.
+  uint64_t targetsMade() const { return targetsMade_; }
+  uint64_t textRasters() const { return textRasters_; }
 
  private:
   struct Target {
@@ -84,6 +88,7 @@ class Painter {
   void popTarget();
   void setClip(std::optional<SDL_Rect> clip);
   SDL_Texture* layer(int w, int h, int depth);
+  SDL_Texture* makeTarget(int w, int h);
   // The pixel box an object covers under m, clipped to the current target and clip.
   std::optional<SDL_Rect> pixelBox(const DisplayObject& o, const Affine& m) const;
   static double pixelScale(const Affine& m);
@@ -105,6 +110,9 @@ class Painter {
   std::map<std::pair<int, int>, Layers> layers_;
   uint64_t draws_ = 0;
   uint64_t compositesMade_ = 0;
+  uint64_t targetsMade_ = 0;
+  uint64_t textRasters_ = 0;
+  double rootScale_ = 1;  // pixels per unit of the tree being drawn
   std::vector<double> recipe_;
   // The brightness of the groups being drawn, added to every object in them.
   double brightness_ = 0;

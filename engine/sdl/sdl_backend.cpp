@@ -47,6 +47,12 @@ RawEvent resizeEvent(int w, int h) {
 SdlBackend::SdlBackend(const BackendOptions& o)
     : headless_(o.headless), pw_(o.pixelWidth), ph_(o.pixelHeight) {
   if (headless_ && !std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+  // Without sound asked for, SDL's dummy driver takes the sounds: the game plays them as always
+  // (loaded, mixed), no device is opened. SDL_AUDIODRIVER in the environment still wins.
+  if (o.sound)
+    SDL_ResetHint(SDL_HINT_AUDIODRIVER);
+  else
+    SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
   // Naming a renderer turns SDL's batching off unless it is asked for; the tree is drawn as many
   // small geometry calls and needs it.
   SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
@@ -93,7 +99,7 @@ SdlBackend::SdlBackend(const BackendOptions& o)
   }
   input_.setGeometry(1, 1, pw_, ph_);
   if (!headless_) updateGeometry();
-  sound_ = std::make_unique<SdlSound>();
+  sound_ = std::make_unique<SdlSound>(SdlSound::Opening::InBackground);
 }
 
 SdlBackend::~SdlBackend() {
@@ -197,6 +203,7 @@ void SdlBackend::render(const Group& stage, const ContentArea& area) {
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   ++cache_->frame;
+  cache_->setContentScale(area.scale);
   painter_->draw(stage, Affine{area.scale, 0, 0, area.scale, area.offsetX, area.offsetY}, frame_,
                  pw_, ph_);
   if (cache_->frame % 60 == 0) cache_->sweep(cache_->frame);
@@ -206,6 +213,8 @@ void SdlBackend::render(const Group& stage, const ContentArea& area) {
     SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
     SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
     SDL_RenderPresent(renderer_);
+  } else {
+    finish();
   }
 }
 
@@ -256,6 +265,7 @@ bool SdlBackend::capture(const DisplayObject& obj, const ContentArea& area,
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
   SDL_RenderClear(renderer_);
+  cache_->setContentScale(area.scale);
   Affine parent = obj.parent() ? obj.parent()->contentTransform() : Affine{};
   Affine toPixels = Affine{s, 0, 0, s, -b.xMin * s, -b.yMin * s} * parent;
   painter_->draw(obj, toPixels, t, w, h);

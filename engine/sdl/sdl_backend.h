@@ -28,6 +28,8 @@ class SdlBackend : public Backend {
   const std::string& rendererName() const { return rendererName_; }
   bool masksSupported() const { return painter_ && painter_->masks(); }
   uint64_t compositesMade() const { return painter_ ? painter_->compositesMade() : 0; }
+  uint64_t targetsMade() const { return painter_ ? painter_->targetsMade() : 0; }
+  uint64_t textRasters() const { return painter_ ? painter_->textRasters() : 0; }
 
   bool realtime() const override { return !headless_; }
   void poll(std::vector<RawEvent>& out) override;
@@ -38,8 +40,10 @@ class SdlBackend : public Backend {
   int pixelWidth() const override { return pw_; }
   int pixelHeight() const override { return ph_; }
 
-  // Waits for the renderer to finish the frame (reads back one pixel): what a benchmark needs.
-  void finish();
+  // Waits for the renderer to finish the frame (reads back one pixel). Headless, every frame is
+  // waited for: the rasteriser would otherwise pile up unfinished frames (memory without bound)
+  // and a headless run's speed would leave the drawing out.
+  void finish() override;
   // The last frame's pixels, RGBA, top row first, frameWidth() × frameHeight(); empty before the
   // first frame.
   std::vector<uint8_t> readFrame();

@@ -1,5 +1,7 @@
 #include "engine/sdl/textures.h"
 
+#include "engine/sdl/png_rows.h"
+
 #include <SDL_image.h>
 #include <sys/stat.h>
 
@@ -79,58 +81,197 @@ Tex TextureCache::load(const std::string& path, Variant v, int scatter) {
   return f.tex;
 }
 
-Tex TextureCache::decode(const std::string& path, Variant v, bool report, int scatter) {
-  Tex out;
+namespace {
+// Rows converted and uploaded at a time: a picture's pixels are held once, as the decoder gave
+// them, and go to the texture through this small band instead of a second whole copy.
+constexpr int kBandRows = 64;
+
+// The variant's pixels from straight RGBA, in place; whether every texel stays fully opaque.
+bool applyVariant(uint8_t* px, size_t n, bool silhouette, bool mask) {
+  bool opaque = true;
+  for (size_t i = 0; i < n; i += 4) {
+    uint8_t& r = px[i];
+    uint8_t& g = px[i + 1];
+    uint8_t& b = px[i + 2];
+    uint8_t& a = px[i + 3];
+    if (silhouette) {
+      r = g = b = 255;
+    } else if (mask) {
+      int lum = (r * 54 + g * 183 + b * 19) >> 8;  // Rec. 709 weights in 1/256
+      a = static_cast<uint8_t>((lum * a + 127) / 255);
+      r = g = b = 255;
+    }
+    opaque &= a == 255;
+  }
+  return opaque;
+}
+}  // namespace
+
+SDL_Texture* TextureCache::staticTexture(int w, int h) {
+  SDL_Texture* t = SDL_CreateTexture(r_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+  if (!t)
+    std::fprintf(stderr, "velkoro: cannot create a %dx%d texture: %s\n", w, h, SDL_GetError());
+  return t;
+}
+
+Tex TextureCache::finishUpload(SDL_Texture* t, int w, int h, bool opaque) {
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+  Tex out{t, w, h};
+  out.id = ++nextId_;
+  out.opaque = opaque;
+  return out;
+}
+
+Tex TextureCache::decodePngBands(PngRows& png, Variant v) {
+  const int w = png.width(), h = png.height();
+  SDL_Texture* t = staticTexture(w, h);
+  if (!t) return {};
+  std::vector<uint8_t> band(static_cast<size_t>(w) * 4 * std::min(h, kBandRows));
+  bool opaque = true;
+  for (int y = 0; y < h; y += kBandRows) {
+    const int rows = std::min(kBandRows, h - y);
+    if (!png.read(band.data(), rows)) {
+      SDL_DestroyTexture(t);
+      return {};
+    }
+    const bool bandOpaque = applyVariant(band.data(), static_cast<size_t>(w) * rows * 4,
+                                         v == Variant::Silhouette, v == Variant::Mask);
+    opaque = opaque && bandOpaque;
+    const SDL_Rect rect{0, y, w, rows};
+    SDL_UpdateTexture(t, &rect, band.data(), w * 4);
+  }
+  return finishUpload(t, w, h, v == Variant::Plain && opaque);
+}
+
+Tex TextureCache::decodeScattered(const std::string& path, bool report, int scatter) {
+  // The filter moves pixels about the whole picture, so this one is held whole once.
   SDL_Surface* raw = IMG_Load(path.c_str());
   if (!raw) {
-    if (report && v == Variant::Plain)
-      std::fprintf(stderr, "velkoro: cannot load %s: %s\n", path.c_str(), IMG_GetError());
-    return out;
+    if (report) std::fprintf(stderr, "velkoro: cannot load %s: %s\n", path.c_str(), IMG_GetError());
+    return {};
   }
   SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
   SDL_FreeSurface(raw);
-  if (!s) return out;
+  if (!s) return {};
   SDL_LockSurface(s);
   std::vector<uint8_t> px(static_cast<size_t>(s->w) * s->h * 4);
   for (int y = 0; y < s->h; ++y) {
     const uint8_t* row = static_cast<const uint8_t*>(s->pixels) + y * s->pitch;
-    uint8_t* dst = px.data() + static_cast<size_t>(y) * s->w * 4;
-    for (int x = 0; x < s->w * 4; x += 4) {
-      uint8_t r = row[x], g = row[x + 1], b = row[x + 2], a = row[x + 3];
-      if (v == Variant::Silhouette) {
-        r = g = b = 255;
-      } else if (v == Variant::Mask) {
-        int lum = (r * 54 + g * 183 + b * 19) >> 8;  // Rec. 709 weights in 1/256
-        a = static_cast<uint8_t>((lum * a + 127) / 255);
-        r = g = b = 255;
-      }
-      dst[x] = r;
-      dst[x + 1] = g;
-      dst[x + 2] = b;
-      dst[x + 3] = a;
-    }
+    std::copy(row, row + static_cast<size_t>(s->w) * 4,
+              px.data() + static_cast<size_t>(y) * s->w * 4);
   }
   SDL_UnlockSurface(s);
-  if (scatter > 0) filters::scatter(px, s->w, s->h, scatter / 1000.0);
-  out = upload(px.data(), s->w, s->h);
-  out.opaque = v == Variant::Plain;
+  filters::scatter(px, s->w, s->h, scatter / 1000.0);
+  Tex out = upload(px.data(), s->w, s->h);
+  out.opaque = true;
   for (size_t i = 3; out.opaque && i < px.size(); i += 4) out.opaque = px[i] == 255;
   SDL_FreeSurface(s);
   return out;
 }
 
+Tex TextureCache::decode(const std::string& path, Variant v, bool report, int scatter) {
+  if (scatter > 0) return decodeScattered(path, report, scatter);
+  Tex out;
+  {
+    PngRows png;
+    if (png.open(path)) {
+      out = decodePngBands(png, v);
+      if (out) return out;
+    }
+  }
+  SDL_Surface* s = IMG_Load(path.c_str());
+  if (!s) {
+    if (report && v == Variant::Plain)
+      std::fprintf(stderr, "velkoro: cannot load %s: %s\n", path.c_str(), IMG_GetError());
+    return out;
+  }
+  // Palettes, grey levels and colour keys go through SDL's whole conversion (small pictures);
+  // true-colour pictures, the large ones, are converted a band of rows at a time.
+  const Uint32 format = s->format->format;
+  if (SDL_ISPIXELFORMAT_INDEXED(format) || s->format->BytesPerPixel < 3 || SDL_HasColorKey(s)) {
+    SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(s);
+    if (!c) return out;
+    s = c;
+  }
+  const int w = s->w, h = s->h;
+  SDL_Texture* t = w > 0 && h > 0 ? staticTexture(w, h) : nullptr;
+  if (!t) {
+    SDL_FreeSurface(s);
+    return out;
+  }
+  SDL_LockSurface(s);
+  const bool direct = s->format->format == SDL_PIXELFORMAT_RGBA32 && v == Variant::Plain;
+  bool opaque = true;
+  std::vector<uint8_t> band;
+  if (!direct) band.resize(static_cast<size_t>(w) * 4 * std::min(h, kBandRows));
+  for (int y = 0; y < h; y += kBandRows) {
+    const int rows = std::min(kBandRows, h - y);
+    uint8_t* src = static_cast<uint8_t*>(s->pixels) + static_cast<size_t>(y) * s->pitch;
+    const SDL_Rect rect{0, y, w, rows};
+    if (direct) {
+      // Straight from the decoder's pixels; only the alpha is looked at.
+      for (int row = 0; row < rows && opaque; ++row)
+        for (int x = 3; x < w * 4 && opaque; x += 4) opaque = src[row * s->pitch + x] == 255;
+      SDL_UpdateTexture(t, &rect, src, s->pitch);
+      continue;
+    }
+    SDL_ConvertPixels(w, rows, s->format->format, src, s->pitch, SDL_PIXELFORMAT_RGBA32,
+                      band.data(), w * 4);
+    opaque &= applyVariant(band.data(), static_cast<size_t>(w) * rows * 4, v == Variant::Silhouette,
+                           v == Variant::Mask);
+    SDL_UpdateTexture(t, &rect, band.data(), w * 4);
+  }
+  SDL_UnlockSurface(s);
+  SDL_FreeSurface(s);
+  return finishUpload(t, w, h, v == Variant::Plain && opaque);
+}
+
+const std::string& TextureCache::sized(const std::string& path) {
+  // The smaller sizes, in percent of a side, smallest first.
+  static constexpr int kSizes[] = {50, 75};
+  int wanted = 100;
+  for (int p : kSizes)
+    if (contentScale_ * 100 / p <= kMaxMagnification) {
+      wanted = p;
+      break;
+    }
+  if (wanted != sizedFor_) {
+    sized_.clear();
+    sizedFor_ = wanted;
+  }
+  if (wanted == 100) return path;
+  if (auto it = sized_.find(path); it != sized_.end()) return it->second;
+  std::string chosen = path;
+  const size_t dot = path.rfind('.');
+  if (dot != std::string::npos && path.compare(dot, std::string::npos, ".png") == 0) {
+    // The wanted size, or failing that the next larger one there is.
+    for (int p : kSizes) {
+      if (p < wanted) continue;
+      std::string candidate = path.substr(0, dot) + "@" + std::to_string(p) + ".png";
+      struct stat st;
+      if (::stat(candidate.c_str(), &st) == 0) {
+        chosen = std::move(candidate);
+        break;
+      }
+    }
+  }
+  return sized_.emplace(path, std::move(chosen)).first->second;
+}
+
 Tex TextureCache::image(const std::string& path) {
-  return load(path, Variant::Plain);
+  return load(sized(path), Variant::Plain);
 }
 Tex TextureCache::scattered(const std::string& path, double intensity) {
   const int k = static_cast<int>(std::lround(intensity * 1000));
   return k > 0 ? load(path, Variant::Plain, k) : image(path);
 }
 Tex TextureCache::silhouette(const std::string& path) {
-  return load(path, Variant::Silhouette);
+  return load(sized(path), Variant::Silhouette);
 }
 Tex TextureCache::mask(const std::string& path) {
-  return load(path, Variant::Mask);
+  return load(sized(path), Variant::Mask);
 }
 
 Tex TextureCache::disc(double pixelRadius) {
@@ -161,6 +302,7 @@ ObjectTex& TextureCache::slot(const DisplayObject& o) {
     SDL_DestroyTexture(s.tex.tex);
     s = ObjectTex{};
   }
+  if (s.lastFrame != frame) s.previousFrame = s.lastFrame;
   s.lastFrame = frame;
   return s;
 }
@@ -186,6 +328,7 @@ CompositeTex& TextureCache::composite(const DisplayObject& o, bool silhouette) {
     if (c.tex.tex) SDL_DestroyTexture(c.tex.tex);
     c = CompositeTex{};
   }
+  if (c.lastFrame != frame) c.previousFrame = c.lastFrame;
   c.lastFrame = frame;
   return c;
 }

@@ -3,6 +3,12 @@
 // brightness pass, masks as coverage, anti-aliased discs for round shapes, and textures owned by
 // one display object (a text's image, a snapshot's picture) that go away with the object.
 //
+// Some pictures are made in smaller sizes too ("bg_yellow@50.png", "bg_yellow@75.png": half and
+// three quarters of "bg_yellow.png" a side). A picture is loaded in the smallest of its sizes that
+// the screen's size class draws magnified at most kMaxMagnification times (its texels stand for
+// the whole-size picture's, so the drawing is the same but for sharpness); the size class is the
+// content area's scale, pixels per content unit, given with setContentScale().
+//
 // Files are loaded once and looked at again about once a second: a file replaced on disk (the
 // day's downloaded picture keeps its name) is reloaded, and one that was missing is tried again,
 // with one console line per failing file, not one per frame.
@@ -19,6 +25,8 @@
 
 namespace velkoro::engine::sdl {
 
+class PngRows;
+
 struct Tex {
   SDL_Texture* tex = nullptr;
   int w = 0, h = 0;
@@ -33,10 +41,12 @@ struct ObjectTex {
   std::weak_ptr<const DisplayObject> owner;
   bool owned = false;  // whether owner was set (objects on the stack have no shared owner)
   uint64_t revision = 0;
-  double scale = 0;
+  double scale = 0;  // pixels per unit the texture was made at
   Tex tex;
   uint64_t lastFrame = 0;
-  double brightness = 0;  // a snapshot's picture: the brightness it was drawn with
+  double brightness = 0;       // a snapshot's picture: the brightness it was drawn with
+  uint64_t previousFrame = 0;  // the frame it was drawn in before this one
+  double drawnScale = 0;       // the scale it was drawn at then: a change means it is animated
 };
 
 // What the composite of a masked picture (the picture with its mask applied, in the picture's own
@@ -56,15 +66,20 @@ struct CompositeTex {
   CompositeKey key;
   Tex tex;
   uint64_t lastFrame = 0;
+  uint64_t previousFrame = 0;  // as for ObjectTex
+  double drawnScale = 0;
 };
 
 // A masked group drawn once and kept while everything it is drawn from stays the same: recipe
 // lists every value the drawing depends on (transforms, colours, sizes, revisions, texture ids).
+// Its texture may be larger than the picture (sizes go up in steps, so a group that moves or
+// grows by a pixel keeps its texture): the picture is its top-left w × h texels.
 struct GroupComposite {
   std::weak_ptr<const DisplayObject> owner;
   bool owned = false;
   std::vector<double> recipe;
   Tex tex;
+  int w = 0, h = 0;
   uint64_t lastFrame = 0;
 };
 
@@ -74,6 +89,12 @@ class TextureCache {
   ~TextureCache();
   TextureCache(const TextureCache&) = delete;
   TextureCache& operator=(const TextureCache&) = delete;
+
+  // The scale the pictures are drawn at, pixels per content unit: chooses the sizes loaded.
+  void setContentScale(double scale) { contentScale_ = scale; }
+  static constexpr double kMaxMagnification = 2.5;
+  // The file loaded for a picture: the path itself, or its smaller size for this size class.
+  const std::string& sized(const std::string& path);
 
   Tex image(const std::string& path);
   // The image's alpha with white colour: what the brightness pass adds.
@@ -128,8 +149,18 @@ class TextureCache {
   static Stamp stampOf(const std::string& path);
   // scatter: the scatter filter's intensity in thousandths, Plain only.
   Tex load(const std::string& path, Variant v, int scatter = 0);
+  // A file's pixels go to the texture a band of rows at a time (PNG files straight from the
+  // decoder), never as a second whole copy; a scattered picture is held whole for its filter.
   Tex decode(const std::string& path, Variant v, bool report, int scatter);
+  Tex decodeScattered(const std::string& path, bool report, int scatter);
+  Tex decodePngBands(PngRows& png, Variant v);
+  SDL_Texture* staticTexture(int w, int h);  // RGBA, filled by SDL_UpdateTexture
+  Tex finishUpload(SDL_Texture* t, int w, int h, bool opaque);
   SDL_Renderer* r_;
+  double contentScale_ = 1;
+  // The size wanted (percent of a side) and, per picture, the file chosen for it.
+  int sizedFor_ = 100;
+  std::unordered_map<std::string, std::string> sized_;
   std::map<std::pair<int, std::string>, FileTex> files_;
   std::map<int, Tex> discs_;
   std::unordered_map<const DisplayObject*, ObjectTex> objects_;

@@ -56,7 +56,13 @@ def confetti_tiles(w, h, seed, count, colors, opacity, size=(60, 170)):
     return "".join(out)
 
 
-def background(color, seed):
+# The backgrounds are also made smaller, for screens whose size class draws them magnified
+# anyway (the engine picks "name@50.png" or "name@75.png" where it has them): a soft picture
+# loses nothing to it, and a phone's memory keeps a quarter of the pixels.
+BG_VARIANTS = (50, 75)
+
+
+def background(color, seed, percent=100):
     top, bottom = lighter(color, 0.18), darker(color, 0.06)
     defs = (
         '<linearGradient id="g" x1="0" y1="0" x2="0" y2="1">'
@@ -68,7 +74,8 @@ def background(color, seed):
     body = rect(0, 0, BG_W, BG_H, fill="url(#g)")
     body += rect(0, 0, BG_W, BG_H, fill="url(#glow)")
     body += confetti_tiles(BG_W, BG_H, seed, 70, [WHITE, WHITE, darker(color, 0.25)], 0.16)
-    return doc(BG_W, BG_H, body, defs=defs)
+    w, h = round(BG_W * percent / 100), round(BG_H * percent / 100)
+    return doc(w, h, body, view="0 0 %d %d" % (BG_W, BG_H), defs=defs)
 
 
 def white_page():
@@ -289,6 +296,32 @@ def maker_icon():
     return doc(180, 180, body)
 
 
+def promoted_game_icons():
+    """The icons of the maker's three other games that the games banner promotes."""
+    # Letters of the forest: a green plate, a tree of tiles.
+    forest = rect(0, 0, 180, 180, 40, fill=GREEN)
+    forest += polygon([(90, 26), (150, 118), (30, 118)], fill=darker(GREEN, 0.18))
+    forest += rect(80, 112, 20, 40, 6, fill=darker(ORANGE, 0.2))
+    forest += letter_tile(90, 88, 70, "ح", WHITE, -5)
+    # Word race: an orange plate, a chequered flag behind a tile.
+    race = rect(0, 0, 180, 180, 40, fill=ORANGE)
+    for i in range(4):
+        for j in range(3):
+            if (i + j) % 2 == 0:
+                race += rect(28 + 31 * i, 26 + 31 * j, 31, 31, fill=lighter(ORANGE, 0.35))
+    race += letter_tile(98, 110, 86, "س", CYAN, 7)
+    # Star puzzles: a dark blue plate with stars.
+    stars = rect(0, 0, 180, 180, 40, fill=DARK_BLUE)
+    for cx, cy, r in ((40, 42, 16), (146, 36, 11), (150, 138, 14), (30, 144, 9)):
+        stars += rounded_polygon(star_points(cx, cy, r, r * 0.45), 1.5, fill=YELLOW)
+    stars += letter_tile(92, 92, 90, "ن", YELLOW, -6)
+    return {
+        "res/ui/ad_game_forest.png": doc(180, 180, forest),
+        "res/ui/ad_game_race.png": doc(180, 180, race),
+        "res/ui/ad_game_stars.png": doc(180, 180, stars),
+    }
+
+
 def daily_card():
     w, h = 210, 250
     body = rect(8, 10, w - 8, h - 14, 30, fill="#000000", opacity="0.12")
@@ -334,6 +367,8 @@ def images():
     out = {}
     for name, color, seed in (("green", GREEN, 11), ("yellow", YELLOW, 12), ("cyan", CYAN, 13)):
         out["res/ui/bg_%s.png" % name] = background(color, seed)
+        for percent in BG_VARIANTS:
+            out["res/ui/bg_%s@%d.png" % (name, percent)] = background(color, seed, percent)
         out["res/ui/bg_circle_%s.png" % name] = bg_circle(color)
     out["res/ui/white_overlay_nohole.png"] = white_page()
     # Circles and pills the screens tint.
@@ -381,6 +416,7 @@ def images():
     out["res/ui/sharegame_glow.png"] = glow_band()
     out["res/ui/mirvane_tag.png"] = maker_tag()
     out["res/ui/ad_mirvane.png"] = maker_icon()
+    out.update(promoted_game_icons())
     # The picture that goes with a shared text; ".txt" keeps packagers from recompressing it.
     out["share_icon.png.txt"] = share_picture()
     out.update(particles())

@@ -22,12 +22,18 @@ class DocsTest : public ::testing::Test {
   }
 
   std::string docPath(const std::string& name) const { return dir_ + "/docs/" + name; }
-  bool docExists(const std::string& name) const { return std::filesystem::exists(docPath(name)); }
+  // Both look at the disk after the background writer is done, as a later run would.
+  bool docExists(const std::string& name) const {
+    files_.flushWrites();
+    return std::filesystem::exists(docPath(name));
+  }
   std::string readDoc(const std::string& name) const {
+    files_.flushWrites();
     std::ifstream in(docPath(name), std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   }
   void writeDoc(const std::string& name, const std::string& text) const {
+    files_.flushWrites();
     std::ofstream(docPath(name), std::ios::binary) << text;
   }
 

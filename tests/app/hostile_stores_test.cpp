@@ -203,6 +203,35 @@ TEST_F(HostileStoreTest, ADocumentsFolderThatCannotBeWrittenPlaysOnInMemoryAndSa
   EXPECT_TRUE(files_.writable(platform::Folder::Documents));
 }
 
+// A store written behind the game's back (the level snapshots) whose writes fail there is
+// still counted and said once, as a store written at once would be; its old file stays whole.
+TEST_F(HostileStoreTest, AStoreWrittenInTheBackgroundSaysItsFailedSavesToo) {
+  writeDoc("progress", R"({"7": 1})");
+  DataSaver s(io_, "progress", Writes::Behind);
+  ASSERT_EQ(s.get("7"), 1);
+  // The file's place is taken by a folder with something in it: no rename can land there.
+  std::filesystem::remove(docPath("progress"));
+  std::filesystem::create_directories(docPath("progress") + "/inside");
+  // Each save is handed over at once (the caller cannot tell yet); the count waits for them.
+  s.set("7", 2);
+  EXPECT_EQ(io_.failedWrites(), 1);
+  s.set("8", 3);
+  EXPECT_EQ(io_.failedWrites(), 2);
+  ASSERT_EQ(reported_.size(), 1u) << "one line for the store, not one a write";
+  EXPECT_EQ(reported_[0], "store progress: cannot be saved; changes last until the game ends");
+  EXPECT_EQ(s.get("8"), 3) << "the run plays on in memory";
+  EXPECT_TRUE(std::filesystem::is_directory(docPath("progress") + "/inside"));
+  for (const auto& e : std::filesystem::directory_iterator(dir_ + "/docs"))
+    EXPECT_EQ(e.path().filename().string().find(".tmp-"), std::string::npos) << e.path();
+
+  // The place comes free: the next save lands, and the failures stay counted.
+  std::filesystem::remove_all(docPath("progress"));
+  s.set("9", 4);
+  EXPECT_EQ(io_.failedWrites(), 2);
+  EXPECT_EQ(platform::parse(readDoc("progress")), Json({{"7", 2}, {"8", 3}, {"9", 4}}));
+  EXPECT_EQ(reported_.size(), 1u);
+}
+
 TEST_F(HostileStoreTest, TemporaryFilesOfInterruptedWritesGoAtTheStoresNextStart) {
   const std::vector<std::string> ours = {"coins.tmp-AbC123", "coins.tmp-000000"};
   const std::vector<std::string> others = {

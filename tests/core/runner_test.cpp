@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "desktop/demo_scene.h"
@@ -74,9 +76,16 @@ TEST(LaunchOptions, ParsesAndRejects) {
   EXPECT_EQ(ok.options.runMs, 2000);
   EXPECT_EQ(ok.options.seed, 9u);
   EXPECT_EQ(ok.options.level, 12);
+  EXPECT_FALSE(ok.options.skipFrames);
+  EXPECT_FALSE(ok.options.sound);
+  auto tool = app::parseLaunchOptions({"--headless", "--skip-frames", "--sound"});
+  ASSERT_EQ(tool.error, "");
+  EXPECT_TRUE(tool.options.skipFrames);
+  EXPECT_TRUE(tool.options.sound);
   const std::vector<std::vector<std::string>> bad = {
       {"--platform", "windows"}, {"--screen", "900"},       {"--screen", "0x0"}, {"--run-ms", "-1"},
       {"--level", "0"},          {"--screenshot", "a.png"}, {"--frobnicate"},    {"--data-dir"},
+      {"--skip-frames"},  // skipping frames is for headless runs
   };
   for (auto& args : bad) EXPECT_NE(app::parseLaunchOptions(args).error, "") << args[0];
 }
@@ -138,6 +147,42 @@ TEST(Runner, SameScriptSameFrames) {
   std::string a = run(), b = run();
   EXPECT_EQ(a, b);
   EXPECT_NE(a.find("x=123.0 y=456.0"), std::string::npos) << a;
+}
+
+// Skipping frames draws only those that are looked at: a screenshot's and a limited run's last
+// one; the game itself runs every frame all the same.
+TEST(Runner, SkippedFramesDrawOnlyWhatIsKept) {
+  auto dir = velkoro::testing::freshDir("skip");
+  auto backend = std::make_unique<NullBackend>();
+  NullBackend* b = backend.get();
+  EngineOptions o{800, 1422, 3, true};
+  o.skipFrames = true;
+  Engine e(std::move(backend),
+           platform::Files((dir / "r").string(), (dir / "d").string(), (dir / "t").string()), o);
+  int frames = 0;
+  e.addFrameListener([&](int64_t) { ++frames; });
+  ScriptPlayer player(e, parseInputScript("500 screenshot a.png\n1000 screenshot b.png\n").actions);
+  player.attach();
+  e.run(2000);
+  EXPECT_EQ(frames, 60) << "every frame still runs";
+  EXPECT_EQ(b->frames, 3) << "two screenshots and the last frame";
+  std::filesystem::remove_all(dir);
+}
+
+// What the background writer holds is on the disk once the app is told it is suspended or
+// quitting, before anything else happens.
+TEST_F(EngineTest, SuspendAndExitFlushTheBackgroundWrites) {
+  const std::string big(8 << 20, 'x');
+  auto onDisk = [&](const char* name) {
+    std::ifstream in(dir_ / "docs" / name, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  };
+  ASSERT_TRUE(eng().files().writeLater("a", platform::Folder::Documents, big + "a"));
+  eng().appEvent(AppEventType::Suspend);
+  EXPECT_EQ(onDisk("a"), big + "a");
+  ASSERT_TRUE(eng().files().writeLater("b", platform::Folder::Documents, big + "b"));
+  eng().appEvent(AppEventType::Exit);
+  EXPECT_EQ(onDisk("b"), big + "b");
 }
 
 }  // namespace

@@ -7,10 +7,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -74,26 +76,40 @@ void runGame(const fs::path& dir, const std::string& script, int64_t runMs) {
   eng.scenes().destroyAll();
 }
 
-// What the hooks see: every store write step in order, and each store's versions.
+// What the hooks see: every store write step that reaches the disk, in order, and each store's
+// versions: what it held at each step and every content handed to the background writer (the
+// progress store's snapshots are written on the writer's thread, where a newer snapshot may take
+// the place of one not yet written, so a run killed early may write one that this run did not).
+// The hooks run on both threads: they take a lock.
+std::mutex gStepsMutex;
 struct Steps {
   std::vector<std::pair<platform::WriteStep, std::string>> list;
   std::map<std::string, std::set<std::string>> versions;  // by file name; "" stands for absent
 };
 Steps gSteps;
 int gKillAt = -1;
-int gSeen = 0;
+std::atomic<int> gSeen = 0;
 
-void recordStep(platform::WriteStep step, const std::string& target) {
+void recordStep(platform::WriteStep step, const std::string& target, std::string_view data) {
   if (!isStore(target)) return;
-  gSteps.list.emplace_back(step, target);
+  std::lock_guard lock(gStepsMutex);
   const std::string name = fs::path(target).filename().string();
+  if (step == platform::WriteStep::HandOver) {
+    gSteps.versions[name].emplace(data);
+    return;
+  }
+  gSteps.list.emplace_back(step, target);
   gSteps.versions[name].insert(fs::exists(target) ? readAll(target) : "");
 }
 
-void killAtStep(platform::WriteStep, const std::string& target) {
-  if (!isStore(target)) return;
+void killAtStep(platform::WriteStep step, const std::string& target, std::string_view) {
+  if (!isStore(target) || step == platform::WriteStep::HandOver) return;
   if (gSeen++ == gKillAt) ::kill(::getpid(), SIGKILL);
 }
+
+// A killed run's child ends with this when it never came to the step it was to be killed at:
+// with the snapshots written on their own thread, a run may make fewer steps than another.
+constexpr int kNeverKilled = 3;
 
 class KillAtEveryWriteTest : public ::testing::Test {
  protected:
@@ -135,11 +151,13 @@ TEST_F(KillAtEveryWriteTest, EveryStoreIsOldOrNewAndTheNextStartIsClean) {
       gSeen = 0;
       platform::setWriteStepHook(killAtStep);
       runGame(run, script, kSolveMs);
-      ::_exit(0);
+      ::_exit(kNeverKilled);
     }
     int status = 0;
     ::waitpid(pid, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "status " << status;
+    ASSERT_TRUE((WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) ||
+                (WIFEXITED(status) && WEXITSTATUS(status) == kNeverKilled))
+        << "status " << status;
 
     for (const char* s : kStores) {
       const fs::path p = run / "docs" / s;

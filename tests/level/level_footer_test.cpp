@@ -40,6 +40,29 @@ TEST_F(FooterTest, SlidesBetweenItsRestingAndHiddenPlaces) {
   EXPECT_EQ(footer->footerGroup->y, 1422 + 300);
 }
 
+TEST_F(FooterTest, TheBannersRoomGivenBackBringsTheFooterDownToTheBottom) {
+  build(105);
+  footer->setBannerAdHeight(0);
+  eng().advance(400);
+  EXPECT_EQ(footer->footerGroup->y, 1422 + 300) << "a footer not yet shown stays out of sight";
+  showFooter();
+  EXPECT_EQ(footer->footerGroup->y, 1422 - 80) << "and rests at the bottom once shown";
+
+  build(105);
+  showFooter();
+  footer->setBannerAdHeight(0);
+  eng().advance(100);
+  EXPECT_GT(footer->footerGroup->y, 1422 - 105 - 80);
+  EXPECT_LT(footer->footerGroup->y, 1422 - 80) << "on its way down";
+  eng().advance(300);
+  EXPECT_EQ(footer->footerGroup->y, 1422 - 80);
+  footer->hide(0, 300);
+  eng().advance(400);
+  footer->setBannerAdHeight(0);
+  eng().advance(400);
+  EXPECT_EQ(footer->footerGroup->y, 1422 + 300) << "a hidden footer stays hidden";
+}
+
 TEST_F(FooterTest, ButtonsStandLeftCentreAndRight) {
   build();
   EXPECT_EQ(footer->restartButton->x, (400 - 60) / 2.0);

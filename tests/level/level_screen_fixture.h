@@ -294,12 +294,15 @@ class LevelScreenTest : public ::testing::Test {
   }
 
   Json progressFile() const {
+    // What the background writer holds counts as written: the game would read it back so.
+    if (engine_) engine_->files().flushWrites();
     std::ifstream in(dir_ / "docs" / "progress", std::ios::binary);
     if (!in) return nullptr;
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     return platform::parse(text).value_or(nullptr);
   }
   void writeDoc(const std::string& name, const Json& value) {
+    if (engine_) engine_->files().flushWrites();
     std::filesystem::create_directories(dir_ / "docs");
     std::ofstream(dir_ / "docs" / name, std::ios::binary) << value.dump();
   }

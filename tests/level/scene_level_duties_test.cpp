@@ -180,8 +180,17 @@ TEST_F(LevelScreenTest, ARewardedVideoPaysForTheHintOrTheSkipItWasStartedFor) {
 }
 
 TEST_F(LevelScreenTest, TheLevelAdShowsFromTheConfiguredLevelAndNotTooOften) {
+  ads::NoFillAds* watched = nullptr;
+  adjustServices = [&watched](game::ServiceFactories& f) {
+    f.fullscreen = [&watched](app::Context&) {
+      auto made = std::make_unique<ads::NoFillAds>();
+      watched = made.get();
+      return made;
+    };
+  };
   open({{"level", 1}}, 100);
-  auto& ads = dynamic_cast<ads::NoFillAds&>(*ctx().fullscreen);
+  ASSERT_NE(watched, nullptr);
+  auto& ads = *watched;
   EXPECT_FALSE(ads.log.has("show P1")) << "below adsFsLevel (3) solved levels";
   ctx().settings->set(app::settings::maxSolvedLevelKey, 3);
   scene().tryShowLevelAd();

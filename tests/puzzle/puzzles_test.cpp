@@ -228,6 +228,36 @@ TEST(CatalogueFile, LoadsTheFixtureAndItsBlocksSpellTheirWords) {
   EXPECT_EQ(board.getWords(), (std::vector<std::string>{"موزv", "تينv"}));
 }
 
+// The file is read straight into its lists: the same records as parsing it whole and picking the
+// lists out, for the game's own catalogue and for files shaped every other way a list can be.
+TEST(CatalogueFile, ReadingStraightIntoTheListsGivesWhatParsingWholeGives) {
+  const auto dir = std::filesystem::temp_directory_path() / "velkoro_puzzles_sax_test";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir / "data");
+  auto check = [&](const std::string& text) {
+    SCOPED_TRACE(text.substr(0, 120));
+    { std::ofstream(dir / "data" / "puzzles.json", std::ios::binary) << text; }
+    auto lists = loadSourceLists(dir.string());
+    ASSERT_TRUE(lists);
+    SourceLists whole = sourceListsFromJson(*platform::parse(text));
+    EXPECT_EQ(lists->words, whole.words);
+    EXPECT_EQ(lists->imageClues, whole.imageClues);
+    EXPECT_EQ(lists->images, whole.images);
+  };
+  std::ifstream game(std::string(VELKORO_SOURCE_DIR) + "/content/puzzles.json", std::ios::binary);
+  check(std::string(std::istreambuf_iterator<char>(game), std::istreambuf_iterator<char>()));
+  check(R"({"words": [{"id": 1, "blocks": [{"letters": [[["ب", [1, 2]], null], {"2": 7}]}],
+            "f": 1.5, "u": 18446744073709551615, "n": -3, "t": true, "z": null, "e": {}},
+            3, "x", [{"id": 9}], null, {"id": 2, "id": 4}],
+            "extra": {"words": [{"id": 5}], "images": [[{"id": 6}]]},
+            "images": [{"id": 2001, "imgRes": "a.png"}], "imageClues": [],
+            "images": [{"id": 2002}, [1], {"nested": [[[]], [{}]]}]})");
+  check(R"({"words": {"id": 1}, "imageClues": 5, "images": [3]})");
+  check(R"([{"words": [{"id": 1}]}])");
+  check(R"("just text")");
+  std::filesystem::remove_all(dir);
+}
+
 TEST(CatalogueFile, MissingOrDamagedFile) {
   const auto dir = std::filesystem::temp_directory_path() / "velkoro_puzzles_test";
   std::filesystem::remove_all(dir);
@@ -240,6 +270,33 @@ TEST(CatalogueFile, MissingOrDamagedFile) {
   ASSERT_TRUE(lists);
   EXPECT_TRUE(lists->words.empty());
   EXPECT_TRUE(lists->images.empty());
+  std::filesystem::remove_all(dir);
+}
+
+// Past the JSON reader's limits the file is refused as a whole, as parsing it whole refused it:
+// inside a record, in a part that is passed over, and by its size alone.
+TEST(CatalogueFile, BeyondTheReadersLimits) {
+  const auto dir = std::filesystem::temp_directory_path() / "velkoro_puzzles_limits_test";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir / "data");
+  const platform::JsonLimits limits;
+  auto deep = [](int n) { return std::string(n, '[') + std::string(n, ']'); };
+  std::string many = "[";
+  for (std::size_t i = 0; i <= limits.maxValues; ++i) many += "0,";
+  many.back() = ']';
+  const std::vector<std::pair<std::string, bool>> cases = {
+      {R"({"words": [{"id": 1, "b": )" + deep(limits.maxDepth - 3) + "}]}", true},
+      {R"({"words": [{"id": 1, "b": )" + deep(limits.maxDepth - 2) + "}]}", false},
+      {R"({"other": )" + deep(100000) + "}", false},
+      {R"({"other": )" + many + "}", false},
+      {R"({"words": [{"id": 1}], "pad": ")" + std::string(limits.maxBytes, ' ') + "\"}", false},
+  };
+  for (const auto& [text, ok] : cases) {
+    SCOPED_TRACE(text.substr(0, 60));
+    { std::ofstream(dir / "data" / "puzzles.json", std::ios::binary) << text; }
+    EXPECT_EQ(loadSourceLists(dir.string()).has_value(), ok);
+    EXPECT_EQ(platform::parse(text).has_value(), ok) << "the same verdict as the whole reader";
+  }
   std::filesystem::remove_all(dir);
 }
 

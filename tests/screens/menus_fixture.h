@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -110,6 +111,7 @@ class MenusTest : public ::testing::Test {
     game::StartupOptions so;
     so.device.model = model;
     so.device.environment = model == "Desktop" ? "simulator" : "device";
+    so.device.version = version;
     so.seed = 1;
     so.firstScene = first;
     so.firstSceneParams = std::move(params);
@@ -241,6 +243,7 @@ class MenusTest : public ::testing::Test {
 
   // What each run starts with.
   std::string model = "Desktop";
+  std::string version = "1.0";
   app::MemoryConfigSource config;
   long coins = 0;
   int dailySolved = 0;

@@ -2,7 +2,9 @@
 // each object must look like there (no stored image).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <functional>
 #include <memory>
 
@@ -342,6 +344,71 @@ TEST_F(RenderTest, UnchangedMaskedThingsAreNotMadeAgain) {
   moving->mask->rotation = 45;
   render();
   EXPECT_EQ(backend->compositesMade(), first + 1);
+}
+
+// A block dragged about (a masked group moved by fractions of a pixel every frame) and a picture
+// piece lifted (its scale tweened over three frames) reuse their render targets: the piece is
+// drawn from the composite it had while its scale moves, and made again once, at its new size,
+// when the scale holds still.
+TEST_F(RenderTest, DraggedAndLiftedMaskedThingsKeepTheirRenderTargets) {
+  auto block = add(*stage, std::make_shared<Group>(), 40, 50);
+  block->mask = mask(halfMask, 32, 32);
+  rect(*block, 0, 0, 30, 30, kBlue);
+  auto piece = image(*stage, green32, 32, 32, 100, 50);
+  piece->mask = mask(halfMask, 32, 32);
+  render();
+  render();
+  const uint64_t targets = backend->targetsMade();
+  const uint64_t composites = backend->compositesMade();
+  for (int i = 1; i <= 3; ++i) {
+    block->x = 40 + i * 0.37;
+    block->y = 50 + i * 0.21;
+    piece->xScale = piece->yScale = 1 + 0.01 * i;
+    render();
+  }
+  EXPECT_EQ(backend->targetsMade(), targets) << "no render target made while it moves";
+  EXPECT_EQ(backend->compositesMade(), composites + 3) << "only the block's picture follows it";
+  for (int i = 4; i <= 12; ++i) {
+    block->x = 40 + i * 0.37;
+    block->y = 50 + i * 0.21;
+    render();
+  }
+  EXPECT_EQ(backend->targetsMade(), targets + 1) << "the lifted piece, made once at its size";
+  EXPECT_EQ(backend->compositesMade(), composites + 12 + 1);
+  EXPECT_TRUE(near(px(block->x - 8, 50), kBlue)) << px(block->x - 8, 50);
+  render();
+  render();
+  EXPECT_EQ(backend->compositesMade(), composites + 12 + 1) << "still, nothing is made again";
+}
+
+// A text whose scale is tweened (a dialog popping in) is rasterised a few times rather than every
+// frame, and once it holds still it is drawn exactly as a text that never moved.
+TEST_F(RenderTest, TextAnimatedInScaleIsRasterisedOnceItSettles) {
+  text::TextEngine engine;
+  text::TextStyle style;
+  style.family = "DroidArabicKufi-Bold";
+  style.size = 14;
+  auto build = [&](Group& g) {
+    auto pop = add(g, std::make_shared<Group>(), 75, 50);
+    auto t = add(*pop, std::make_shared<TextObject>(&engine, "مقابل 30 قطعة ذهبية", style), 0, 0);
+    t->fill = color(kBlue);
+    return pop;
+  };
+  auto pop = build(*stage);
+  const uint64_t rasters = backend->textRasters();
+  const double scales[] = {0.1, 0.3, 0.55, 0.8, 1.0, 1.08, 1.1, 1.06, 1.02, 1.0, 1.0, 1.0};
+  for (double k : scales) {
+    pop->xScale = pop->yScale = k;
+    render();
+  }
+  EXPECT_LE(backend->textRasters() - rasters, 5u) << "of " << std::size(scales) << " frames";
+  std::vector<uint8_t> settled = frame;
+
+  stage = std::make_shared<Group>();
+  rect(*stage, 75, 50, 150, 100, kBg);
+  build(*stage);
+  render();
+  EXPECT_TRUE(settled == frame) << "the settled text looks as one that never moved";
 }
 
 // When the renderer says its textures lost their contents, everything is made again.

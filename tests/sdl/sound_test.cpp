@@ -81,6 +81,26 @@ TEST_F(SoundTest, EffectsLoadOnceAndMayOverlap) {
   EXPECT_EQ(sound.plays(), 2);
 }
 
+// A headless backend plays through SDL's dummy driver unless sound is asked for, whatever the
+// machine has; its device is opened on a thread of its own, and sounds play once it is open.
+TEST_F(SoundTest, HeadlessBackendsUseTheDummyDriverUnlessSoundIsAsked) {
+  const char* old = std::getenv("SDL_AUDIODRIVER");
+  std::string kept = old ? old : "";
+  unsetenv("SDL_AUDIODRIVER");
+  {
+    BackendOptions o;
+    o.pixelWidth = o.pixelHeight = 64;
+    o.sound = false;
+    SdlBackend backend(o);
+    auto& sound = static_cast<SdlSound&>(backend.sound());
+    ASSERT_TRUE(sound.open());
+    EXPECT_STREQ(SDL_GetCurrentAudioDriver(), "dummy");
+    sound.play(tone);
+    EXPECT_EQ(sound.plays(), 1);
+  }
+  if (old) setenv("SDL_AUDIODRIVER", kept.c_str(), 1);
+}
+
 // The loudest sample written so far to a capture of signed 16-bit samples.
 int peakOf(const std::string& capture) {
   std::ifstream in(capture, std::ios::binary);

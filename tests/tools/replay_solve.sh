@@ -18,7 +18,7 @@ echo '{"skipExplained":true,"almostFoundPopup":3}' > "$work/docs/settings1"
 last=$(awk '$1 ~ /^[0-9]+$/ { t = $1 } END { print t + 0 }' "$work/solve.script")
 run_ms=$((last + 8000 > 30000 ? last + 8000 : 30000))
 "$game" --headless --start scene_level --level "$level" --input "$work/solve.script" \
-  --run-ms "$run_ms" --data-dir "$work/docs" > "$work/out.txt" 2>&1 || {
+  --run-ms "$run_ms" --skip-frames --data-dir "$work/docs" > "$work/out.txt" 2>&1 || {
   cat "$work/out.txt"
   exit 1
 }
