@@ -132,9 +132,9 @@ struct Bot::LevelPlay {
   int moves = 0;
   int corrections = 0;
   int unsettled = 0;
-  bool failed = false;    // the plan could not be followed: the level is skipped
+  bool failed = false;     // the plan could not be followed: the level is skipped
   bool restarted = false;  // a level left half-solved by an earlier run, begun again
-  bool recorded = false;  // its celebration was seen
+  bool recorded = false;   // its celebration was seen
   std::set<const engine::DisplayObject*> coins;  // the coins its celebration flew in
   std::string lastLook;
 };

@@ -20,6 +20,30 @@ using engine::Point;
 // Dialogs drawn over every scene, outside the overlay: the game service's sign-in.
 bool Bot::onStageDialogs() {
   Group& stage = eng_.display().stage();
+  if (DisplayObject* cover = view::find(stage, "adCover")) {
+    // An ad over everything: a video is watched to its end (its reward is what it is for), an
+    // interstitial closed as soon as its cross comes.
+    const DisplayObject* countdown = view::find(*cover, "adCountdown");
+    if (dialogSeen_ != cover) {
+      dialogSeen_ = cover;
+      dialogSince_ = eng_.now();
+      see(countdown ? "video ad" : "interstitial ad");
+      progressed();
+    }
+    if (countdown && view::number(view::text(countdown)) > 0) {
+      wait(500);
+      return true;
+    }
+    if (DisplayObject* close = view::find(*cover, "adClose")) {
+      tapObject(*close);
+      noteDialog(countdown ? "video ad" : "interstitial ad", "", countdown ? "watched" : "close");
+      dialogSeen_ = nullptr;
+      wait(1000);
+      return true;
+    }
+    wait(300);
+    return true;
+  }
   DisplayObject* signIn = view::find(stage, "signInDialog");
   if (!signIn) return false;
   if (dialogSeen_ != signIn) {

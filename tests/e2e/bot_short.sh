@@ -10,7 +10,7 @@ game=$1 platform=$2 run_ms=$3 min_levels=$4 replay=${5:-}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 start=$(date +%s)
-"$game" --headless --bot --platform "$platform" --data-dir "$work/docs" --tmp-dir "$work/tmp" \
+"$game" --headless --skip-frames --bot --platform "$platform" --data-dir "$work/docs" --tmp-dir "$work/tmp" \
   --run-ms "$run_ms" > "$work/out.txt" 2>&1 || {
   cat "$work/out.txt"
   exit 1
@@ -50,7 +50,7 @@ if [ "$replay" != replay ]; then
 fi
 # The bot's touches, replayed as a script on a fresh folder, solve the same levels.
 solved=$(python3 -c "import json,sys; print(json.load(open(sys.argv[1]))['maxSolvedLevelKey'])" "$report")
-"$game" --headless --platform "$platform" --data-dir "$work/again" --tmp-dir "$work/tmp2" \
+"$game" --headless --skip-frames --platform "$platform" --data-dir "$work/again" --tmp-dir "$work/tmp2" \
   --input "$work/docs/bot/run.script" --run-ms "$run_ms" > "$work/again.txt" 2>&1 || {
   cat "$work/again.txt"
   exit 1
