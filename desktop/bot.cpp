@@ -255,6 +255,9 @@ void Bot::decide() {
     } else if (overlay == app::scene::hintShop) {
       onHintShop(v);
       return;
+    } else if (overlay == app::scene::offerWall) {
+      onOfferWall(v);
+      return;
     } else {
       // An overlay the bot does not know: said once, then closed as a player would, with back.
       if (report_.screens[overlay] == 1 && eng_.now() - lastProgress_ < 200)

@@ -64,6 +64,7 @@ class Bot {
   void onLevel(engine::Group& view);
   bool onPopup(engine::Group& view);
   void onHintShop(engine::Group& view);
+  void onOfferWall(engine::Group& view);
   bool onStageDialogs();
   bool scrollTowards(engine::Group& view, bool down);
 

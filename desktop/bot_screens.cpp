@@ -280,6 +280,38 @@ bool Bot::onPopup(Group& v) {
   return true;
 }
 
+void Bot::onOfferWall(Group& v) {
+  DisplayObject* wall = view::find(v, "offerWall");
+  if (!wall) {
+    wait(200);
+    return;
+  }
+  if (dialogSeen_ != wall) {
+    dialogSeen_ = wall;
+    dialogSince_ = eng_.now();
+    wait(800);
+    return;
+  }
+  // Each offer not done yet is taken (a done one is dimmed), then the wall is closed.
+  if (needCoins_ > 0) {
+    for (DisplayObject* offer : view::findAll(*wall, "offer", true)) {
+      if (offer == wall || view::opacity(*offer) < 0.7) continue;
+      tapObject(*offer);
+      noteDialog("offer wall", offer->name, "take");
+      wait(1200);
+      return;
+    }
+  }
+  if (DisplayObject* close = view::find(*wall, "closeButton")) {
+    tapObject(*close);
+  } else {
+    key("back");
+  }
+  noteDialog("offer wall", "", "close");
+  dialogSeen_ = nullptr;
+  wait(1200);
+}
+
 void Bot::onHintShop(Group& v) {
   DisplayObject* shop = view::find(v, "hintShop");
   if (!shop) {
