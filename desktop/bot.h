@@ -107,7 +107,9 @@ class Bot {
   int64_t dialogSince_ = 0;
   bool starChosen_ = false;
   bool wantSkip_ = false;
-  long needCoins_ = 0;     // coins wanted for a locked pack
+  long needCoins_ = 0;   // coins wanted for a locked pack
+  int lockedTries_ = 0;  // the locked pack asked for with no more coins than before
+  long lockedCoins_ = -1;
   long coinsBefore_ = -1;  // the balance as last seen
   bool inLevelOrSpending_ = false;
   std::set<int> solved_;
