@@ -26,6 +26,8 @@ constexpr int kAndroidSignInRequired = 4;
 constexpr int kIosCancelled = 2;
 constexpr int kIosNotAuthenticated = 6;
 constexpr int kIosNoScore = 17;
+// An identifier the service does not define.
+constexpr int kUnknownAchievement = 3;
 
 std::string percentText(double p) {
   char buf[16];
@@ -241,7 +243,7 @@ void DesktopGameService::unlockAchievement(const std::string& id, std::optional<
   if (!signedIn_ || !def) {
     std::printf("game service: unlock of %s refused\n", id.c_str());
     reply({{"isError", true},
-           {"errorCode", signedIn_ ? kIosNoScore : kIosNotAuthenticated},
+           {"errorCode", signedIn_ ? kUnknownAchievement : kIosNotAuthenticated},
            {"achievementId", id}});
     return;
   }

@@ -86,7 +86,7 @@ class DesktopGameService : public GameServiceFacility {
 
  private:
   bool gameCenter() const { return kind_.empty() ? ios_ : kind_ == "gamecenter"; }
-  std::string serviceName() const { return gameCenter() ? "Game Center" : "Google Play"; }
+  std::string serviceName() const { return gameServiceName(gameCenter()); }
   void signIn(SignInHandler handler);
   void answered(bool accepted);
   void later(std::function<void()> fn);

@@ -43,6 +43,11 @@ struct ScoresQuery {
 
 using SignInHandler = std::function<void(const SignInAnswer&)>;
 
+// The service's name in texts shown to the player.
+inline std::string gameServiceName(bool gameCenter) {
+  return gameCenter ? "Game Center" : "Google Play";
+}
+
 class GameServiceFacility {
  public:
   virtual ~GameServiceFacility() = default;

@@ -14,7 +14,7 @@ GGGameCenter::GGGameCenter(std::unique_ptr<GameServiceFacility> facility,
 }
 
 std::string GGGameCenter::serviceName() const {
-  return ios() ? "Game Center" : "Google Play";
+  return gameServiceName(ios());
 }
 
 std::string GGGameCenter::serviceKind() const {

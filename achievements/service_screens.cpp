@@ -1,5 +1,7 @@
 #include "achievements/service_screens.h"
 
+#include <algorithm>
+
 #include "app/colors.h"
 #include "app/consts.h"
 #include "comm/utils.h"
@@ -307,7 +309,14 @@ void ServiceScreens::showAchievements(const std::vector<AchievementRow>& rows, b
   }
   engine::Display& d = ctx_.engine->display();
   const double W = d.area().width, H = d.area().height;
+  // The unlocked first, then those under way, as a service lists them; the table's order
+  // within each.
   rows_ = rows;
+  std::stable_sort(
+      rows_.begin(), rows_.end(), [](const AchievementRow& a, const AchievementRow& b) {
+        auto rank = [](const AchievementRow& r) { return r.unlocked ? 0 : r.fraction > 0 ? 1 : 2; };
+        return rank(a) < rank(b);
+      });
   engine::TableViewOptions o;
   o.width = kPanelWidth - 40;
   o.height = kPanelHeight - 170;

@@ -105,6 +105,7 @@ Json defaults(bool isiOS) {
   put(socialTextNoLink, "\nإبحث عن #برنقوز في متجر التطبيقات #ايفون و #اندرويد \n");
   put(couponsLink, cat({filesHost, "coupons.txt"}));
   put(dailyLink, cat({filesHost, "daily/"}));
+  put(timeSourceLink, std::string(filesHost));
   put(farseLink, cat({filesHost, "conf/velkoro_", isiOS ? "i" : "a"}));
 
   put(adsFsReviewDate3, "3 Feb 2017 11:59:00");

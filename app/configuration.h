@@ -104,6 +104,8 @@ inline constexpr std::string_view socialPostLinks = "socialPostLinks";
 inline constexpr std::string_view socialTextNoLink = "socialTextNoLink";
 inline constexpr std::string_view couponsLink = "couponsLink";
 inline constexpr std::string_view dailyLink = "dailyLink";
+// The network clock's time source: any address whose answers carry a "Date" header.
+inline constexpr std::string_view timeSourceLink = "timeSourceLink";
 // The whole address of this platform's static configuration file (ends in "i" on iOS, "a" on
 // Android).
 inline constexpr std::string_view farseLink = "farseLink";

@@ -9,6 +9,7 @@
 #include "level/level_completion.h"
 #include "level/level_hints.h"
 #include "level/level_intro.h"
+#include "level/return_reminders.h"
 #include "level/time_count.h"
 #include "screens/scene_levels.h"
 #include "screens/scene_main_menu.h"
@@ -26,10 +27,10 @@ std::shared_ptr<level::LevelCatalogue> registerScenes(engine::SceneManager& scen
     hooks.intro = std::make_shared<level::FramingIntro>(ctx);
     hooks.timer = std::make_shared<level::LevelTimerGroup>(ctx);
     hooks.completion = std::make_shared<level::LevelCompletionFlow>(ctx);
-    hooks.extras = std::make_shared<level::CompletionExtras>(ctx);
+    const puzzle::Catalogue& played = setup.catalogue ? *setup.catalogue : catalogue->get();
+    hooks.extras = std::make_shared<level::ReminderExtras>(ctx, played);
     hooks.hints = std::make_shared<level::LevelHintsFlow>(ctx);
     if (setup.levelHooks) setup.levelHooks(hooks);
-    const puzzle::Catalogue& played = setup.catalogue ? *setup.catalogue : catalogue->get();
     return std::make_unique<level::SceneLevel>(ctx, played, std::move(hooks), setup.levelOptions);
   });
   // The menus play the same catalogue as the level screen.

@@ -20,10 +20,15 @@
 #include "app/standins.h"
 #include "comm/crash_report.h"
 #include "comm/remote_config_sources.h"
-#include "daily/desktop_standins.h"
+#include "comm/systemshare.h"
+#include "daily/daily.h"
+#include "daily/daily_view.h"
+#include "daily/network_clock.h"
 #include "economy/desktop_standins.h"
 #include "economy/hint_store.h"
 #include "economy/wallet.h"
+#include "engine/core/engine.h"
+#include "level/scene_level.h"
 #include "screens/ad_banner.h"
 #include "screens/browser.h"
 #include "screens/logo_promotion.h"
@@ -118,11 +123,30 @@ game::ServiceFactories productionServices() {
   f.hintStore = [](Context& c) {
     return std::make_unique<economy::SettingsHintStore>(*c.settings);
   };
-  // Stand-in: no time server is wired yet, so the clock never synchronises.
-  f.clock = [](Context&) { return std::make_unique<app::OfflineClock>(); };
-  // Stand-in: the daily puzzle module has not landed; no daily puzzle is ever there.
-  f.daily = [](Context&) { return std::make_unique<daily::NoDailyPuzzle>(); };
-  f.dailyTag = [](Context&) { return std::make_unique<daily::SilentDailyTag>(); };
+  // The server's time from the time source, moved on by the share bridge's uptime (seconds on
+  // an iOS device, milliseconds elsewhere). The bridge is loaded after the clock, and read only
+  // once an answer has come.
+  f.clock = [](Context& c) {
+    return std::make_unique<daily::NetworkClock>(daily::NetworkClock::Parts{
+        .http = c.engine->http(),
+        .bus = c.engine->bus(),
+        .address = [&c] { return c.config->getString(app::conf::timeSourceLink); },
+        .uptimeMs =
+            [&c] {
+              const double up = c.share->getUpTime();
+              return c.device->isiOS && !c.device->isSimulator ? up * 1000 : up;
+            },
+        .log = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); }});
+  };
+  f.daily = [](Context& c) { return std::make_unique<daily::Daily>(c); };
+  // On the level screen itself the tag's puzzle is played next in place.
+  f.dailyTag = [](Context& c) {
+    return std::make_unique<daily::DailyView>(c, [&c](const std::string& id) {
+      if (auto* level = dynamic_cast<level::SceneLevel*>(c.engine->scenes().current())) {
+        level->showDaily(id);
+      }
+    });
+  };
   // The achievements and milestones go to the game service, or wait in the store "aches" for
   // the next sign-in.
   f.aches = [](Context& c) {

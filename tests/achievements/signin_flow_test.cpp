@@ -175,13 +175,7 @@ TEST_F(ServiceInGame, RestoreMovesAFreshPlayerToTheLevelOnTheLevelsBoard) {
     const std::string board = ios ? "velkoro_levels_leader" : "CgkIvelkoro01EAIQAQ";
     writeDoc("gameservice", {{"signedIn", true}, {"boards", {{board, {{"best", 30}}}}}});
     open();
-    scene<SceneMainMenu>().showSettings();
-    eng().advance(600);
-    tap(*find(popup()->params().contentGroup.get(), "إستعد تقدمك"));
-    eng().advance(600);
-    ASSERT_EQ(popupTitle(), "استعادة تقدمك في اللعبة");
-    tap(*popup()->button("positive"));
-    eng().advance(2600);
+    confirmRestore(2600);
     EXPECT_EQ(popupTitle(), "مبروك!");
     EXPECT_EQ(ctx().settings->getInt(app::settings::maxSolvedLevelKey), 30);
   }

@@ -160,6 +160,7 @@ class StartupTest : public testing::EngineTest {
     f.aches = [](Context&) { return std::make_unique<LoggedAchievements>(); };
     f.milestones = [](Context&) { return std::make_unique<LoggedAchievements>(); };
     f.gameService = [](Context& c) { return std::make_unique<SignedOutGameService>(c.device->isiOS); };
+    f.dailyTag = [](Context&) { return std::make_unique<SilentDailyTag>(); };
     startup_ = std::make_unique<Startup>(eng(), native_, wall_, opts, f);
     ASSERT_TRUE(startup_->run());
   }

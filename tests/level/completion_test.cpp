@@ -328,6 +328,30 @@ TEST_F(CompletionTest, LevelsFourToSixOnAFreshDocumentsFolder) {
   EXPECT_EQ(ctx().settings->getInt(app::settings::maxSolvedLevelKey), 5);
 }
 
+// The maker's games fly in under the celebration of every twelfth level from level 5, and go
+// again five seconds later.
+TEST_F(CompletionTest, TheGamesBannerFollowsLevelFiveAndGoesAgain) {
+  auto banner = [this]() -> const engine::Group* {
+    for (const auto& c : scene().layer().children())
+      if (c->name == "gamesBanner") return static_cast<const engine::Group*>(c.get());
+    return nullptr;
+  };
+  playLevel(3);
+  complete();
+  eng().advance(2500);
+  EXPECT_EQ(banner(), nullptr) << "not after level 3";
+
+  playLevel(5);
+  complete();
+  eng().advance(2500);
+  const engine::Group* b = banner();
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(b->numChildren(), 3) << "three of the maker's games";
+  EXPECT_NEAR(b->y, 0.64 * 1422, 1);
+  eng().advance(5000);
+  EXPECT_EQ(banner(), nullptr) << "flown away after five seconds";
+}
+
 TEST_F(CompletionTest, AppRatingMomentAfterLevelSixOnly) {
   presetSettings({{"lastPlayedLevel", 5}, {"maxSolvedLevelKey", 5}, {"progressShared", 1}});
   playLevel(6);

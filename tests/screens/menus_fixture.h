@@ -221,6 +221,18 @@ class MenusTest : public ::testing::Test {
     return nullptr;
   }
 
+  // Opens the settings, asks for the restore of progress, confirms it and waits waitMs for its
+  // answer.
+  void confirmRestore(int64_t waitMs = 1200) {
+    scene<SceneMainMenu>().showSettings();
+    eng().advance(600);
+    tap(*find(popup()->params().contentGroup.get(), "إستعد تقدمك"));
+    eng().advance(600);
+    ASSERT_EQ(popupTitle(), "استعادة تقدمك في اللعبة");
+    tap(*popup()->button("positive"));
+    eng().advance(waitMs);
+  }
+
   void setSetting(std::string_view key, Json value) {
     Json all = Json::object();
     std::ifstream in(dir_ / "docs" / "settings1", std::ios::binary);

@@ -471,19 +471,7 @@ TEST_F(MainMenu, TheNotificationsSwitchStoresItsState) {
   EXPECT_EQ(ctx().settings->getBool(settings::dailyNotiOn), !before);
 }
 
-class Restore : public MenusTest {
- protected:
-  // Confirms the restore in the panel and waits for its answer.
-  void restore() {
-    scene<SceneMainMenu>().showSettings();
-    eng().advance(600);
-    tap(*find(popup()->params().contentGroup.get(), "إستعد تقدمك"));
-    eng().advance(600);
-    ASSERT_EQ(popupTitle(), "استعادة تقدمك في اللعبة");
-    tap(*popup()->button("positive"));
-    eng().advance(1200);
-  }
-};
+class Restore : public MenusTest {};
 
 TEST_F(Restore, RaisesTheLevelAndNeverLowersIt) {
   const std::string android = "CgkIvelkoro01EAIQAQ";
@@ -508,7 +496,7 @@ TEST_F(Restore, RaisesTheLevelAndNeverLowersIt) {
     scoreReply = c.reply;
     setSetting(settings::maxSolvedLevelKey, c.before);
     open();
-    restore();
+    confirmRestore();
     EXPECT_EQ(popupTitle(), c.title);
     EXPECT_EQ(ctx().settings->getInt(settings::maxSolvedLevelKey), c.after);
   }

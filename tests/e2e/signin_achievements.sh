@@ -1,0 +1,96 @@
+#!/usr/bin/env bash
+# Replays the sign-in run (signin_achievements.script) on imitated iOS for a new player, with
+# `velkoro-tool serve` on a free loopback port as the clock's time source, and checks
+# what the desktop game service kept in its own file: the player signed in through the dialog,
+# level 1 on the levels board, the follower achievement unlocked and the first level milestone
+# under way; and that each screenshot was written.
+# usage: signin_achievements.sh GAME TOOL SCRIPT [OUTDIR]   (OUTDIR keeps the screenshots)
+set -euo pipefail
+game=$1 tool=$2 script=$3
+work=$(mktemp -d)
+out=${4:-$work}
+mkdir -p "$out"
+pids=()
+cleanup() {
+  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; wait "$p" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+  echo "signin_achievements: $*" >&2
+  exit 1
+}
+start=$(date +%s)
+
+# The clock's time source: any answer's Date header sets it. Its address reaches the game as a
+# player's game gets it, through the remote-config service (VELKORO_REMOTE_CONFIG_URL), whose
+# values a first short start on the main menu fetches and keeps; the player has not played yet.
+mkdir -p "$work/site"
+"$tool" serve "$work/site" > "$work/serve.out" 2> "$work/serve.err" &
+pids+=($!)
+for _ in $(seq 100); do grep -q '^serving' "$work/serve.out" 2>/dev/null && break; sleep 0.1; done
+url=$(sed -n 's/^serving .* at \(http[^ ]*\)$/\1/p' "$work/serve.out")
+[ -n "$url" ] || fail "velkoro-tool serve did not start: $(cat "$work/serve.err")"
+printf '{"timeSourceLink": "%s"}\n' "$url" > "$work/site/conf.json"
+
+docs=$work/docs
+# run NAME ARGS...: one headless start on imitated iOS; its output in $work/NAME.log. In the
+# sanitizer build the leak check at exit can crash in the sanitizer's own reading of a thread's
+# dynamic TLS after a clean run (a fault of the runtime, not of the game): the same start is then
+# played again from the same documents folder without the leak check.
+run() {
+  local name=$1
+  shift
+  rm -rf "$work/before"
+  cp -r "$docs" "$work/before"
+  (cd "$out" && VELKORO_REMOTE_CONFIG_URL="$url/conf.json" "$game" --headless --platform ios \
+    --data-dir "$docs" --tmp-dir "$work/tmp" "$@") > "$work/$name.log" 2>&1 && return
+  if grep -q "Tracer caught signal" "$work/$name.log"; then
+    rm -rf "$docs"
+    cp -r "$work/before" "$docs"
+    (cd "$out" && ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
+      VELKORO_REMOTE_CONFIG_URL="$url/conf.json" "$game" --headless --platform ios \
+      --data-dir "$docs" --tmp-dir "$work/tmp" "$@") > "$work/$name.log" 2>&1 && return
+  fi
+  cat "$work/$name.log"
+  fail "run $name failed"
+}
+mkdir -p "$docs"
+run fetch --run-ms 300
+[ ! -e "$docs/gameservice" ] || fail "the first start signed in before the clock had its address"
+run signin --start scene_level --level 1 --input "$script" --run-ms 26000
+
+for shot in solved achievements leaderboards; do
+  f="$out/signin-$shot.png"
+  if [ ! -s "$f" ] || [ "$(head -c 4 "$f" | tail -c 3)" != "PNG" ]; then
+    fail "no screenshot $f"
+  fi
+done
+
+python3 - "$docs" <<'PY' || { cat "$work/signin.log"; exit 1; }
+import json, os, sys
+docs = sys.argv[1]
+def load(name):
+    with open(os.path.join(docs, name)) as f:
+        return json.load(f)
+gs = load("gameservice")
+settings = load("settings1")
+problems = []
+def want(what, ok):
+    if not ok:
+        problems.append(what)
+want("signed in through the dialog", gs.get("signedIn") is True)
+want("level 1 solved", settings.get("maxSolvedLevelKey") == 1)
+boards = gs.get("boards", {})
+want("level 1 on the levels board", boards.get("velkoro_levels_leader", {}).get("best") == 1)
+aches = gs.get("achievements", {})
+want("follower unlocked", aches.get("velkoro_follower", {}).get("unlocked") is True)
+lvl10 = aches.get("velkoro_lvl10", {})
+want("the first level milestone at 10%", lvl10.get("progress") == 10 and not lvl10.get("unlocked"))
+want("nothing left pending", load("aches").get("achIdToInc") == {})
+if problems:
+    print("signin_achievements: " + "; ".join(problems), file=sys.stderr)
+    print(json.dumps(gs, ensure_ascii=False), file=sys.stderr)
+    sys.exit(1)
+PY
+echo "sign-in run replayed ($(($(date +%s) - start)) s)"
