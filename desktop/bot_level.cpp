@@ -59,7 +59,11 @@ void Bot::onLevel(Group& v) {
   }
   if (DisplayObject* intro = view::find(v, "intro")) {
     // The intro opens with the level's number; the daily puzzle's label is no number.
-    introLevel_ = view::number(view::text(view::named(*intro, "introLabel")));
+    const std::string label = view::text(view::named(*intro, "introLabel"));
+    const bool digits = !label.empty() && std::all_of(label.begin(), label.end(), [](char c) {
+      return c >= '0' && c <= '9';
+    });
+    introLevel_ = digits ? view::number(label) : -1;
     const double W = eng_.display().area().width, H = eng_.display().area().height;
     tap({W / 2, 0.75 * H});
     wait(600);
@@ -84,7 +88,16 @@ void Bot::playLevel(Group& v, DisplayObject& blocks) {
   const long shownLevel = introLevel_;
   const std::shared_ptr<DisplayObject> group = blocks.shared_from_this();
   if (!level_ || level_->blocks.lock() != group) {
-    if (shownLevel <= 0) {
+    if (shownLevel < 0) {
+      // The day's puzzle (its label is a date): not in the catalogue, so the bot has no plan
+      // for it, and goes back.
+      see("daily puzzle (left unplayed)");
+      introLevel_ = 0;
+      key("back");
+      wait(1500);
+      return;
+    }
+    if (shownLevel == 0) {
       wait(200);
       return;
     }
