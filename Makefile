@@ -5,8 +5,8 @@ BUILD ?= build
 TEST_BUILD ?= build-test
 # The test build runs under AddressSanitizer and UndefinedBehaviorSanitizer; SANITIZE=0 turns them off.
 SANITIZE ?= 1
-# The test build compiles the game's and the engine's libraries as unity batches (less than half
-# the compiler time); the plain build does not, so a source that misses an include still fails.
+# The test builds compile the game's and the engine's libraries as unity batches (about a third
+# of the compiler time); `make build` does not, so a source that misses an include still fails.
 UNITY ?= 1
 RUN_ARGS ?=
 
@@ -46,7 +46,7 @@ test: deps
 	cd $(TEST_BUILD) && ctest --output-on-failure -j $(JOBS)
 
 test-plain: deps
-	cmake -S . -B $(PLAIN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELKORO_SANITIZE=0 -DVELKORO_UNITY=OFF
+	cmake -S . -B $(PLAIN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELKORO_SANITIZE=0 -DVELKORO_UNITY=$(UNITY)
 	cmake --build $(PLAIN_BUILD) -j $(JOBS) --target velkoro_res velkoro_pictures velkoro_catalogue $(PLAIN_TESTS)
 	cd $(PLAIN_BUILD) && ctest --output-on-failure -j $(JOBS) \
 	  -L '^($(shell echo $(PLAIN_TESTS) | tr ' ' '|'))$$'

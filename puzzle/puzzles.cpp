@@ -324,7 +324,7 @@ class SourceListsReader : public nlohmann::json_sax<Json> {
     return true;
   }
 
-  const platform::JsonLimits limits_;
+  const platform::JsonLimits limits_{};
   std::size_t values_ = 0;
   int depth_ = 0;
   std::vector<Json>* target_ = nullptr;  // the list whose key was read last, at the top

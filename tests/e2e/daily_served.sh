@@ -5,7 +5,8 @@
 # player's game gets them: through the remote-config service (VELKORO_REMOTE_CONFIG_URL), whose
 # values a first short start fetches and keeps.
 #   run 1: the tag shows with its badge (screenshot); a tap downloads the day's puzzle and opens
-#          it; its solve script solves it: the wallet grows by dailyLevelCoins
+#          it; its solve script solves it: the wallet grows by dailyLevelCoins and the daily
+#          leaderboard holds one solved day
 #   run 2: the solved day's tag peeks; a tap brings it in, a second opens the puzzle from the
 #          stored copy (no new download); solving it again pays nothing
 #   run 3: the clock syncs but the puzzles' server is stopped: the unavailable message in its
@@ -175,6 +176,10 @@ grep -q '"action":"Download_'"$day"'","category":"Daily","label":"success"' "$do
 paid=$(($(balance "$docs") - before))
 [ "$paid" = 10 ] || fail "run 1: the wallet went from $before to $(balance "$docs"), not up by 10"
 [ "$(downloads)" = 1 ] || fail "run 1: the day's file was downloaded $(downloads) times"
+# The signed-in player's solved days on the daily leaderboard (dailyLBId of the simulator).
+daily_best=$(python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["boards"]["CgkIvelkoro01EAIQAg"]["best"])' \
+  "$docs/gameservice" 2> /dev/null || echo none)
+[ "$daily_best" = 1 ] || fail "run 1: the daily leaderboard holds $daily_best, not 1"
 
 # Run 2: solved already: the tag peeks, two taps open the stored puzzle, its solve pays nothing.
 after1=$(balance "$docs")

@@ -3,10 +3,10 @@
 // themselves are tested against a real server in tests/daily).
 #include "daily/daily_view.h"
 
+#include "achievements/desktop_standins.h"
 #include "app/event_recorder.h"
 #include "engine/platform/datetime.h"
 #include "screens/popup_dialog.h"
-#include "achievements/desktop_standins.h"
 #include "tests/level/level_screen_fixture.h"
 
 namespace velkoro::level::testing {
@@ -140,8 +140,7 @@ TEST_F(DailyTagTest, ShowsNewWithItsBadgeAtAQuarterOfTheLevelScreen) {
   EXPECT_TRUE(ctx().recorder->hasOccurredRecently("dailyPopped", 10));
   // Over the screens, under the dialogs.
   engine::Group& stage = eng().display().stage();
-  EXPECT_EQ(stage.indexOf(view().group().get()) + 1,
-            stage.indexOf(&eng().scenes().overlayLayer()));
+  EXPECT_EQ(stage.indexOf(view().group().get()) + 1, stage.indexOf(&eng().scenes().overlayLayer()));
   // The automatic announcement leaves the level screen alone.
   view().remove();
   view().update(true);
@@ -168,7 +167,7 @@ TEST_F(DailyTagTest, TheDayLineNamesTodayAndStaysInsideTheCard) {
     const char* name;
   } cases[] = {{"2027-01-03 12:00:00", "الأحد"},    {"2027-01-04 12:00:00", "الإثنين"},
                {"2027-01-05 12:00:00", "الثلاثاء"}, {"2027-01-06 12:00:00", "الأربعاء"},
-               {"2027-01-07 12:00:00", "الخميس"},  {"2027-01-08 12:00:00", "الجمعة"},
+               {"2027-01-07 12:00:00", "الخميس"},   {"2027-01-08 12:00:00", "الجمعة"},
                {"2027-01-09 12:00:00", "السبت"}};
   const auto plain = adjustServices;
   for (const Case& c : cases) {

@@ -170,7 +170,7 @@ class LevelScreenTest : public ::testing::Test {
                                                engine::EngineOptions{800, 1422, 1, true});
     game::StartupOptions so;
     so.device.model = "Desktop";
-    so.device.environment = "simulator";
+    so.device.environment = environment;
     if (!model.empty()) so.device.model = model;
     so.seed = 1;
     so.firstScene = SceneLevel::kName;
@@ -318,7 +318,7 @@ class LevelScreenTest : public ::testing::Test {
   // An input script replayed from the run's start, when given.
   std::string script;
   std::shared_ptr<RecordingTimer> timer;
-  std::shared_ptr<RecordingHints> hints;            // the default hooks when null
+  std::shared_ptr<RecordingHints> hints;  // the default hooks when null
   // Makes the hints of each visit instead of `hints`, when set.
   std::function<std::shared_ptr<LevelHints>(app::Context&)> makeHints;
   // Changes the run's services before start-up makes them.
@@ -328,6 +328,8 @@ class LevelScreenTest : public ::testing::Test {
   SceneLevelOptions options{.debug = false};
   // The device's model name ("Desktop" when empty): "iPhone" imitates iOS.
   std::string model;
+  // "device" imitates a phone of the model's platform instead of the simulator.
+  std::string environment = "simulator";
 
   std::filesystem::path dir_;
   engine::NullBackend* backend_ = nullptr;
