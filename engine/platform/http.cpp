@@ -1,7 +1,5 @@
 #include "engine/platform/http.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
@@ -10,6 +8,7 @@
 #include <mutex>
 #include <thread>
 
+#include "engine/platform/curl_library.h"
 #include "engine/platform/files.h"
 
 namespace velkoro::platform {
@@ -30,6 +29,11 @@ std::string_view trim(std::string_view s) {
     s.remove_suffix(1);
   }
   return s;
+}
+
+// Transfers exist only once the library is loaded.
+const CurlLibrary& curl() {
+  return *curlLibrary();
 }
 
 bool isSuccess(long status) {
@@ -54,13 +58,13 @@ struct Transfer {
   std::size_t bodyBytes = 0;
 
   ~Transfer() {
-    if (easy != nullptr) curl_easy_cleanup(easy);
-    if (headerList != nullptr) curl_slist_free_all(headerList);
+    if (easy != nullptr) curl().easy_cleanup(easy);
+    if (headerList != nullptr) curl().slist_free_all(headerList);
   }
 
   long currentStatus() const {
     long code = 0;
-    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &code);
+    curl().easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &code);
     return code;
   }
 
@@ -128,18 +132,18 @@ struct Transfer {
   }
 
   bool setUp() {
-    easy = curl_easy_init();
+    easy = curl().easy_init();
     if (easy == nullptr) return false;
     for (const auto& [name, value] : request.headers) {
       // curl drops "Name:" with nothing after it; "Name;" is how it sends an empty header.
       std::string line = value.empty() ? name + ";" : name + ": " + value;
-      curl_slist* grown = curl_slist_append(headerList, line.c_str());
+      curl_slist* grown = curl().slist_append(headerList, line.c_str());
       if (grown == nullptr) return false;
       headerList = grown;
     }
     bool ok = true;
     auto set = [&](CURLoption option, auto value) {
-      ok = ok && curl_easy_setopt(easy, option, value) == CURLE_OK;
+      ok = ok && curl().easy_setopt(easy, option, value) == CURLE_OK;
     };
     set(CURLOPT_URL, request.url.c_str());
     set(CURLOPT_PROTOCOLS_STR, "http,https");
@@ -175,7 +179,7 @@ struct Transfer {
       } else if (writeFailed) {
         response.error = "could not write " + *request.downloadPath;
       } else {
-        response.error = errorBuffer[0] != '\0' ? errorBuffer : curl_easy_strerror(result);
+        response.error = errorBuffer[0] != '\0' ? errorBuffer : curl().easy_strerror(result);
       }
       return;
     }
@@ -222,21 +226,26 @@ struct HttpClient::Impl {
   // Worker-only.
   std::map<CURL*, std::unique_ptr<Transfer>> active;
 
+  // Without the library (or a multi handle) there is no worker: every request fails at once.
   Impl() {
-    static std::once_flag globalInit;
-    std::call_once(globalInit, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-    multi = curl_multi_init();
-    worker = std::thread([this] { run(); });
+    if (curlLibrary() == nullptr) return;
+    multi = curl().multi_init();
+    if (multi != nullptr) worker = std::thread([this] { run(); });
+  }
+  bool usable() const { return multi != nullptr; }
+  void wake() {
+    if (usable()) curl().multi_wakeup(multi);
   }
 
   ~Impl() {
+    if (!usable()) return;
     {
       std::lock_guard<std::mutex> lock(mutex);
       stopping = true;
     }
-    curl_multi_wakeup(multi);
+    curl().multi_wakeup(multi);
     worker.join();
-    curl_multi_cleanup(multi);
+    curl().multi_cleanup(multi);
   }
 
   void complete(std::unique_ptr<Transfer> transfer, CURLcode result) {
@@ -253,7 +262,7 @@ struct HttpClient::Impl {
       return;
     }
     CURL* easy = transfer->easy;
-    if (curl_multi_add_handle(multi, easy) != CURLM_OK) {
+    if (curl().multi_add_handle(multi, easy) != CURLM_OK) {
       complete(std::move(transfer), CURLE_FAILED_INIT);
       return;
     }
@@ -261,7 +270,7 @@ struct HttpClient::Impl {
   }
 
   void drop(CURL* easy) {
-    curl_multi_remove_handle(multi, easy);
+    curl().multi_remove_handle(multi, easy);
     active.erase(easy);
   }
 
@@ -283,9 +292,9 @@ struct HttpClient::Impl {
       }
 
       int running = 0;
-      curl_multi_perform(multi, &running);
+      curl().multi_perform(multi, &running);
       int queued = 0;
-      while (CURLMsg* msg = curl_multi_info_read(multi, &queued)) {
+      while (CURLMsg* msg = curl().multi_info_read(multi, &queued)) {
         if (msg->msg != CURLMSG_DONE) continue;
         CURL* easy = msg->easy_handle;
         const CURLcode result = msg->data.result;
@@ -293,18 +302,23 @@ struct HttpClient::Impl {
         if (it == active.end()) continue;
         std::unique_ptr<Transfer> transfer = std::move(it->second);
         active.erase(it);
-        curl_multi_remove_handle(multi, easy);
+        curl().multi_remove_handle(multi, easy);
         complete(std::move(transfer), result);
       }
       // Woken early by curl_multi_wakeup when a request is added or cancelled.
-      curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+      curl().multi_poll(multi, nullptr, 0, 1000, nullptr);
     }
     // Unfinished transfers are abandoned; their download files are dropped with them.
     while (!active.empty()) drop(active.begin()->first);
   }
 };
 
-HttpClient::HttpClient() : impl_(std::make_unique<Impl>()) {}
+HttpClient::HttpClient() = default;
+
+HttpClient::Impl& HttpClient::started() {
+  if (!impl_) impl_ = std::make_unique<Impl>();
+  return *impl_;
+}
 
 HttpClient::~HttpClient() = default;
 
@@ -312,18 +326,28 @@ uint64_t HttpClient::get(HttpRequest request, Callback callback) {
   auto transfer = std::make_unique<Transfer>();
   transfer->request = std::move(request);
   uint64_t id;
+  started();
   {
     std::lock_guard<std::mutex> lock(impl_->mutex);
     id = impl_->nextId++;
     transfer->id = id;
     impl_->callbacks.emplace(id, std::move(callback));
-    impl_->pending.push_back(std::move(transfer));
+    if (impl_->usable()) {
+      impl_->pending.push_back(std::move(transfer));
+    } else {
+      // Answered as a request that could not go out, at the next deliver(), like any other.
+      HttpResponse failed;
+      failed.error = "no network library";
+      impl_->completed.emplace_back(id, std::move(failed));
+      impl_->finished.notify_all();
+    }
   }
-  curl_multi_wakeup(impl_->multi);
+  impl_->wake();
   return id;
 }
 
 void HttpClient::cancel(uint64_t id) {
+  if (!impl_) return;
   Callback doomed;
   std::unique_ptr<Transfer> notStarted;
   {
@@ -349,15 +373,17 @@ void HttpClient::cancel(uint64_t id) {
       }
     }
   }
-  curl_multi_wakeup(impl_->multi);
+  impl_->wake();
 }
 
 size_t HttpClient::inFlight() const {
+  if (!impl_) return 0;
   std::lock_guard<std::mutex> lock(impl_->mutex);
   return impl_->callbacks.size();
 }
 
 void HttpClient::deliver() {
+  if (!impl_) return;
   size_t ready;
   {
     std::lock_guard<std::mutex> lock(impl_->mutex);
@@ -384,6 +410,7 @@ void HttpClient::deliver() {
 }
 
 bool HttpClient::waitForCompletion(int timeoutMs) {
+  if (!impl_) return false;
   std::unique_lock<std::mutex> lock(impl_->mutex);
   if (impl_->callbacks.empty()) return false;
   impl_->finished.wait_for(lock, std::chrono::milliseconds(std::max(timeoutMs, 0)),

@@ -45,6 +45,8 @@ class HttpClient {
  public:
   using Callback = std::function<void(const HttpResponse&)>;
 
+  // Nothing is started until the first request: the network library, its TLS library and the
+  // worker thread cost a start that makes no request nothing.
   HttpClient();
   // Cancels whatever is still running and joins the worker; no callback runs.
   ~HttpClient();
@@ -68,6 +70,7 @@ class HttpClient {
 
  private:
   struct Impl;
+  Impl& started();  // the worker, started by the first call that needs it
   std::unique_ptr<Impl> impl_;
 };
 

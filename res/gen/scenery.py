@@ -78,11 +78,12 @@ def background(color, seed, percent=100):
     return doc(w, h, body, view="0 0 %d %d" % (BG_W, BG_H), defs=defs)
 
 
-def white_page():
+def white_page(percent=100):
     colors = [GREEN, YELLOW, CYAN, PURPLE, ORANGE, RED]
     body = rect(0, 0, 800, 1422)
     body += confetti_tiles(800, 1422, 7, 36, colors, 0.10, size=(26, 70))
-    return doc(800, 1422, body)
+    w, h = round(800 * percent / 100), round(1422 * percent / 100)
+    return doc(w, h, body, view="0 0 800 1422")
 
 
 def bg_circle(color):
@@ -370,7 +371,10 @@ def images():
         for percent in BG_VARIANTS:
             out["res/ui/bg_%s@%d.png" % (name, percent)] = background(color, seed, percent)
         out["res/ui/bg_circle_%s.png" % name] = bg_circle(color)
+    # The main menu's page: as soft as the backgrounds (faint tiles on white), and as large.
     out["res/ui/white_overlay_nohole.png"] = white_page()
+    for percent in BG_VARIANTS:
+        out["res/ui/white_overlay_nohole@%d.png" % percent] = white_page(percent)
     # Circles and pills the screens tint.
     for name, size in (("bttn_circle", 120), ("bttn_circle_sides", 130),
                        ("bttn_circle_ach_leaderboards", 110), ("bttn_circle_play", 340)):

@@ -142,6 +142,29 @@ class HttpTest : public ::testing::Test {
   fs::path dir_;
 };
 
+std::size_t threadCount() {
+  std::size_t n = 0;
+  for (const auto& e : fs::directory_iterator("/proc/self/task")) n += e.is_directory();
+  return n;
+}
+
+// A client that is never asked for anything starts nothing (a start of the game makes no request
+// on most runs); the first request starts its worker and is answered as ever.
+TEST_F(HttpTest, NothingStartsBeforeTheFirstRequest) {
+  const std::size_t before = threadCount();
+  HttpClient client;
+  EXPECT_EQ(client.inFlight(), 0u);
+  EXPECT_FALSE(client.waitForCompletion(10));
+  client.cancel(1);
+  client.deliver();
+  EXPECT_EQ(threadCount(), before) << "no worker yet";
+  auto r = fetch(client, req("/hello"));
+  ASSERT_TRUE(r.has_value());
+  EXPECT_TRUE(r->transportOk) << r->error;
+  EXPECT_EQ(r->body, kBinaryBody);
+  EXPECT_GT(threadCount(), before) << "the worker runs now";
+}
+
 TEST_F(HttpTest, OkAnswerCarriesBodyAndHeaders) {
   HttpClient client;
   HttpRequest request = req("/hello");
