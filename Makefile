@@ -25,7 +25,7 @@ FUZZ_SECONDS ?= 60
 FUZZ_RUNS ?= 10000000
 FUZZ_TARGETS ?=
 
-.PHONY: all deps build run test test-plain bench fuzz format clean
+.PHONY: all deps build run test test-plain bench fuzz format clean bot-game
 
 all: build
 
@@ -50,6 +50,13 @@ test-plain: deps
 	cmake --build $(PLAIN_BUILD) -j $(JOBS) --target velkoro_res velkoro_pictures velkoro_catalogue $(PLAIN_TESTS)
 	cd $(PLAIN_BUILD) && ctest --output-on-failure -j $(JOBS) \
 	  -L '^($(shell echo $(PLAIN_TESTS) | tr ' ' '|'))$$'
+
+# The whole game played by the player bot from the main menu on imitated Android and iOS at once,
+# in the sanitizer build; the figures and the reports land in $(TEST_BUILD)/bot-game/.
+bot-game: deps
+	cmake -S . -B $(TEST_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELKORO_SANITIZE=$(SANITIZE)
+	cmake --build $(TEST_BUILD) -j $(JOBS) --target velkoro
+	scripts/bot-game $(TEST_BUILD)/velkoro $(TEST_BUILD)/bot-game
 
 # The whole suite, one table (bench/suite.py; BENCH_ARGS=--quick for a short check run).
 BENCH_ARGS ?=

@@ -21,6 +21,8 @@ const char* usage() {
          "  --run-ms N              run N ms of game time, then exit\n"
          "  --screenshot FILE       with --run-ms: save the last frame as a PNG\n"
          "  --input FILE            replay a timed script of touches and keys\n"
+         "  --bot                   a player bot plays the game from the main menu through the\n"
+         "                          touch path and writes a report into DATA-DIR/bot\n"
          "  --seed N                fix the random generator\n"
          "  --renderer R            opengles2 | opengl | software\n"
          "  --model NAME            device model name to imitate (iPad..., iPhone..., Pixel 7)\n"
@@ -66,6 +68,8 @@ ParseResult parseLaunchOptions(const std::vector<std::string>& args) {
     std::string v;
     if (a == "--headless") {
       o.headless = true;
+    } else if (a == "--bot") {
+      o.bot = true;
     } else if (a == "--skip-frames") {
       o.skipFrames = true;
     } else if (a == "--sound") {
@@ -178,6 +182,9 @@ ParseResult parseLaunchOptions(const std::vector<std::string>& args) {
   if (!o.screenshot.empty() && o.runMs < 0) r.error = "--screenshot needs --run-ms";
   // The level is a parameter of the level screen; alone it would be dropped without a word.
   if (o.level > 0 && o.start != "scene_level") r.error = "--level needs --start scene_level";
+  // The bot is the only finger of its run, and it starts where a player starts.
+  if (o.bot && !o.input.empty()) r.error = "--bot plays alone: it cannot take --input";
+  if (o.bot && !o.start.empty()) r.error = "--bot starts on the main menu: it cannot take --start";
   if (o.skipFrames && !o.headless) r.error = "--skip-frames needs --headless";
   return r;
 }

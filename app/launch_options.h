@@ -32,6 +32,8 @@ struct LaunchOptions {
   std::string appVersion = "1.0";
   // The platform's services library (Android and the simulator); 12451000 when not given.
   std::optional<long> servicesVersion;
+  // A player bot drives the game through the touch path (desktop/bot.h).
+  bool bot = false;
   bool help = false;
 };
 

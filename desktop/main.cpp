@@ -1,5 +1,6 @@
 // The desktop build of the game: a window, or a headless run for tests and screenshots.
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -11,6 +12,7 @@
 #include "app/scene_names.h"
 #include "desktop/backend_choice.h"
 #include "desktop/blocks_demo_scene.h"
+#include "desktop/bot.h"
 #include "desktop/chrome_demo_scene.h"
 #include "desktop/demo_scene.h"
 #include "desktop/gallery_scene.h"
@@ -113,9 +115,25 @@ int main(int argc, char** argv) {
   eng.scenes().registerScene(
       "blocks-demo", [&ctx] { return std::make_unique<desktop::BlocksDemoScene>(&*ctx.sounds); });
 
-
   engine::ScriptPlayer player(eng, std::move(script));
   player.attach();
+  std::unique_ptr<desktop::Bot> bot;
+  if (opts.bot) {
+    desktop::BotOptions bo;
+    bo.platform = app::toString(opts.platform);
+    bo.documents = eng.files().root(platform::Folder::Documents);
+    bo.reportDir = bo.documents + "/bot";
+    if (const char* n = std::getenv("VELKORO_BOT_LEVELS")) bo.levelsPerRun = std::atoi(n);
+    // The same run with a script in the bot's place: its fault scripts replay through it.
+    for (int i = 0; i < argc; ++i) {
+      const std::string a = argv[i];
+      if (a == "--bot") continue;
+      if (!bo.replay.empty()) bo.replay += " ";
+      bo.replay += a;
+    }
+    bot = std::make_unique<desktop::Bot>(eng, *catalogue, bo);
+    bot->attach();
+  }
   if (!startup.run()) return 2;
   // Without its puzzles there is no game: said now, rather than a dialog that all is solved.
   if (catalogue->get().size() == 0) {
@@ -126,6 +144,7 @@ int main(int argc, char** argv) {
   }
 
   eng.run(opts.runMs);
+  if (bot) bot->finish();
   bool shot = opts.screenshot.empty() || eng.backend().saveScreenshot(opts.screenshot);
   // The screens use the services start-up owns, so they go before start-up does.
   eng.scenes().destroyAll();

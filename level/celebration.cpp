@@ -163,11 +163,7 @@ void Celebration::build(LevelScreen& scene, const CelebrationFacts& facts) {
                           centred(ctx_.consts->text(app::consts::rounded2), 60));
   rankNumber_->name = "completionRank";
   rankNumber_->fill = green;
-  // The label and the number side by side, centred together; the number's width is that of the
-  // stored rank, which it counts down to.
-  const double numberWidth = rankNumber_->width();
-  rankLabel_->x = W / 2 + 0.6 * numberWidth;
-  rankNumber_->x = rankLabel_->x - 0.5 * rankLabel_->width() - 0.6 * numberWidth;
+  placeRank(facts.storedRank);
   rankNumber_->setText("");
   rankLabel_->xScale = rankLabel_->yScale = 2;
   rankLabel_->alpha = 0;
@@ -322,12 +318,27 @@ void Celebration::coinLanded(LevelScreen& scene) {
   if (pending_ == 0) revealIfDone(scene);
 }
 
+// The label and the number side by side, centred together, the number as wide as `widest`
+// written out.
+void Celebration::placeRank(long widest) {
+  const double W = ctx_.engine->display().area().width;
+  const std::string shown = rankNumber_->text();
+  rankNumber_->setText(std::to_string(widest));
+  const double numberWidth = rankNumber_->width();
+  rankNumber_->setText(shown);
+  rankLabel_->x = W / 2 + 0.6 * numberWidth;
+  rankNumber_->x = rankLabel_->x - 0.5 * rankLabel_->width() - 0.6 * numberWidth;
+}
+
 void Celebration::revealIfDone(LevelScreen& /*scene*/) {
   if (revealed_ || !maskDone_ || pending_ > 0 || !back_) return;
   revealed_ = true;
   engine::Tweens& tw = ctx_.engine->tweens();
   const long rank = events_.rank ? events_.rank() : 0;
   if (facts_.rankShown && rank > 0) {
+    // The rank that arrived may be longer than the stored one: placed again for the longest
+    // number the count shows, it cannot run into the label.
+    placeRank(std::max(rank, completion::rankCountFrom(rank)));
     ctx_.utils->showScore(rankNumber_, completion::rankCountFrom(rank), rank,
                           engine::easing::inQuad, 1300, 500);
     std::weak_ptr<Celebration*> self = self_;

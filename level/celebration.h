@@ -86,6 +86,7 @@ class Celebration {
   const std::shared_ptr<engine::Group>& frontLayer() const { return front_; }
   const std::shared_ptr<engine::TextObject>& nextText() const { return next_; }
   const std::shared_ptr<engine::TextObject>& rankNumber() const { return rankNumber_; }
+  const std::shared_ptr<engine::TextObject>& rankLabel() const { return rankLabel_; }
   const std::shared_ptr<engine::TextObject>& praiseText() const { return praise_; }
 
  private:
@@ -93,6 +94,7 @@ class Celebration {
   void flyCoins(LevelScreen& scene, int coins, long shownCoins);
   void coinLanded(LevelScreen& scene);
   void revealIfDone(LevelScreen& scene);
+  void placeRank(long widest);
   void showNext();
 
   app::Context& ctx_;

@@ -83,6 +83,7 @@ class LevelCompletionFlow : public LevelCompletion {
   const std::shared_ptr<engine::TextObject>& rankNumber() const {
     return celebration_.rankNumber();
   }
+  const std::shared_ptr<engine::TextObject>& rankLabel() const { return celebration_.rankLabel(); }
   const std::shared_ptr<engine::TextObject>& praiseText() const {
     return celebration_.praiseText();
   }

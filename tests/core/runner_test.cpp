@@ -108,10 +108,16 @@ TEST(LaunchOptions, ParsesAndRejects) {
   ASSERT_EQ(tool.error, "");
   EXPECT_TRUE(tool.options.skipFrames);
   EXPECT_TRUE(tool.options.sound);
+  EXPECT_FALSE(tool.options.bot);
+  auto bot = app::parseLaunchOptions({"--headless", "--bot", "--platform", "android"});
+  ASSERT_EQ(bot.error, "");
+  EXPECT_TRUE(bot.options.bot);
   const std::vector<std::vector<std::string>> bad = {
       {"--platform", "windows"}, {"--screen", "900"},       {"--screen", "0x0"}, {"--run-ms", "-1"},
       {"--level", "0"},          {"--screenshot", "a.png"}, {"--frobnicate"},    {"--data-dir"},
       {"--skip-frames"},  // skipping frames is for headless runs
+      // The bot is the run's only finger and starts on the main menu.
+      {"--bot", "--input", "a.txt"}, {"--bot", "--start", "scene_packs"},
   };
   for (auto& args : bad) EXPECT_NE(app::parseLaunchOptions(args).error, "") << args[0];
 }

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "app/scene_names.h"
+#include "comm/text_fit.h"
 #include "level/rating_stars.h"
 #include "screens/scene_levels.h"
 #include "tests/level/framing_fixture.h"
@@ -429,6 +430,36 @@ TEST_F(CompletionTest, RankIsFetchedAndCountedDownToOnAFirstSolve) {
   passIntro();
   complete();
   EXPECT_EQ(ctx().settings->getInt(settings::rankNum), 7);
+}
+
+TEST_F(CompletionTest, ALongerRankThanTheStoredOneKeepsClearOfItsLabel) {
+  // The last rank stored was one figure; the new one has five.
+  presetSettings({{"lastPlayedLevel", 4}, {"maxSolvedLevelKey", 4}, {"progressShared", 1},
+                  {"rankNum", 3}, {"rankOnLevel", 3}});
+  ranks_.connected = true;
+  ranks_.rank = 12345;
+  ranks_.score = 4;
+  ranks_.holdAnswers = true;
+  playLevel(5);
+  complete();
+  ASSERT_TRUE(completion_->rankShown());
+  // The service answers once the celebration has been built for the stored rank.
+  eng().advance(300);
+  ranks_.answerHeld();
+  // While it counts and once it has counted.
+  int seen = 0;
+  for (int step = 0; step < 80; ++step) {
+    eng().advance(100);
+    if (completion_->rankNumber()->text().empty()) continue;
+    ++seen;
+    const engine::Bounds number = comm::linesBounds(*completion_->rankNumber());
+    const engine::Bounds label = comm::linesBounds(*completion_->rankLabel());
+    EXPECT_LE(number.xMax, label.xMin) << "\"" << completion_->rankNumber()->text()
+                                       << "\" runs into the label";
+    EXPECT_GE(number.xMin, 0) << "the number leaves the screen";
+  }
+  EXPECT_GT(seen, 5);
+  EXPECT_EQ(completion_->rankNumber()->text(), "12345");
 }
 
 // The day's puzzle as a cache would hand it out: level 2's record under a day's id.

@@ -58,6 +58,15 @@ struct FixedRanks {
   bool connected = false;
   std::optional<long> rank, score;
   std::vector<std::string> boards;
+  // Answers wait here, when the test holds them, until it calls answerHeld() (a real service
+  // answers a moment later).
+  bool holdAnswers = false;
+  std::vector<std::function<void()>> held;
+  void answerHeld() {
+    auto answers = std::move(held);
+    held.clear();
+    for (auto& a : answers) a();
+  }
 };
 
 // The signed-out game service, except that it is connected and answers with the test's rank
@@ -69,7 +78,12 @@ class RanksService : public achievements::SignedOutGameService {
   void loadLocalPlayerScore(const std::string& board,
                             std::function<void(const achievements::PlayerScore&)> answer) override {
     ranks_.boards.push_back(board);
-    answer({.boardId = board, .rank = ranks_.rank, .score = ranks_.score});
+    achievements::PlayerScore score{.boardId = board, .rank = ranks_.rank, .score = ranks_.score};
+    if (ranks_.holdAnswers) {
+      ranks_.held.push_back([answer, score] { answer(score); });
+      return;
+    }
+    answer(score);
   }
 
  private:
