@@ -3,11 +3,35 @@
 #include "app/colors.h"
 #include "app/consts.h"
 #include "app/services.h"
+#include "comm/image_util.h"
 #include "comm/utils.h"
 #include "economy/hint_shop.h"
 #include "engine/core/engine.h"
 
 namespace velkoro::screens {
+
+void addMenuBackground(app::Context& ctx, engine::Group& view, const std::string& image) {
+  const engine::ContentArea& area = ctx.engine->display().area();
+  const double W = area.width, H = area.height;
+  if (auto bg = ctx.imageUtil->scaleFill(image, 1600, 2844, 2 * W, 2 * H, &view).image) {
+    bg->name = "background";
+    bg->x = W / 2;
+    bg->y = H / 2;
+  }
+}
+
+engine::TableViewOptions menuListOptions(const app::Context& ctx) {
+  const engine::ContentArea& area = ctx.engine->display().area();
+  engine::TableViewOptions o;
+  o.top = MenuHeader::kHeight + 15;
+  o.width = area.width;
+  o.height = area.height - o.top;
+  o.topPadding = 100;
+  o.bottomPadding = 150;
+  o.bounce = false;
+  o.rowTouchDelay = 10;
+  return o;
+}
 
 
 MenuHeader::MenuHeader(app::Context& ctx, engine::Group& parent, std::function<void()> onBack)

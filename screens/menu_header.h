@@ -9,8 +9,15 @@
 
 #include "app/context.h"
 #include "engine/core/display.h"
+#include "engine/core/table_view.h"
 
 namespace velkoro::screens {
+
+// What the packs and levels screens share under their header: the page's background picture
+// filling the screen, and the options of the list that scrolls beneath the header (whole width,
+// no bounce, the rows' touch delay). The screen adds its row callbacks.
+void addMenuBackground(app::Context& ctx, engine::Group& view, const std::string& image);
+engine::TableViewOptions menuListOptions(const app::Context& ctx);
 
 class MenuHeader {
  public:

@@ -61,7 +61,7 @@ SceneLevels::~SceneLevels() {
 
 void SceneLevels::create(const nlohmann::json& params) {
   engine::Display& d = eng_.display();
-  const double W = d.area().width, H = d.area().height;
+  const double W = d.area().width;
   app::Context* c = &ctx_;
   packs_ = std::make_unique<puzzle::PackInfo>(
       catalogue_(),
@@ -83,22 +83,10 @@ void SceneLevels::create(const nlohmann::json& params) {
   bgColor_ = packBackground(packNum_);
   jigMysStartLevel_ = ctx_.config->getInt(conf::jigMysStartLevel, 1000);
 
-  if (auto bg = ctx_.imageUtil->scaleFill("res/ui/bg_" + bgColor_, 1600, 2844, 2 * W, 2 * H,
-                                          &view()).image) {
-    bg->name = "background";
-    bg->x = W / 2;
-    bg->y = H / 2;
-  }
+  addMenuBackground(ctx_, view(), "res/ui/bg_" + bgColor_);
 
   std::weak_ptr<SceneLevels*> weak = self_;
-  engine::TableViewOptions o;
-  o.top = MenuHeader::kHeight + 15;
-  o.width = W;
-  o.height = H - o.top;
-  o.topPadding = 100;
-  o.bottomPadding = 150;
-  o.bounce = false;
-  o.rowTouchDelay = 10;
+  engine::TableViewOptions o = menuListOptions(ctx_);
   o.onRowRender = [weak](engine::RowRenderEvent& e) {
     if (auto s = weak.lock(); s && *s) (*s)->renderRow(e);
   };

@@ -66,22 +66,10 @@ void ScenePacks::create(const nlohmann::json&) {
       catalogue_(), [c] { return static_cast<long>(c->settings->getInt(settings::maxSolvedLevelKey)); },
       [c] { return c->consts->allOpen(); });
 
-  if (auto bg = ctx_.imageUtil->scaleFill("res/ui/bg_yellow.png", 1600, 2844, 2 * W, 2 * H,
-                                          &view()).image) {
-    bg->name = "background";
-    bg->x = W / 2;
-    bg->y = H / 2;
-  }
+  addMenuBackground(ctx_, view(), "res/ui/bg_yellow.png");
 
   std::weak_ptr<ScenePacks*> weak = self_;
-  engine::TableViewOptions o;
-  o.top = MenuHeader::kHeight + 15;
-  o.width = W;
-  o.height = H - o.top;
-  o.topPadding = 100;
-  o.bottomPadding = 150;
-  o.bounce = false;
-  o.rowTouchDelay = 10;
+  engine::TableViewOptions o = menuListOptions(ctx_);
   o.onRowRender = [weak](engine::RowRenderEvent& e) {
     if (auto s = weak.lock(); s && *s) (*s)->renderRow(e);
   };

@@ -27,14 +27,14 @@ std::pair<int, int> pngSize(const std::string& path) {
   return {be(16), be(20)};
 }
 
+bool isWebAddress(const std::string& s) {
+  return s.rfind("https://", 0) == 0 || s.rfind("http://", 0) == 0;
+}
+
 namespace {
 
 bool endsWith(const std::string& s, const std::string& tail) {
   return s.size() >= tail.size() && s.compare(s.size() - tail.size(), tail.size(), tail) == 0;
-}
-
-bool isWebAddress(const std::string& s) {
-  return s.rfind("https://", 0) == 0 || s.rfind("http://", 0) == 0;
 }
 
 // A picture named by a catalogue record: a plain file name in its folder, nothing that could

@@ -18,6 +18,9 @@ struct CheckOptions {
   std::string resDir;
 };
 
+// True for an http or https address (a daily file's picture may be one).
+bool isWebAddress(const std::string& s);
+
 // Every fault of one record, each a line of text; empty when it is fine.
 std::vector<std::string> checkRecord(const PuzzleRecord& puzzle, const CheckOptions& options);
 

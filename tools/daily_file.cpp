@@ -7,16 +7,13 @@
 #include "economy/base64.h"
 #include "engine/platform/datetime.h"
 #include "engine/platform/files.h"
+#include "tools/checker.h"
 
 namespace fs = std::filesystem;
 
 namespace velkoro::tool {
 
 namespace {
-
-bool isWebAddress(const std::string& s) {
-  return s.rfind("http://", 0) == 0 || s.rfind("https://", 0) == 0;
-}
 
 std::optional<std::string> readFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

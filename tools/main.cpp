@@ -396,7 +396,10 @@ int cmdList(const Args& a) {
   return 0;
 }
 
-int cmdConfig(const Args& a) {
+// A command that turns one plain file into a scrambled one: to --out (atomically) or standard
+// output, with the maker's warnings and errors on standard error. `written` says what went out.
+template <typename Made, typename Written>
+int scrambledFileCommand(const Args& a, Made (*make)(std::string_view), Written written) {
   if (a.positional.size() != 1) {
     std::cerr << kUsage;
     return 2;
@@ -407,7 +410,7 @@ int cmdConfig(const Args& a) {
     std::cerr << "cannot read " << path << "\n";
     return 1;
   }
-  ConfigFile made = makeConfigFile(*text);
+  const Made made = make(*text);
   for (const auto& w : made.warnings) std::cerr << path << ": warning: " << w << "\n";
   for (const auto& e : made.errors) std::cerr << path << ": " << e << "\n";
   if (!made.scrambled) return 1;
@@ -419,34 +422,19 @@ int cmdConfig(const Args& a) {
     std::cerr << "cannot write " << a.get("--out") << "\n";
     return 1;
   }
+  written(made, a.get("--out"));
   return 0;
 }
 
+int cmdConfig(const Args& a) {
+  return scrambledFileCommand(a, makeConfigFile, [](const ConfigFile&, const std::string&) {});
+}
+
 int cmdCoupons(const Args& a) {
-  if (a.positional.size() != 1) {
-    std::cerr << kUsage;
-    return 2;
-  }
-  const std::string& path = a.positional[0];
-  auto text = readText(path);
-  if (!text) {
-    std::cerr << "cannot read " << path << "\n";
-    return 1;
-  }
-  CouponListFile made = makeCouponList(*text);
-  for (const auto& w : made.warnings) std::cerr << path << ": warning: " << w << "\n";
-  for (const auto& e : made.errors) std::cerr << path << ": " << e << "\n";
-  if (!made.scrambled) return 1;
-  if (!a.has("--out")) {
-    std::cout << *made.scrambled;
-    return 0;
-  }
-  if (!velkoro::platform::writeFileAtomic(a.get("--out"), *made.scrambled)) {
-    std::cerr << "cannot write " << a.get("--out") << "\n";
-    return 1;
-  }
-  std::cerr << made.coupons << " coupon(s) written to " << a.get("--out") << "\n";
-  return 0;
+  return scrambledFileCommand(
+      a, makeCouponList, [](const CouponListFile& made, const std::string& out) {
+        std::cerr << made.coupons << " coupon(s) written to " << out << "\n";
+      });
 }
 
 int cmdDaily(const Args& a) {

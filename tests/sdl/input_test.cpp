@@ -236,7 +236,9 @@ TEST_F(InputTest, TypingBecomesTextEventsAndCtrlVPastesTheClipboard) {
   EXPECT_EQ(out[1].text.cursor, 1);
   EXPECT_EQ(out[2].type, RawEvent::Type::Text);
   EXPECT_EQ(out[2].text.kind, TextEdit::Paste);
-  if (clipboard) EXPECT_EQ(out[2].text.text, "GOLD50");
+  if (clipboard) {
+    EXPECT_EQ(out[2].text.text, "GOLD50");
+  }
 }
 
 TEST_F(InputTest, WindowEventsBecomeOneSuspendOneResumeAndOneQuit) {
