@@ -1,6 +1,13 @@
 #include "engine/platform/http.h"
 
+#include <fcntl.h>
+#include <httplib.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -8,12 +15,21 @@
 #include <mutex>
 #include <thread>
 
-#include "engine/platform/curl_library.h"
 #include "engine/platform/files.h"
+#include "engine/platform/http_url.h"
 
 namespace velkoro::platform {
 
-namespace {
+// Not an anonymous namespace: HttpClient::Impl, which has external linkage, holds these types.
+namespace http_transfer {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kMaxRedirects = 5;
+// Transfers run at once, each on a worker of its own; more requests wait for a free worker.
+constexpr size_t kMaxWorkers = 4;
+// How often a transfer that was told to stop is told again, in case its socket did not exist yet.
+constexpr auto kStopRetry = std::chrono::milliseconds(20);
 
 bool equalsIgnoreCase(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -22,294 +38,336 @@ bool equalsIgnoreCase(std::string_view a, std::string_view b) {
          });
 }
 
-std::string_view trim(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() &&
-         (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n')) {
-    s.remove_suffix(1);
-  }
-  return s;
-}
-
-// Transfers exist only once the library is loaded.
-const CurlLibrary& curl() {
-  return *curlLibrary();
-}
-
 bool isSuccess(long status) {
   return status >= 200 && status < 300;
 }
 
-// One request on the worker thread. Everything in it belongs to the worker; the game thread only
-// sees the finished HttpResponse.
-struct Transfer {
-  uint64_t id = 0;
-  HttpRequest request;
-  CURL* easy = nullptr;
-  curl_slist* headerList = nullptr;
-  char errorBuffer[CURL_ERROR_SIZE] = {};
-  HttpResponse response;
-  AtomicFileWriter file;
-  // Whether the body of the current answer goes to the file; known once its status is.
-  bool bodyDecided = false;
-  bool bodyToFile = false;
-  bool writeFailed = false;
-  bool tooLarge = false;
-  std::size_t bodyBytes = 0;
+bool isRedirect(long status) {
+  return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
 
-  ~Transfer() {
-    if (easy != nullptr) curl().easy_cleanup(easy);
-    if (headerList != nullptr) curl().slist_free_all(headerList);
-  }
+// The way another thread stops a transfer that is blocked in the network library: a shut-down
+// socket ends whatever the transfer waits for (connecting, the TLS handshake, a stalled body) at
+// once. The socket is a duplicate of the library's, so it names the same connection even after
+// the library has closed its own descriptor and the number has gone to something else.
+class Interrupt {
+ public:
+  ~Interrupt() { release(); }
 
-  long currentStatus() const {
-    long code = 0;
-    curl().easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &code);
-    return code;
+  // Called with every socket the library creates for the transfer.
+  void adopt(int socket) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    closeLocked();
+    socket_ = ::fcntl(socket, F_DUPFD_CLOEXEC, 0);
+    if (stop_ && socket_ >= 0) ::shutdown(socket_, SHUT_RDWR);
   }
+  void release() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    closeLocked();
+  }
+  // Safe from any thread, and again and again.
+  void fire(bool timedOut) {
+    if (timedOut) timedOut_ = true;
+    stop_ = true;
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (socket_ >= 0) ::shutdown(socket_, SHUT_RDWR);
+  }
+  bool stopped() const { return stop_; }
+  bool timedOut() const { return timedOut_; }
 
-  size_t onBody(const char* data, size_t len) {
-    bodyBytes += len;
-    if (request.maxBodyBytes != 0 && bodyBytes > request.maxBodyBytes) {
-      tooLarge = true;
-      return 0;  // curl ends the transfer with a write error
-    }
-    if (request.downloadPath) {
-      if (!bodyDecided) {
-        bodyDecided = true;
-        bodyToFile = isSuccess(currentStatus());
-        if (bodyToFile && !file.open(*request.downloadPath)) {
-          writeFailed = true;
-          return 0;
-        }
-      }
-      if (bodyToFile) {
-        if (!file.append(std::string_view(data, len))) {
-          writeFailed = true;
-          return 0;
-        }
-        return len;
-      }
-    }
-    response.body.append(data, len);
-    return len;
+ private:
+  void closeLocked() {
+    if (socket_ >= 0) ::close(socket_);
+    socket_ = -1;
   }
-
-  void onHeader(std::string_view line) {
-    // A status line starts a new answer (after a redirect); only the final one is reported.
-    if (line.size() >= 5 && line.substr(0, 5) == "HTTP/") {
-      response.headers.clear();
-      response.body.clear();
-      file.abort();
-      bodyDecided = false;
-      bodyToFile = false;
-      bodyBytes = 0;
-      return;
-    }
-    if (!line.empty() && (line.front() == ' ' || line.front() == '\t')) {
-      // An obsolete folded continuation of the previous header.
-      if (!response.headers.empty()) {
-        auto more = trim(line);
-        if (!more.empty()) {
-          response.headers.back().second += ' ';
-          response.headers.back().second += more;
-        }
-      }
-      return;
-    }
-    const size_t colon = line.find(':');
-    if (colon == std::string_view::npos || colon == 0) return;
-    response.headers.emplace_back(std::string(line.substr(0, colon)),
-                                  std::string(trim(line.substr(colon + 1))));
-  }
-
-  static size_t writeThunk(char* data, size_t size, size_t n, void* self) {
-    return static_cast<Transfer*>(self)->onBody(data, size * n);
-  }
-  static size_t headerThunk(char* data, size_t size, size_t n, void* self) {
-    static_cast<Transfer*>(self)->onHeader(std::string_view(data, size * n));
-    return size * n;
-  }
-
-  bool setUp() {
-    easy = curl().easy_init();
-    if (easy == nullptr) return false;
-    for (const auto& [name, value] : request.headers) {
-      // curl drops "Name:" with nothing after it; "Name;" is how it sends an empty header.
-      std::string line = value.empty() ? name + ";" : name + ": " + value;
-      curl_slist* grown = curl().slist_append(headerList, line.c_str());
-      if (grown == nullptr) return false;
-      headerList = grown;
-    }
-    bool ok = true;
-    auto set = [&](CURLoption option, auto value) {
-      ok = ok && curl().easy_setopt(easy, option, value) == CURLE_OK;
-    };
-    set(CURLOPT_URL, request.url.c_str());
-    set(CURLOPT_PROTOCOLS_STR, "http,https");
-    set(CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-    set(CURLOPT_FOLLOWLOCATION, 1L);
-    set(CURLOPT_MAXREDIRS, 5L);
-    set(CURLOPT_CONNECTTIMEOUT_MS, request.connectTimeoutMs);
-    set(CURLOPT_TIMEOUT_MS, request.totalTimeoutMs);
-    set(CURLOPT_SSL_VERIFYPEER, 1L);
-    set(CURLOPT_SSL_VERIFYHOST, 2L);
-    // Signals would reach the whole game; the threaded resolver needs none.
-    set(CURLOPT_NOSIGNAL, 1L);
-    // Every encoding this libcurl can decode.
-    set(CURLOPT_ACCEPT_ENCODING, "");
-    set(CURLOPT_USERAGENT, "velkoro");
-    set(CURLOPT_ERRORBUFFER, errorBuffer);
-    set(CURLOPT_WRITEFUNCTION, &Transfer::writeThunk);
-    set(CURLOPT_WRITEDATA, static_cast<void*>(this));
-    set(CURLOPT_HEADERFUNCTION, &Transfer::headerThunk);
-    set(CURLOPT_HEADERDATA, static_cast<void*>(this));
-    if (headerList != nullptr) set(CURLOPT_HTTPHEADER, headerList);
-    return ok;
-  }
-
-  void finish(CURLcode result) {
-    response.status = currentStatus();
-    if (result != CURLE_OK) {
-      file.abort();
-      response.transportOk = false;
-      if (tooLarge) {
-        response.body.clear();
-        response.error = "body too large";
-      } else if (writeFailed) {
-        response.error = "could not write " + *request.downloadPath;
-      } else {
-        response.error = errorBuffer[0] != '\0' ? errorBuffer : curl().easy_strerror(result);
-      }
-      return;
-    }
-    response.transportOk = true;
-    if (!request.downloadPath || !isSuccess(response.status)) return;
-    // An empty 2xx body never reached onBody, yet it still makes an (empty) file.
-    if (!bodyToFile && !file.open(*request.downloadPath)) {
-      response.transportOk = false;
-      response.error = "could not write " + *request.downloadPath;
-      return;
-    }
-    if (!file.commit()) {
-      response.transportOk = false;
-      response.error = "could not write " + *request.downloadPath;
-      return;
-    }
-    response.downloadedTo = *request.downloadPath;
-  }
+  std::mutex mutex_;
+  int socket_ = -1;
+  std::atomic<bool> stop_{false};
+  std::atomic<bool> timedOut_{false};
 };
 
-}  // namespace
+// One request, run on a worker. The game thread only ever sees its finished HttpResponse.
+class Transfer {
+ public:
+  Transfer(uint64_t id, HttpRequest request) : id_(id), request_(std::move(request)) {}
+  uint64_t id() const { return id_; }
+  Interrupt& interrupt() { return interrupt_; }
+  Clock::time_point deadline() const { return deadline_; }
+  // Fixed when the transfer starts: the time waiting for a free worker does not count.
+  void start() {
+    deadline_ = Clock::now() + std::chrono::milliseconds(std::max(request_.totalTimeoutMs, 1L));
+  }
+
+  HttpResponse run() {
+    std::string url = request_.url;
+    for (int redirects = 0;; ++redirects) {
+      std::optional<HttpUrl> target = parseHttpUrl(url);
+      if (!target) {
+        fail(redirects == 0 ? "not an http or https address: " + url
+                            : "redirected to an address that is not http or https: " + url);
+        break;
+      }
+      std::optional<std::string> location = fetch(*target);
+      if (!location) break;
+      if (redirects == kMaxRedirects) {
+        fail("more than " + std::to_string(kMaxRedirects) + " redirects");
+        break;
+      }
+      url = resolveHttpRedirect(url, *location);
+    }
+    return std::move(response_);
+  }
+
+ private:
+  void fail(std::string error) {
+    file_.abort();
+    response_.transportOk = false;
+    response_.error = std::move(error);
+  }
+
+  // Ends the hop, and the transfer, as a failure.
+  std::optional<std::string> failHop(std::string error) {
+    fail(std::move(error));
+    return std::nullopt;
+  }
+
+  bool pastDeadline() const { return Clock::now() >= deadline_; }
+  std::string whyStopped() const {
+    if (interrupt_.timedOut() || pastDeadline()) {
+      return "timed out after " + std::to_string(request_.totalTimeoutMs) + " ms";
+    }
+    return "cancelled";
+  }
+
+  std::unique_ptr<httplib::ClientImpl> connectionTo(const HttpUrl& target) {
+    std::unique_ptr<httplib::ClientImpl> client;
+    if (target.https) {
+      auto tls = std::make_unique<httplib::SSLClient>(target.host, target.port);
+      // The system's trust store, the certificate chain and the host name are all checked.
+      tls->enable_server_certificate_verification(true);
+      client = std::move(tls);
+    } else {
+      client = std::make_unique<httplib::ClientImpl>(target.host, target.port);
+    }
+    const auto left = std::max(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                   deadline_ - Clock::now()),
+                               std::chrono::milliseconds(1));
+    client->set_connection_timeout(
+        std::min(left, std::chrono::milliseconds(std::max(request_.connectTimeoutMs, 1L))));
+    client->set_read_timeout(left);
+    client->set_write_timeout(left);
+    client->set_keep_alive(false);
+    client->set_follow_location(false);  // followed here, to check every hop's scheme
+    client->set_url_encode(false);       // the target is already encoded
+    client->set_decompress(true);
+    client->set_socket_options([this](int socket) { interrupt_.adopt(socket); });
+    return client;
+  }
+
+  // One hop. The Location to go on to for a redirect; otherwise null, and response_ is final.
+  std::optional<std::string> fetch(const HttpUrl& target) {
+    httplib::Headers headers;
+    for (const auto& [name, value] : request_.headers) headers.emplace(name, value);
+    if (headers.find("User-Agent") == headers.end()) headers.emplace("User-Agent", "velkoro");
+
+    response_ = HttpResponse{};
+    std::optional<std::string> location;
+    bool tooLarge = false;
+    bool writeFailed = false;
+    std::size_t bodyBytes = 0;
+
+    auto onHead = [&](const httplib::Response& head) {
+      if (interrupt_.stopped()) return false;
+      response_.status = head.status;
+      response_.headers.assign(head.headers.begin(), head.headers.end());
+      if (isRedirect(head.status) && head.has_header("Location")) {
+        location = head.get_header_value("Location");
+        return false;  // its body is of no use
+      }
+      if (request_.downloadPath && isSuccess(head.status) && !file_.open(*request_.downloadPath)) {
+        writeFailed = true;
+        return false;
+      }
+      return true;
+    };
+    auto onBody = [&](const char* data, size_t len) {
+      if (interrupt_.stopped()) return false;
+      if (pastDeadline()) {
+        interrupt_.fire(true);
+        return false;
+      }
+      bodyBytes += len;
+      if (request_.maxBodyBytes != 0 && bodyBytes > request_.maxBodyBytes) {
+        tooLarge = true;
+        return false;
+      }
+      if (file_.isOpen()) {
+        if (!file_.append(std::string_view(data, len))) {
+          writeFailed = true;
+          return false;
+        }
+      } else {
+        response_.body.append(data, len);
+      }
+      return true;
+    };
+
+    auto client = connectionTo(target);
+    httplib::Result result = client->Get(target.target, headers, onHead, onBody);
+    client.reset();
+    interrupt_.release();
+
+    if (interrupt_.stopped() || (!result && pastDeadline())) return failHop(whyStopped());
+    if (tooLarge) {
+      response_.body.clear();
+      return failHop("body too large");
+    }
+    if (writeFailed) return failHop("could not write " + *request_.downloadPath);
+    if (location) return location;
+    if (!result) {
+      return failHop(httplib::to_string(result.error()) + " (" + target.host + ":" +
+                    std::to_string(target.port) + ")");
+    }
+    // The answer as the library completed it (a 204 never reaches onHead).
+    response_.status = result->status;
+    response_.headers.assign(result->headers.begin(), result->headers.end());
+    response_.transportOk = true;
+    if (!request_.downloadPath || !isSuccess(response_.status)) return std::nullopt;
+    // An empty 2xx body still makes an (empty) file.
+    if (!file_.isOpen() && !file_.open(*request_.downloadPath)) {
+      return failHop("could not write " + *request_.downloadPath);
+    }
+    // A transfer cancelled before this point leaves no file; one cancelled later keeps it.
+    if (interrupt_.stopped()) return failHop(whyStopped());
+    if (!file_.commit()) return failHop("could not write " + *request_.downloadPath);
+    response_.downloadedTo = *request_.downloadPath;
+    return std::nullopt;
+  }
+
+  uint64_t id_;
+  HttpRequest request_;
+  Clock::time_point deadline_{};
+  Interrupt interrupt_;
+  HttpResponse response_;
+  AtomicFileWriter file_;
+};
+
+}  // namespace http_transfer
+
+using http_transfer::Clock;
+using http_transfer::Interrupt;
+using http_transfer::Transfer;
 
 std::optional<std::string> HttpResponse::header(std::string_view name) const {
   for (const auto& [key, value] : headers) {
-    if (equalsIgnoreCase(key, name)) return value;
+    if (http_transfer::equalsIgnoreCase(key, name)) return value;
   }
   return std::nullopt;
 }
 
+// The workers, started one by one as requests need them, and the watchdog that stops transfers
+// at their deadline or when they are cancelled.
 struct HttpClient::Impl {
-  CURLM* multi = nullptr;
-  std::thread worker;
-
   mutable std::mutex mutex;
-  std::condition_variable finished;
+  std::condition_variable finished;   // a response is waiting for deliver()
+  std::condition_variable work;       // a request is waiting for a worker, or the client stops
+  std::condition_variable watch;      // the watchdog has something new to look at
   bool stopping = false;
+  bool watchdogQuits = false;
   uint64_t nextId = 1;
   // Callbacks stay on the game thread's side: they are run, and destroyed, only there.
   std::map<uint64_t, Callback> callbacks;
   std::deque<std::unique_ptr<Transfer>> pending;
-  std::vector<uint64_t> cancelRequests;
+  std::map<uint64_t, Transfer*> running;
   std::deque<std::pair<uint64_t, HttpResponse>> completed;
+  std::vector<std::thread> workers;
+  size_t idleWorkers = 0;
+  std::thread watchdog;
 
-  // Worker-only.
-  std::map<CURL*, std::unique_ptr<Transfer>> active;
-
-  // Without the library (or a multi handle) there is no worker: every request fails at once.
-  Impl() {
-    if (curlLibrary() == nullptr) return;
-    multi = curl().multi_init();
-    if (multi != nullptr) worker = std::thread([this] { run(); });
-  }
-  bool usable() const { return multi != nullptr; }
-  void wake() {
-    if (usable()) curl().multi_wakeup(multi);
-  }
+  Impl() : watchdog([this] { watchOver(); }) {}
 
   ~Impl() {
-    if (!usable()) return;
+    std::deque<std::unique_ptr<Transfer>> notStarted;
     {
       std::lock_guard<std::mutex> lock(mutex);
       stopping = true;
+      notStarted.swap(pending);
+      for (auto& [id, transfer] : running) transfer->interrupt().fire(false);
     }
-    curl().multi_wakeup(multi);
-    worker.join();
-    curl().multi_cleanup(multi);
-  }
-
-  void complete(std::unique_ptr<Transfer> transfer, CURLcode result) {
-    transfer->finish(result);
-    std::lock_guard<std::mutex> lock(mutex);
-    if (callbacks.count(transfer->id) == 0) return;
-    completed.emplace_back(transfer->id, std::move(transfer->response));
-    finished.notify_all();
-  }
-
-  void start(std::unique_ptr<Transfer> transfer) {
-    if (!transfer->setUp()) {
-      complete(std::move(transfer), CURLE_FAILED_INIT);
-      return;
+    work.notify_all();
+    watch.notify_all();
+    // Each worker ends once its transfer has been stopped; the watchdog keeps stopping them.
+    for (auto& worker : workers) worker.join();
+    {
+      std::lock_guard<std::mutex> lock(mutex);
+      watchdogQuits = true;
     }
-    CURL* easy = transfer->easy;
-    if (curl().multi_add_handle(multi, easy) != CURLM_OK) {
-      complete(std::move(transfer), CURLE_FAILED_INIT);
-      return;
+    watch.notify_all();
+    watchdog.join();
+  }
+
+  // Called with the lock held, after a request was queued.
+  void ensureWorker() {
+    if (pending.size() > idleWorkers && workers.size() < http_transfer::kMaxWorkers) {
+      workers.emplace_back([this] { serve(); });
     }
-    active.emplace(easy, std::move(transfer));
+    work.notify_one();
   }
 
-  void drop(CURL* easy) {
-    curl().multi_remove_handle(multi, easy);
-    active.erase(easy);
-  }
+  void serve() {
+    // A write to a connection the server has closed must fail, not raise a signal that ends the
+    // game. The signal is sent to the writing thread, so blocking it here is enough.
+    sigset_t pipe;
+    sigemptyset(&pipe);
+    sigaddset(&pipe, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipe, nullptr);
 
-  void run() {
+    std::unique_lock<std::mutex> lock(mutex);
     for (;;) {
-      std::deque<std::unique_ptr<Transfer>> starting;
-      std::vector<uint64_t> cancelling;
-      {
-        std::lock_guard<std::mutex> lock(mutex);
-        if (stopping) break;
-        starting.swap(pending);
-        cancelling.swap(cancelRequests);
-      }
-      for (auto& transfer : starting) start(std::move(transfer));
-      for (uint64_t id : cancelling) {
-        auto it = std::find_if(active.begin(), active.end(),
-                               [id](const auto& entry) { return entry.second->id == id; });
-        if (it != active.end()) drop(it->first);
-      }
+      ++idleWorkers;
+      work.wait(lock, [this] { return stopping || !pending.empty(); });
+      --idleWorkers;
+      if (stopping) return;
+      std::unique_ptr<Transfer> transfer = std::move(pending.front());
+      pending.pop_front();
+      transfer->start();
+      running.emplace(transfer->id(), transfer.get());
+      watch.notify_all();
+      lock.unlock();
 
-      int running = 0;
-      curl().multi_perform(multi, &running);
-      int queued = 0;
-      while (CURLMsg* msg = curl().multi_info_read(multi, &queued)) {
-        if (msg->msg != CURLMSG_DONE) continue;
-        CURL* easy = msg->easy_handle;
-        const CURLcode result = msg->data.result;
-        auto it = active.find(easy);
-        if (it == active.end()) continue;
-        std::unique_ptr<Transfer> transfer = std::move(it->second);
-        active.erase(it);
-        curl().multi_remove_handle(multi, easy);
-        complete(std::move(transfer), result);
+      HttpResponse response = transfer->run();
+
+      lock.lock();
+      running.erase(transfer->id());
+      // A cancelled request has no callback left; one that timed out is answered as ever.
+      if (callbacks.count(transfer->id()) != 0) {
+        completed.emplace_back(transfer->id(), std::move(response));
+        finished.notify_all();
       }
-      // Woken early by curl_multi_wakeup when a request is added or cancelled.
-      curl().multi_poll(multi, nullptr, 0, 1000, nullptr);
+      lock.unlock();
+      transfer.reset();
+      lock.lock();
     }
-    // Unfinished transfers are abandoned; their download files are dropped with them.
-    while (!active.empty()) drop(active.begin()->first);
+  }
+
+  void watchOver() {
+    std::unique_lock<std::mutex> lock(mutex);
+    while (!watchdogQuits) {
+      const auto now = Clock::now();
+      auto next = now + std::chrono::hours(1);
+      for (auto& [id, transfer] : running) {
+        Interrupt& interrupt = transfer->interrupt();
+        if (!interrupt.stopped() && now >= transfer->deadline()) interrupt.fire(true);
+        if (interrupt.stopped()) {
+          // Again, until its worker is done with it.
+          interrupt.fire(false);
+          next = std::min(next, now + http_transfer::kStopRetry);
+        } else {
+          next = std::min(next, transfer->deadline());
+        }
+      }
+      watch.wait_until(lock, next);
+    }
   }
 };
 
@@ -323,26 +381,12 @@ HttpClient::Impl& HttpClient::started() {
 HttpClient::~HttpClient() = default;
 
 uint64_t HttpClient::get(HttpRequest request, Callback callback) {
-  auto transfer = std::make_unique<Transfer>();
-  transfer->request = std::move(request);
-  uint64_t id;
-  started();
-  {
-    std::lock_guard<std::mutex> lock(impl_->mutex);
-    id = impl_->nextId++;
-    transfer->id = id;
-    impl_->callbacks.emplace(id, std::move(callback));
-    if (impl_->usable()) {
-      impl_->pending.push_back(std::move(transfer));
-    } else {
-      // Answered as a request that could not go out, at the next deliver(), like any other.
-      HttpResponse failed;
-      failed.error = "no network library";
-      impl_->completed.emplace_back(id, std::move(failed));
-      impl_->finished.notify_all();
-    }
-  }
-  impl_->wake();
+  Impl& impl = started();
+  std::lock_guard<std::mutex> lock(impl.mutex);
+  const uint64_t id = impl.nextId++;
+  impl.callbacks.emplace(id, std::move(callback));
+  impl.pending.push_back(std::make_unique<Transfer>(id, std::move(request)));
+  impl.ensureWorker();
   return id;
 }
 
@@ -358,22 +402,20 @@ void HttpClient::cancel(uint64_t id) {
     impl_->callbacks.erase(it);
     auto& pending = impl_->pending;
     auto p = std::find_if(pending.begin(), pending.end(),
-                          [id](const auto& transfer) { return transfer->id == id; });
+                          [id](const auto& transfer) { return transfer->id() == id; });
     if (p != pending.end()) {
       notStarted = std::move(*p);
       pending.erase(p);
+    } else if (auto r = impl_->running.find(id); r != impl_->running.end()) {
+      r->second->interrupt().fire(false);
+      impl_->watch.notify_all();
     } else {
       auto& completed = impl_->completed;
       auto c = std::find_if(completed.begin(), completed.end(),
                             [id](const auto& entry) { return entry.first == id; });
-      if (c != completed.end()) {
-        completed.erase(c);
-      } else {
-        impl_->cancelRequests.push_back(id);
-      }
+      if (c != completed.end()) completed.erase(c);
     }
   }
-  impl_->wake();
 }
 
 size_t HttpClient::inFlight() const {
