@@ -30,6 +30,7 @@ constexpr int kMaxRedirects = 5;
 constexpr size_t kMaxWorkers = 4;
 // How often a transfer that was told to stop is told again, in case its socket did not exist yet.
 constexpr auto kStopRetry = std::chrono::milliseconds(20);
+constexpr auto kTimeoutMargin = std::chrono::milliseconds(500);
 
 bool equalsIgnoreCase(std::string_view a, std::string_view b) {
   return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -154,8 +155,9 @@ class Transfer {
                                std::chrono::milliseconds(1));
     client->set_connection_timeout(
         std::min(left, std::chrono::milliseconds(std::max(request_.connectTimeoutMs, 1L))));
-    client->set_read_timeout(left);
-    client->set_write_timeout(left);
+    // The watchdog ends the transfer at its deadline; the library's own waits only back it up.
+    client->set_read_timeout(left + kTimeoutMargin);
+    client->set_write_timeout(left + kTimeoutMargin);
     client->set_keep_alive(false);
     client->set_follow_location(false);  // followed here, to check every hop's scheme
     client->set_url_encode(false);       // the target is already encoded
@@ -169,15 +171,19 @@ class Transfer {
     httplib::Headers headers;
     for (const auto& [name, value] : request_.headers) headers.emplace(name, value);
     if (headers.find("User-Agent") == headers.end()) headers.emplace("User-Agent", "velkoro");
+    // Every encoding the library decodes; the body reaches onBody decoded.
+    if (headers.find("Accept-Encoding") == headers.end()) {
+      headers.emplace("Accept-Encoding", "br, gzip, deflate");
+    }
 
     response_ = HttpResponse{};
     std::optional<std::string> location;
+    // A stopped transfer is ended by its shut-down socket (see Interrupt), not in these handlers.
     bool tooLarge = false;
     bool writeFailed = false;
     std::size_t bodyBytes = 0;
 
     auto onHead = [&](const httplib::Response& head) {
-      if (interrupt_.stopped()) return false;
       response_.status = head.status;
       response_.headers.assign(head.headers.begin(), head.headers.end());
       if (isRedirect(head.status) && head.has_header("Location")) {
@@ -191,7 +197,6 @@ class Transfer {
       return true;
     };
     auto onBody = [&](const char* data, size_t len) {
-      if (interrupt_.stopped()) return false;
       if (pastDeadline()) {
         interrupt_.fire(true);
         return false;

@@ -19,6 +19,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/platform/datetime.h"
+#include "engine/platform/http_url.h"
 
 namespace fs = std::filesystem;
 using velkoro::platform::HttpClient;
@@ -62,8 +63,68 @@ class HttpTest : public ::testing::Test {
                 [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/loop"); });
     server_.Get("/stall", [this](const httplib::Request&, httplib::Response& res) {
       std::unique_lock<std::mutex> lock(gateMutex_);
+      ++stalled_;
+      gateOpened_.notify_all();
       gateOpened_.wait_for(lock, std::chrono::seconds(5), [this] { return gateOpen_; });
       res.set_content("late", "text/plain");
+    });
+    // A body that never ends on its own: a byte every 20 ms until the gate opens or five seconds
+    // pass. Whether the client went away first, or the body was sent in full, is recorded.
+    server_.Get("/trickle", [this](const httplib::Request&, httplib::Response& res) {
+      const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+      // Not text: a compressed body would sit in the server's compressor instead of going out.
+      res.set_chunked_content_provider("application/octet-stream", [this, giveUp](size_t, httplib::DataSink& sink) {
+        if (std::chrono::steady_clock::now() >= giveUp || gateIsOpen()) {
+          note(trickleFinished_);
+          sink.done();
+          return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        if (!sink.write("x", 1)) {
+          note(clientLeft_);
+          return false;
+        }
+        note(trickleStarted_);
+        return true;
+      });
+    });
+    // Half a body, then silence until the gate opens (or five seconds pass), then the rest.
+    server_.Get("/stallbody", [this](const httplib::Request&, httplib::Response& res) {
+      res.set_chunked_content_provider("application/octet-stream", [this](size_t offset,
+                                                                          httplib::DataSink& sink) {
+        if (offset == 0) {
+          sink.write("part", 4);
+          note(stallBodyStarted_);
+          return true;
+        }
+        {
+          std::unique_lock<std::mutex> lock(gateMutex_);
+          gateOpened_.wait_for(lock, std::chrono::seconds(5), [this] { return gateOpen_; });
+          stallBodyFinished_ = true;
+        }
+        sink.write("rest", 4);
+        sink.done();
+        return true;
+      });
+    });
+    // "/hop/N" redirects to "/hop/N-1"; "/hop/0" answers.
+    server_.Get(R"(/hop/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
+      const int n = std::stoi(req.matches[1]);
+      if (n == 0) {
+        res.set_content("landed", "text/plain");
+      } else {
+        res.set_redirect("/hop/" + std::to_string(n - 1));
+      }
+    });
+    // Redirects to whatever "to" names.
+    server_.Get("/to", [](const httplib::Request& req, httplib::Response& res) {
+      res.set_redirect(req.get_param_value("to"));
+    });
+    // Every request header, one "name=value" line each, in the order the server holds them.
+    server_.Get("/headers", [](const httplib::Request& req, httplib::Response& res) {
+      std::string lines;
+      for (const auto& [name, value] : req.headers) lines += name + "=" + value + "\n";
+      res.set_content(lines, "text/plain");
     });
     port_ = server_.bind_to_any_port("127.0.0.1");
     ASSERT_GT(port_, 0);
@@ -92,6 +153,23 @@ class HttpTest : public ::testing::Test {
       gateOpen_ = true;
     }
     gateOpened_.notify_all();
+  }
+
+  bool gateIsOpen() {
+    std::lock_guard<std::mutex> lock(gateMutex_);
+    return gateOpen_;
+  }
+  void note(bool& flag) {
+    {
+      std::lock_guard<std::mutex> lock(gateMutex_);
+      flag = true;
+    }
+    gateOpened_.notify_all();
+  }
+  // Waits, for at most five seconds, until the server has seen `what`.
+  bool serverSaw(const std::function<bool()>& what) {
+    std::unique_lock<std::mutex> lock(gateMutex_);
+    return gateOpened_.wait_for(lock, std::chrono::seconds(5), what);
   }
 
   std::string url(const std::string& path) const {
@@ -139,6 +217,13 @@ class HttpTest : public ::testing::Test {
   std::mutex gateMutex_;
   std::condition_variable gateOpened_;
   bool gateOpen_ = false;
+  // Guarded by gateMutex_ and announced on gateOpened_, like the gate.
+  int stalled_ = 0;
+  bool trickleStarted_ = false;
+  bool trickleFinished_ = false;
+  bool clientLeft_ = false;
+  bool stallBodyStarted_ = false;
+  bool stallBodyFinished_ = false;
   fs::path dir_;
 };
 
@@ -437,6 +522,242 @@ TEST_F(HttpTest, DestroyingTheClientAbandonsRequests) {
   }
   EXPECT_FALSE(ran);
   EXPECT_TRUE(entries().empty());
+}
+
+// The total time-out holds whatever the server does: not answer at all, fall silent in the middle
+// of the body, or keep sending a byte at a time so that no single read ever waits long.
+TEST_F(HttpTest, TotalTimeOutEndsABodyThatNeverFinishes) {
+  HttpClient client;
+  for (const char* path : {"/trickle", "/stall", "/stallbody"}) {
+    SCOPED_TRACE(path);
+    HttpRequest request = req(path);
+    request.totalTimeoutMs = 300;
+    request.downloadPath = (dir_ / "slow.bin").string();
+    auto r = fetch(client, request);
+    ASSERT_TRUE(r.has_value()) << "no answer although the time-out had passed";
+    EXPECT_FALSE(r->transportOk);
+    EXPECT_NE(r->error.find("timed out"), std::string::npos) << r->error;
+    EXPECT_FALSE(r->downloadedTo.has_value());
+    EXPECT_TRUE(entries().empty()) << "a download cut off by the time-out leaves no file";
+  }
+  EXPECT_TRUE(serverSaw([this] { return clientLeft_; })) << "the client hung up on the trickle";
+  EXPECT_FALSE(trickleFinished_);
+}
+
+// Cancelling transfers that are stuck in the middle of their bodies frees the client for the next
+// request at once: more of them than it runs side by side, so that the next one could only start
+// on a worker a cancelled transfer let go. Their downloads leave nothing behind.
+TEST_F(HttpTest, CancelStopsTransfersMidBody) {
+  auto client = std::make_unique<HttpClient>();
+  bool ran = false;
+  std::vector<uint64_t> ids;
+  for (int i = 0; i < 8; ++i) {
+    HttpRequest request = req("/stallbody");
+    request.downloadPath = (dir_ / ("cancelled" + std::to_string(i))).string();
+    ids.push_back(client->get(request, [&](const HttpResponse&) { ran = true; }));
+  }
+  ASSERT_TRUE(serverSaw([this] { return stallBodyStarted_; }));
+  for (uint64_t id : ids) client->cancel(id);
+  EXPECT_EQ(client->inFlight(), 0u);
+
+  bool finishedFirst = true;
+  client->get(req("/hello"), [&](const HttpResponse& r) {
+    EXPECT_TRUE(r.transportOk) << r.error;
+    std::lock_guard<std::mutex> lock(gateMutex_);
+    finishedFirst = stallBodyFinished_;
+  });
+  ASSERT_TRUE(pump(*client, [&] { return client->inFlight() == 0; }));
+  EXPECT_FALSE(finishedFirst) << "the next request waited for the cancelled ones to end";
+  client->deliver();
+  EXPECT_FALSE(ran);
+  // Once every transfer has let go of its temporary file.
+  client.reset();
+  EXPECT_TRUE(entries().empty());
+}
+
+// The destructor does not wait for a body that has stalled: it hangs up, so it returns while the
+// server is still holding the rest back (it would send it after five seconds, long before the
+// 30 s time-out).
+TEST_F(HttpTest, DestroyingTheClientHangsUpOnAStalledBody) {
+  bool ran = false;
+  {
+    HttpClient client;
+    HttpRequest request = req("/stallbody");
+    request.downloadPath = (dir_ / "never.bin").string();
+    client.get(request, [&](const HttpResponse&) { ran = true; });
+    ASSERT_TRUE(serverSaw([this] { return stallBodyStarted_; }));
+  }
+  {
+    std::lock_guard<std::mutex> lock(gateMutex_);
+    EXPECT_FALSE(stallBodyFinished_) << "the destructor waited for the body to end";
+  }
+  EXPECT_FALSE(ran);
+  EXPECT_TRUE(entries().empty());
+}
+
+// The game asks for its configuration, a picture and the time together: they wait on the server
+// side by side rather than one after another.
+TEST_F(HttpTest, SeveralRequestsRunAtOnce) {
+  HttpClient client;
+  int answered = 0;
+  for (int i = 0; i < 3; ++i) {
+    client.get(req("/stall"), [&](const HttpResponse& r) { answered += r.status == 200; });
+  }
+  EXPECT_TRUE(serverSaw([this] { return stalled_ == 3; })) << "stalled at once: " << stalled_;
+  openGate();
+  ASSERT_TRUE(pump(client, [&] { return answered == 3; }));
+}
+
+TEST_F(HttpTest, RedirectChainsAreFollowedForFiveHopsAndNoMore) {
+  struct Case {
+    int hops;
+    bool ok;
+  };
+  HttpClient client;
+  for (const Case c : {Case{1, true}, Case{5, true}, Case{6, false}}) {
+    SCOPED_TRACE(c.hops);
+    HttpRequest request = req("/hop/" + std::to_string(c.hops));
+    request.downloadPath = (dir_ / "hop.txt").string();
+    auto r = fetch(client, request);
+    ASSERT_TRUE(r.has_value());
+    EXPECT_EQ(r->transportOk, c.ok) << r->error;
+    EXPECT_EQ(fs::exists(dir_ / "hop.txt"), c.ok);
+    if (c.ok) EXPECT_EQ(slurp(dir_ / "hop.txt"), "landed");
+    std::error_code ec;
+    fs::remove(dir_ / "hop.txt", ec);
+  }
+}
+
+// A redirect may lead to another host, by name or by a path relative to the answering address,
+// but never out of http and https.
+TEST_F(HttpTest, RedirectsStayWithinHttpAndHttps) {
+  struct Case {
+    std::string to;
+    bool ok;
+  };
+  const std::string port = std::to_string(port_);
+  const std::vector<Case> cases = {
+      {"http://localhost:" + port + "/hello", true},
+      {"//127.0.0.1:" + port + "/hello", true},
+      {"hop/0", true},
+      {"ftp://127.0.0.1:" + port + "/hello", false},
+      {"file:///etc/hostname", false},
+      {"gopher://127.0.0.1:" + port + "/", false},
+  };
+  HttpClient client;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.to);
+    std::string to;
+    for (const char ch : c.to) {
+      if (ch == ':' || ch == '/') {
+        to += ch == ':' ? "%3A" : "%2F";
+      } else {
+        to += ch;
+      }
+    }
+    auto r = fetch(client, req("/to?to=" + to));
+    ASSERT_TRUE(r.has_value());
+    EXPECT_EQ(r->transportOk, c.ok) << r->error;
+    if (c.ok) {
+      EXPECT_EQ(r->status, 200);
+      EXPECT_FALSE(r->body.empty());
+    } else {
+      EXPECT_NE(r->error.find("not http or https"), std::string::npos) << r->error;
+    }
+  }
+}
+
+// Headers go out as the game gives them, its own User-Agent included.
+TEST_F(HttpTest, RequestHeadersAreSentAsGiven) {
+  HttpClient client;
+  HttpRequest request = req("/headers");
+  auto plain = fetch(client, request);
+  ASSERT_TRUE(plain.has_value());
+  EXPECT_NE(plain->body.find("User-Agent=velkoro\n"), std::string::npos) << plain->body;
+
+  request.headers = {{"X-Parse-Application-Id", "velkoro-app"},
+                     {"X-Spaced", "a  b, c"},
+                     {"User-Agent", "velkoro-test/2"}};
+  auto r = fetch(client, request);
+  ASSERT_TRUE(r.has_value());
+  ASSERT_TRUE(r->transportOk) << r->error;
+  for (const char* line :
+       {"X-Parse-Application-Id=velkoro-app\n", "X-Spaced=a  b, c\n", "User-Agent=velkoro-test/2\n"}) {
+    EXPECT_NE(r->body.find(line), std::string::npos) << line << " in\n" << r->body;
+  }
+  EXPECT_EQ(r->body.find("User-Agent=velkoro\n"), std::string::npos) << r->body;
+}
+
+// Answers come compressed when the server can; the game sees them decoded, and the body cap
+// counts what it sees.
+TEST_F(HttpTest, CompressedAnswersAreDecoded) {
+  HttpClient client;
+  HttpRequest request = req("/big");
+  request.maxBodyBytes = 300000;
+  auto r = fetch(client, request);
+  ASSERT_TRUE(r.has_value());
+  ASSERT_TRUE(r->transportOk) << r->error;
+  EXPECT_TRUE(r->header("Content-Encoding").has_value()) << "the server sent it uncompressed";
+  EXPECT_EQ(r->body, std::string(300000, 'x'));
+}
+
+TEST(HttpUrlTest, AddressesAreTakenApart) {
+  using velkoro::platform::parseHttpUrl;
+  struct Case {
+    const char* url;
+    bool ok;
+    bool https;
+    const char* host;
+    int port;
+    const char* target;
+  };
+  const std::vector<Case> cases = {
+      {"http://example.com", true, false, "example.com", 80, "/"},
+      {"HTTPS://example.com/a/b?x=1+2,3#frag", true, true, "example.com", 443, "/a/b?x=1+2,3"},
+      {"http://127.0.0.1:8080?q=%20", true, false, "127.0.0.1", 8080, "/?q=%20"},
+      {"http://[::1]:9/x", true, false, "::1", 9, "/x"},
+      {"http://h/\xd9\x86 x\r\n", true, false, "h", 80, "/%D9%86%20x%0D%0A"},
+      {"ftp://example.com/", false, false, "", 0, ""},
+      {"example.com/", false, false, "", 0, ""},
+      {"http://user:secret@example.com/", false, false, "", 0, ""},
+      {"http:///path", false, false, "", 0, ""},
+      {"http://h:0/", false, false, "", 0, ""},
+      {"http://h:65536/", false, false, "", 0, ""},
+      {"http://h:/", false, false, "", 0, ""},
+      {"http://h:8a/", false, false, "", 0, ""},
+      {"http://[::1/", false, false, "", 0, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.url);
+    auto u = parseHttpUrl(c.url);
+    ASSERT_EQ(u.has_value(), c.ok);
+    if (!u) continue;
+    EXPECT_EQ(u->https, c.https);
+    EXPECT_EQ(u->host, c.host);
+    EXPECT_EQ(u->port, c.port);
+    EXPECT_EQ(u->target, c.target);
+  }
+}
+
+TEST(HttpUrlTest, RedirectsAreReadAgainstTheAnsweringAddress) {
+  using velkoro::platform::resolveHttpRedirect;
+  struct Case {
+    const char* base;
+    const char* location;
+    const char* expected;
+  };
+  const std::vector<Case> cases = {
+      {"http://a.com/x/y?q", "https://b.org/z", "https://b.org/z"},
+      {"https://a.com/x/y", "//b.org/z", "https://b.org/z"},
+      {"http://a.com:81/x/y?q", "/z?w", "http://a.com:81/z?w"},
+      {"http://a.com/x/y?q", "?r", "http://a.com/x/y?r"},
+      {"http://a.com/x/y?q", "z", "http://a.com/x/z"},
+      {"http://a.com", "z", "http://a.com/z"},
+      {"http://a.com/x/", "ftp://a.com/", "ftp://a.com/"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(resolveHttpRedirect(c.base, c.location), c.expected) << c.base << " + " << c.location;
+  }
 }
 
 }  // namespace
