@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <netinet/in.h>
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/x509.h>
+#include <openssl/x509v3.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -225,6 +229,47 @@ class HttpTest : public ::testing::Test {
   bool stallBodyStarted_ = false;
   bool stallBodyFinished_ = false;
   fs::path dir_;
+};
+
+// A self-signed certificate for the given subject alternative names ("IP:127.0.0.1"), valid for
+// the hour around now.
+struct TestCertificate {
+  EVP_PKEY* key = nullptr;
+  X509* cert = nullptr;
+
+  explicit TestCertificate(const char* altNames) {
+    key = EVP_EC_gen("P-256");
+    cert = X509_new();
+    X509_set_version(cert, 2);
+    ASN1_INTEGER_set(X509_get_serialNumber(cert), 1);
+    X509_gmtime_adj(X509_getm_notBefore(cert), -3600);
+    X509_gmtime_adj(X509_getm_notAfter(cert), 3600);
+    X509_set_pubkey(cert, key);
+    X509_NAME* name = X509_get_subject_name(cert);
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC,
+                               reinterpret_cast<const unsigned char*>("velkoro test"), -1, -1, 0);
+    X509_set_issuer_name(cert, name);
+    X509V3_CTX ctx;
+    X509V3_set_ctx_nodb(&ctx);
+    X509V3_set_ctx(&ctx, cert, cert, nullptr, nullptr, 0);
+    X509_EXTENSION* ext = X509V3_EXT_conf_nid(nullptr, &ctx, NID_subject_alt_name, altNames);
+    X509_add_ext(cert, ext, -1);
+    X509_EXTENSION_free(ext);
+    X509_sign(cert, key, EVP_sha256());
+  }
+  ~TestCertificate() {
+    X509_free(cert);
+    EVP_PKEY_free(key);
+  }
+  TestCertificate(const TestCertificate&) = delete;
+  TestCertificate& operator=(const TestCertificate&) = delete;
+
+  void writePem(const fs::path& path) const {
+    std::FILE* f = std::fopen(path.c_str(), "w");
+    ASSERT_NE(f, nullptr);
+    PEM_write_X509(f, cert);
+    std::fclose(f);
+  }
 };
 
 std::size_t threadCount() {
@@ -686,6 +731,50 @@ TEST_F(HttpTest, RequestHeadersAreSentAsGiven) {
     EXPECT_NE(r->body.find(line), std::string::npos) << line << " in\n" << r->body;
   }
   EXPECT_EQ(r->body.find("User-Agent=velkoro\n"), std::string::npos) << r->body;
+}
+
+// https answers only from a server whose certificate the system trusts (here: the one file the
+// test names as the trust store) and that was made out to the host asked for.
+TEST_F(HttpTest, HttpsChecksTheCertificateAndTheHostName) {
+  struct Case {
+    const char* names;
+    bool trusted;
+    bool ok;
+  };
+  const std::vector<Case> cases = {
+      {"IP:127.0.0.1", true, true},
+      {"IP:127.0.0.1", false, false},
+      {"DNS:elsewhere.invalid", true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.names) + (c.trusted ? " trusted" : " untrusted"));
+    TestCertificate certificate(c.names);
+    const fs::path pem = dir_ / "trusted.pem";
+    certificate.writePem(pem);
+    setenv("SSL_CERT_FILE", c.trusted ? pem.c_str() : (dir_ / "none.pem").c_str(), 1);
+    setenv("SSL_CERT_DIR", dir_.c_str(), 1);
+
+    httplib::SSLServer tls(certificate.cert, certificate.key);
+    ASSERT_TRUE(tls.is_valid());
+    tls.Get("/secret", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content("over tls", "text/plain");
+    });
+    const int port = tls.bind_to_any_port("127.0.0.1");
+    ASSERT_GT(port, 0);
+    std::thread serving([&] { tls.listen_after_bind(); });
+
+    HttpClient client;
+    HttpRequest request;
+    request.url = "https://127.0.0.1:" + std::to_string(port) + "/secret";
+    auto r = fetch(client, request);
+    tls.stop();
+    serving.join();
+    ASSERT_TRUE(r.has_value());
+    EXPECT_EQ(r->transportOk, c.ok) << r->error;
+    EXPECT_EQ(r->body, c.ok ? "over tls" : "");
+  }
+  unsetenv("SSL_CERT_FILE");
+  unsetenv("SSL_CERT_DIR");
 }
 
 // Answers come compressed when the server can; the game sees them decoded, and the body cap
