@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "engine/platform/files.h"
+#include "engine/platform/http_lookup.h"
 #include "engine/platform/http_url.h"
 
 namespace velkoro::platform {
@@ -30,6 +31,7 @@ constexpr int kMaxRedirects = 5;
 constexpr size_t kMaxWorkers = 4;
 // How often a transfer that was told to stop is told again, in case its socket did not exist yet.
 constexpr auto kStopRetry = std::chrono::milliseconds(20);
+// Past the deadline, for the library's own time-outs, which only back the watchdog up.
 constexpr auto kTimeoutMargin = std::chrono::milliseconds(500);
 
 bool equalsIgnoreCase(std::string_view a, std::string_view b) {
@@ -140,7 +142,10 @@ class Transfer {
     return "cancelled";
   }
 
-  std::unique_ptr<httplib::ClientImpl> connectionTo(const HttpUrl& target) {
+  // A connection to one of the target's addresses, given up at `connectBy`.
+  std::unique_ptr<httplib::ClientImpl> connectionTo(const HttpUrl& target,
+                                                    const std::string& address,
+                                                    Clock::time_point connectBy) {
     std::unique_ptr<httplib::ClientImpl> client;
     if (target.https) {
       auto tls = std::make_unique<httplib::SSLClient>(target.host, target.port);
@@ -150,12 +155,15 @@ class Transfer {
     } else {
       client = std::make_unique<httplib::ClientImpl>(target.host, target.port);
     }
-    const auto left = std::max(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                   deadline_ - Clock::now()),
-                               std::chrono::milliseconds(1));
-    client->set_connection_timeout(
-        std::min(left, std::chrono::milliseconds(std::max(request_.connectTimeoutMs, 1L))));
-    // The watchdog ends the transfer at its deadline; the library's own waits only back it up.
+    auto until = [](Clock::time_point t) {
+      return std::max(std::chrono::duration_cast<std::chrono::milliseconds>(t - Clock::now()),
+                      std::chrono::milliseconds(1));
+    };
+    const auto left = until(deadline_);
+    // The name is looked up already; the library connects to the address it is given, and still
+    // sends the name to the server and checks its certificate against it.
+    client->set_hostname_addr_map({{target.host, address}});
+    client->set_connection_timeout(until(connectBy));
     client->set_read_timeout(left + kTimeoutMargin);
     client->set_write_timeout(left + kTimeoutMargin);
     client->set_keep_alive(false);
@@ -217,10 +225,25 @@ class Transfer {
       return true;
     };
 
-    auto client = connectionTo(target);
-    httplib::Result result = client->Get(target.target, headers, onHead, onBody);
-    client.reset();
-    interrupt_.release();
+    // Looking the name up and connecting share the connect time-out.
+    const Clock::time_point connectBy = std::min(
+        deadline_, Clock::now() + std::chrono::milliseconds(std::max(request_.connectTimeoutMs, 1L)));
+    HostLookup lookup =
+        lookUpHost(target.host, connectBy, [this] { return interrupt_.stopped(); });
+    if (interrupt_.stopped() || pastDeadline()) return failHop(whyStopped());
+    if (lookup.addresses.empty()) return failHop(lookup.error);
+
+    // Each address in turn, as long as connecting is what fails and there is time left for it.
+    httplib::Result result(nullptr, httplib::Error::Unknown);
+    for (size_t i = 0; i < lookup.addresses.size(); ++i) {
+      auto client = connectionTo(target, lookup.addresses[i], connectBy);
+      result = client->Get(target.target, headers, onHead, onBody);
+      client.reset();
+      interrupt_.release();
+      const bool notConnected = !result && (result.error() == httplib::Error::Connection ||
+                                            result.error() == httplib::Error::ConnectionTimeout);
+      if (!notConnected || interrupt_.stopped() || Clock::now() >= connectBy) break;
+    }
 
     if (interrupt_.stopped() || (!result && pastDeadline())) return failHop(whyStopped());
     if (tooLarge) {

@@ -23,6 +23,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/platform/datetime.h"
+#include "engine/platform/http_lookup.h"
 #include "engine/platform/http_url.h"
 
 namespace fs = std::filesystem;
@@ -846,6 +847,34 @@ TEST(HttpUrlTest, RedirectsAreReadAgainstTheAnsweringAddress) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(resolveHttpRedirect(c.base, c.location), c.expected) << c.base << " + " << c.location;
+  }
+}
+
+TEST(HttpLookupTest, NamesAndAddressesBecomeAddresses) {
+  using velkoro::platform::lookUpHost;
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  auto never = [] { return false; };
+  struct Case {
+    const char* host;
+    std::vector<std::string> anyOf;  // empty: the lookup fails
+  };
+  const std::vector<Case> cases = {
+      {"127.0.0.1", {"127.0.0.1"}},
+      {"::1", {"::1"}},
+      {"localhost", {"127.0.0.1", "::1"}},
+      {"no-such-host.invalid", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.host);
+    auto found = lookUpHost(c.host, until, never);
+    if (c.anyOf.empty()) {
+      EXPECT_TRUE(found.addresses.empty());
+      EXPECT_NE(found.error.find(c.host), std::string::npos) << found.error;
+      continue;
+    }
+    ASSERT_FALSE(found.addresses.empty()) << found.error;
+    EXPECT_NE(std::find(c.anyOf.begin(), c.anyOf.end(), found.addresses.front()), c.anyOf.end())
+        << found.addresses.front();
   }
 }
 
