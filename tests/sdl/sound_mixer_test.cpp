@@ -17,7 +17,7 @@ namespace {
 
 std::shared_ptr<const Clip> clipOf(std::vector<int16_t> samples) {
   Clip c(samples.size() * 2);
-  std::memcpy(c.data(), samples.data(), c.size());
+  if (!c.empty()) std::memcpy(c.data(), samples.data(), c.size());
   return std::make_shared<const Clip>(std::move(c));
 }
 
