@@ -48,7 +48,8 @@ serve() {
   url=""
   local _
   for _ in $(seq 100); do
-    url=$(sed -n 's/^serving .* at \(http[^ ]*\)$/\1/p' "$work/$1.out" 2> /dev/null)
+    # The server's shell may not have made its output file yet: a missing file is no answer yet.
+    url=$(sed -n 's/^serving .* at \(http[^ ]*\)$/\1/p' "$work/$1.out" 2> /dev/null || true)
     [ -n "$url" ] && break
     sleep 0.1
   done
