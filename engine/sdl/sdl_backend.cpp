@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "engine/platform/files.h"
+#include "engine/sdl/texture_release.h"
 
 namespace velkoro::engine::sdl {
 
@@ -171,7 +172,7 @@ void SdlBackend::poll(std::vector<RawEvent>& out) {
       // The renderer lost what its textures held: everything is made again as it is drawn.
       cache_->clear();
       if (painter_) painter_->dropLayers();
-      if (frame_) SDL_DestroyTexture(frame_);
+      if (frame_) destroyTexture(renderer_, frame_);
       frame_ = nullptr;
       haveFrame_ = false;
       continue;
@@ -183,7 +184,7 @@ void SdlBackend::poll(std::vector<RawEvent>& out) {
 bool SdlBackend::ensureFrame() {
   if (!renderer_ || pw_ <= 0 || ph_ <= 0) return false;
   if (frame_ && frameW_ == pw_ && frameH_ == ph_) return true;
-  if (frame_) SDL_DestroyTexture(frame_);
+  if (frame_) destroyTexture(renderer_, frame_);
   frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, pw_, ph_);
   if (!frame_) {
     std::fprintf(stderr, "velkoro: cannot create the frame: %s\n", SDL_GetError());
@@ -272,7 +273,7 @@ bool SdlBackend::capture(const DisplayObject& obj, const ContentArea& area,
   std::vector<uint8_t> px(static_cast<size_t>(w) * h * 4);
   SDL_SetRenderTarget(renderer_, t);
   bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, px.data(), w * 4) == 0;
-  SDL_DestroyTexture(t);
+  destroyTexture(renderer_, t);
   if (!ok) return false;
   // What was drawn over transparency is premultiplied; a PNG holds straight colour.
   for (size_t i = 0; i < px.size(); i += 4) {
