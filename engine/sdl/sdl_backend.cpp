@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 #include <dlfcn.h>
 #include <link.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <cmath>
@@ -36,6 +37,18 @@ void keepDriversLoaded() {
       nullptr);
 }
 
+// Pictures, composites and render targets live in the process's own memory on a software
+// rasteriser, megabytes each. glibc serves blocks above its mapping threshold with mmap and gives
+// them back on free, but raises that threshold to the size of each such block freed: after the
+// first few pictures every later one comes from the heap, and the holes they leave between small
+// blocks stay resident (about a quarter of the memory after twenty levels). A fixed threshold
+// keeps every large block mapped on its own.
+void keepLargeBlocksMapped() {
+#ifdef __GLIBC__
+  mallopt(M_MMAP_THRESHOLD, 1 << 20);
+#endif
+}
+
 RawEvent resizeEvent(int w, int h) {
   RawEvent r;
   r.type = RawEvent::Type::Resize;
@@ -47,6 +60,7 @@ RawEvent resizeEvent(int w, int h) {
 
 SdlBackend::SdlBackend(const BackendOptions& o)
     : headless_(o.headless), pw_(o.pixelWidth), ph_(o.pixelHeight) {
+  keepLargeBlocksMapped();
   if (headless_ && !std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
   // Without sound asked for, SDL's dummy driver takes the sounds: the game plays them as always
   // (loaded, mixed), no device is opened. SDL_AUDIODRIVER in the environment still wins.

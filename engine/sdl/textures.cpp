@@ -63,6 +63,7 @@ Tex TextureCache::load(const std::string& path, Variant v, int scatter) {
   auto it = files_.find(key);
   if (it != files_.end()) {
     FileTex& f = it->second;
+    f.used = frame;
     if (frame - f.checked < kRecheckFrames) return f.tex;
     f.checked = frame;
     Stamp now = stampOf(path);
@@ -74,7 +75,7 @@ Tex TextureCache::load(const std::string& path, Variant v, int scatter) {
     return f.tex;
   }
   FileTex f;
-  f.checked = frame;
+  f.checked = f.used = frame;
   f.stamp = stampOf(path);
   f.tex = decode(path, v, true, scatter);
   f.reported = !f.tex && v == Variant::Plain;
@@ -384,6 +385,36 @@ void TextureCache::sweep(uint64_t now) {
     } else {
       ++it;
     }
+  }
+  sweepFiles(now);
+}
+
+size_t TextureCache::fileBytes() const {
+  size_t total = 0;
+  for (const auto& [k, f] : files_)
+    if (f.tex) total += bytesOf(f.tex);
+  return total;
+}
+
+size_t TextureCache::fileTextures() const {
+  return static_cast<size_t>(
+      std::count_if(files_.begin(), files_.end(), [](const auto& e) { return bool(e.second.tex); }));
+}
+
+void TextureCache::sweepFiles(uint64_t now) {
+  size_t total = fileBytes();
+  if (total <= fileBudget_) return;
+  // Drawn longest ago first; a file drawn within the last second is in use and stays.
+  std::vector<decltype(files_)::iterator> old;
+  for (auto it = files_.begin(); it != files_.end(); ++it)
+    if (it->second.tex && now - it->second.used > kRecheckFrames) old.push_back(it);
+  std::sort(old.begin(), old.end(),
+            [](const auto& a, const auto& b) { return a->second.used < b->second.used; });
+  for (auto it : old) {
+    if (total <= fileBudget_) break;
+    total -= bytesOf(it->second.tex);
+    destroyTexture(r_, it->second.tex.tex);
+    files_.erase(it);
   }
 }
 
