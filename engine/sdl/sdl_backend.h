@@ -1,6 +1,6 @@
 #pragma once
 // The desktop backend: a window (or, headless, an offscreen surface) drawn with an SDL renderer,
-// the mouse and keyboard as touches and keys, sound through SDL2_mixer. Frames are drawn into a
+// the mouse and keyboard as touches and keys, sound on an SDL audio device. Frames are drawn into a
 // texture of the device's pixel size first, so a screenshot reads exactly what was shown.
 #include <SDL.h>
 

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <fstream>
 
+#include "engine/sdl/sound_clip.h"
+
 namespace velkoro::engine::sdl {
 
 namespace {
@@ -38,12 +40,21 @@ void SdlSound::openDevice() {
   snd_lib_error_set_handler(quietAlsa);
   bool ok = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
   if (ok) {
-    Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);
-    ok = Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) == 0;
+    // CD-quality stereo; SDL converts for a device that wants something else.
+    SDL_AudioSpec want{};
+    want.freq = 44100;
+    want.format = AUDIO_S16SYS;
+    want.channels = 2;
+    want.samples = 1024;
+    want.callback = SoundMixer::callback;
+    mixer_.emplace(want.format);
+    want.userdata = &*mixer_;
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &spec_, 0);
+    ok = device_ != 0;
     if (ok) {
-      Mix_AllocateChannels(16);
+      SDL_PauseAudioDevice(device_, 0);
     } else {
-      Mix_Quit();
+      mixer_.reset();
       SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
   }
@@ -54,11 +65,7 @@ void SdlSound::openDevice() {
 SdlSound::~SdlSound() {
   join();
   if (!open_) return;
-  Mix_HaltChannel(-1);
-  for (auto& [path, chunk] : chunks_)
-    if (chunk) Mix_FreeChunk(chunk);
-  Mix_CloseAudio();
-  Mix_Quit();
+  SDL_CloseAudioDevice(device_);  // the callback has stopped once this returns
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -68,25 +75,28 @@ bool SdlSound::open() {
 }
 
 bool SdlSound::load(const std::string& fullPath) {
-  // Decoding needs an open device; until then (and for good, silent) a sound counts as loaded
-  // when its file is there, and nothing is remembered, so it is decoded once a device is open.
+  // Decoding needs the device's format; until the device is open (and for good, silent) a sound
+  // counts as loaded when its file is there, and nothing is remembered, so it is decoded once a
+  // device is open.
   if (!ready()) {
-    auto it = chunks_.find(fullPath);
-    return it != chunks_.end() ? it->second != nullptr : std::ifstream(fullPath).good();
+    auto it = clips_.find(fullPath);
+    return it != clips_.end() ? it->second != nullptr : std::ifstream(fullPath).good();
   }
-  auto it = chunks_.find(fullPath);
-  if (it != chunks_.end()) return it->second != nullptr;
-  Mix_Chunk* chunk = Mix_LoadWAV(fullPath.c_str());
-  if (!chunk)
-    std::fprintf(stderr, "velkoro: cannot load sound %s: %s\n", fullPath.c_str(), Mix_GetError());
-  chunks_[fullPath] = chunk;
-  return chunk != nullptr;
+  auto it = clips_.find(fullPath);
+  if (it != clips_.end()) return it->second != nullptr;
+  std::optional<Clip> clip = decodeClip(fullPath, spec_);
+  if (!clip) std::fprintf(stderr, "velkoro: cannot load sound %s\n", fullPath.c_str());
+  auto& slot = clips_[fullPath];
+  if (clip) slot = std::make_shared<const Clip>(std::move(*clip));
+  return slot != nullptr;
 }
 
 void SdlSound::play(const std::string& fullPath) {
   if (!ready() || !load(fullPath)) return;
-  // With every channel busy the effect is dropped rather than cutting another short.
-  if (Mix_PlayChannel(-1, chunks_[fullPath], 0) >= 0) ++plays_;
+  SDL_LockAudioDevice(device_);
+  const bool started = mixer_->start(clips_[fullPath]);
+  SDL_UnlockAudioDevice(device_);
+  if (started) ++plays_;
 }
 
 }  // namespace velkoro::engine::sdl

@@ -1,19 +1,26 @@
 #pragma once
-// Sound effects on SDL2_mixer. Every effect is a decoded chunk, so the same effect can overlap
-// itself (a run of tile clicks); a machine with no audio device leaves the game silent, with no
-// word on the console from the sound libraries.
+// Sound effects on an SDL audio device. Every effect is decoded whole once (sound_clip) and played
+// on the mixer's channels (sound_mixer), so the same effect can overlap itself (a run of tile
+// clicks); a machine with no audio device leaves the game silent, with no word on the console
+// from the sound libraries.
 //
 // Opening a device can take a tenth of a second (more where there is none and every driver is
 // tried), so the backend opens it on a thread of its own while the first frames are drawn:
 // effects asked for before it is open are not played, and nothing waits for it.
+//
+// The effects are a handful of short MP3s; a general-purpose mixing library would bring a decoder
+// for every format there is (and their libraries) into every start, so the channels are ours and
+// the decoding is libmpg123's.
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <atomic>
+#include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 
 #include "engine/core/backend.h"
+#include "engine/sdl/sound_mixer.h"
 
 namespace velkoro::engine::sdl {
 
@@ -45,9 +52,12 @@ class SdlSound : public SoundPlayer {
   // for the threads it started.
   SDL_Thread* opener_ = nullptr;
   void join();
+  SDL_AudioDeviceID device_ = 0;
+  SDL_AudioSpec spec_{};
+  std::optional<SoundMixer> mixer_;  // made with the device, in its format
   int plays_ = 0;
   // A failed load stays remembered as null, so a missing file costs one line, not one per play.
-  std::unordered_map<std::string, Mix_Chunk*> chunks_;
+  std::unordered_map<std::string, std::shared_ptr<const Clip>> clips_;
 };
 
 }  // namespace velkoro::engine::sdl

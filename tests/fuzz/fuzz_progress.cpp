@@ -1,6 +1,6 @@
 // The saved progress of half-solved levels: the store read at start-up, each snapshot matched
 // against the shipped puzzle of its level and, when taken, its blocks built as the level screen
-// builds them; then the store written back.
+// builds them; then the store written back and read again, as the next start would.
 #include <charconv>
 #include <cstddef>
 #include <cstdint>
@@ -38,5 +38,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (fuzz::buildBlocks(*restored) > fuzz::buildBlocks(*puzzle)) __builtin_trap();
     progress.saveLevel(key, restored);
   }
+
+  // The snapshots reach the disk before the input ends: every allocation the input made is then
+  // freed within it (the fuzzer's leak check runs on any input that ends with more allocations
+  // than frees, and takes a hundred times longer than the input), and the next start below
+  // reads what was written. It must find the store exactly as it was left.
+  docs.files().flushWrites();
+  level::Progress again(docs.io());
+  if (again.store().data() != progress.store().data()) __builtin_trap();
   return 0;
 }

@@ -1,4 +1,4 @@
-// Sound through SDL2_mixer: effects load once and play; a machine without an audio device keeps
+// Sound on an SDL audio device: effects load once and play; a machine without an audio device keeps
 // the game running, silent.
 #include <gtest/gtest.h>
 
