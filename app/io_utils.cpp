@@ -80,8 +80,10 @@ void IoUtils::report(std::string_view line) const {
   std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
   if (reporter_) {
     reporter_(line);
-  } else {
+  } else if (unheard_.size() < kUnheardKept) {
     unheard_.emplace_back(line);
+  } else {
+    ++unheardDropped_;
   }
 }
 
@@ -89,7 +91,11 @@ void IoUtils::setReporter(std::function<void(std::string_view)> reporter) {
   reporter_ = std::move(reporter);
   if (!reporter_) return;
   for (const std::string& line : unheard_) reporter_(line);
+  if (unheardDropped_ > 0)
+    reporter_("(" + std::to_string(unheardDropped_) +
+              " more lines said before this were not kept)");
   unheard_.clear();
+  unheardDropped_ = 0;
 }
 
 }  // namespace velkoro::app

@@ -60,7 +60,9 @@ class IoUtils {
   // A problem with the saved state that the player's console and the crash log should hear of
   // (a store kept aside, a store that cannot be saved): printed on stderr and handed to the
   // listener (start-up sets the crash log's). Lines said before there is a listener are kept
-  // and handed to it when it is set.
+  // and handed to it when it is set: the first kUnheardKept of them, then one line that counts
+  // the rest, so a program that never sets a listener does not keep every line it ever said.
+  static constexpr size_t kUnheardKept = 64;
   void report(std::string_view line) const;
   void setReporter(std::function<void(std::string_view)> reporter);
   // Writes that failed in this run, background ones included (it waits for those still to be
@@ -79,6 +81,7 @@ class IoUtils {
   platform::Files& files_;
   std::function<void(std::string_view)> reporter_;
   mutable std::vector<std::string> unheard_;
+  mutable size_t unheardDropped_ = 0;
   mutable int failedWrites_ = 0;
   mutable std::set<std::string, std::less<>> failedStores_;
 };

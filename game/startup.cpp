@@ -39,6 +39,13 @@ std::unique_ptr<T> make(const ServiceFactories::Make<T>& f, Context& ctx, const 
   return made;
 }
 
+// Keeps a service start-up made and lists it in the context, where the steps after it find it.
+template <class T, class Slot>
+void keep(std::unique_ptr<T>& owned, Slot& slot, std::unique_ptr<T> made) {
+  owned = std::move(made);
+  slot = owned.get();
+}
+
 }  // namespace
 
 // Everything start-up loads, in the order it loads it.
@@ -103,125 +110,104 @@ void Startup::loadServices() {
   Owned& o = *owned_;
   engine::Engine& eng = engine_;
   Context& c = ctx_;
+  // A service its factory makes, kept and listed in the context.
+  auto install = [&c](auto& owned, auto& slot, const auto& factory, const char* name) {
+    keep(owned, slot, make(factory, c, name));
+  };
 
   // The stores are opened first: the configuration setup reads and writes the settings, and
   // the sources keep their refresh times in the event recorder. The device facts and the
   // analytics reporter come along: the setup reports its choice.
-  o.io = std::make_unique<IoUtils>(eng.files());
-  c.io = o.io.get();
+  keep(o.io, c.io, std::make_unique<IoUtils>(eng.files()));
   if (!eng.files().writable(platform::Folder::Documents)) {
     o.io->report("documents folder " + eng.files().root(platform::Folder::Documents) +
                  " cannot be written: the game plays on, but nothing of this run is saved");
   }
-  o.settings = std::make_unique<Settings>(*o.io);
-  c.settings = o.settings.get();
-  o.recorder = std::make_unique<EventRecorder>(*o.io, *c.wallClock);
-  c.recorder = o.recorder.get();
-  o.device = std::make_unique<Device>(options_.device);
-  c.device = o.device.get();
-  o.consts = std::make_unique<Consts>(*o.device);
-  c.consts = o.consts.get();
-  o.analytics = std::make_unique<comm::Analytics>(eng.files(), *o.recorder, *c.wallClock,
-                                                  o.device->isAndroid);
-  c.analytics = o.analytics.get();
+  keep(o.settings, c.settings, std::make_unique<Settings>(*o.io));
+  keep(o.recorder, c.recorder, std::make_unique<EventRecorder>(*o.io, *c.wallClock));
+  keep(o.device, c.device, std::make_unique<Device>(options_.device));
+  keep(o.consts, c.consts, std::make_unique<Consts>(*o.device));
+  keep(o.analytics, c.analytics,
+       std::make_unique<comm::Analytics>(eng.files(), *o.recorder, *c.wallClock,
+                                         o.device->isAndroid));
 
   // The configuration setup chooses the source at once. The configuration it reads from (the
   // backend's address, the static file's) is made over the sources first and selects the source
   // stored by the previous run; the setup has it select again once the choice is stored.
   o.remoteConfig = make(factories_.remoteConfig, c, "remoteConfig");
-  o.config = std::make_unique<Configuration>(*o.settings, *o.device, o.remoteConfig->sources(),
-                                             comm::randomFrom(eng.random()));
-  c.config = o.config.get();
+  keep(o.config, c.config,
+       std::make_unique<Configuration>(*o.settings, *o.device, o.remoteConfig->sources(),
+                                       comm::randomFrom(eng.random())));
   o.remoteConfig->choose(*o.config);
 
   // The crash log, then analytics (already initialised by the setup on Android).
-  o.crash = std::make_unique<comm::CrashReport>(
-      eng.files(), comm::CrashReport::enabledFor(o.device->isiOS, o.device->isSimulator,
-                                                 o.config->getBool(conf::useCrashLog, true)));
-  c.crash = o.crash.get();
+  keep(o.crash, c.crash,
+       std::make_unique<comm::CrashReport>(
+           eng.files(), comm::CrashReport::enabledFor(o.device->isiOS, o.device->isSimulator,
+                                                      o.config->getBool(conf::useCrashLog, true))));
   o.crash->configure();
   // Problems with the saved state go to the crash log too, those said before it existed first.
   o.io->setReporter([crash = o.crash.get()](std::string_view line) { crash->log(line); });
   o.analytics->init(comm::Analytics::idFor(o.device->isiOS));
 
   // The banner and fullscreen mediators (the event recorder was opened with the stores).
-  o.sounds = std::make_unique<Sounds>(*o.settings, eng.backend().sound(),
-                                      eng.files().root(platform::Folder::Resource));
-  c.sounds = o.sounds.get();
-  o.colors = std::make_unique<Colors>();
-  c.colors = o.colors.get();
-  o.adIds = std::make_unique<ads::NetworkIds>(ads::NetworkIds::load(
-      eng.files(), o.device->isiOS, o.device->is_iPad || o.device->isAndroidTablet));
-  c.adIds = o.adIds.get();
-  o.banner = make(factories_.banner, c, "banner");
-  c.banner = o.banner.get();
-  o.fullscreen = make(factories_.fullscreen, c, "fullscreen");
-  c.fullscreen = o.fullscreen.get();
+  keep(o.sounds, c.sounds,
+       std::make_unique<Sounds>(*o.settings, eng.backend().sound(),
+                                eng.files().root(platform::Folder::Resource)));
+  keep(o.colors, c.colors, std::make_unique<Colors>());
+  keep(o.adIds, c.adIds,
+       std::make_unique<ads::NetworkIds>(ads::NetworkIds::load(
+           eng.files(), o.device->isiOS, o.device->is_iPad || o.device->isAndroidTablet)));
+  install(o.banner, c.banner, factories_.banner, "banner");
+  install(o.fullscreen, c.fullscreen, factories_.fullscreen, "fullscreen");
 
   // The offer wall, on Android only.
   if (o.device->isAndroid) {
-    o.offerWall = make(factories_.offerWall, c, "offerWall");
-    c.offerWall = o.offerWall.get();
+    install(o.offerWall, c.offerWall, factories_.offerWall, "offerWall");
   }
 
   // The coin wallet and the network clock, which starts its first sync.
-  o.wallet = make(factories_.wallet, c, "wallet");
-  c.wallet = o.wallet.get();
-  o.hintStore = make(factories_.hintStore, c, "hintStore");
-  c.hintStore = o.hintStore.get();
-  o.clock = make(factories_.clock, c, "clock");
-  c.clock = o.clock.get();
+  install(o.wallet, c.wallet, factories_.wallet, "wallet");
+  install(o.hintStore, c.hintStore, factories_.hintStore, "hintStore");
+  install(o.clock, c.clock, factories_.clock, "clock");
   o.clock->sync();
 
   // The utilities (with the share bridge they use), the rewarded-video mediator and the
   // notifications.
-  o.share = std::make_unique<comm::SystemShare>(eng.files(), *c.native, *o.device);
-  c.share = o.share.get();
-  o.utils = std::make_unique<comm::Utils>(eng, *o.sounds, *o.colors, *o.config, *o.device,
-                                          *c.wallClock, *o.share);
-  c.utils = o.utils.get();
-  o.video = make(factories_.video, c, "video");
-  c.video = o.video.get();
-  o.notifications = std::make_unique<comm::NotificationsHandler>(
-      *o.io, *c.wallClock, *c.native, *o.config,
-      comm::NotificationsHandler::installedReleaseFor(*o.device,
-                                                      c.native->systemFacts().versionCode));
-  c.notifications = o.notifications.get();
+  keep(o.share, c.share, std::make_unique<comm::SystemShare>(eng.files(), *c.native, *o.device));
+  keep(o.utils, c.utils,
+       std::make_unique<comm::Utils>(eng, *o.sounds, *o.colors, *o.config, *o.device, *c.wallClock,
+                                     *o.share));
+  install(o.video, c.video, factories_.video, "video");
+  keep(o.notifications, c.notifications,
+       std::make_unique<comm::NotificationsHandler>(
+           *o.io, *c.wallClock, *c.native, *o.config,
+           comm::NotificationsHandler::installedReleaseFor(*o.device,
+                                                           c.native->systemFacts().versionCode)));
 
   // The status bar goes; the random generator is seeded from the time.
   c.native->setStatusBarHidden(true);
   eng.seed(options_.seed.value_or(static_cast<uint64_t>(c.wallClock->nowSeconds())));
 
   // The image functions come with the utilities; the first screen uses them.
-  o.imageUtil = std::make_unique<comm::ImageUtil>(eng.display());
-  c.imageUtil = o.imageUtil.get();
+  keep(o.imageUtil, c.imageUtil, std::make_unique<comm::ImageUtil>(eng.display()));
 
   // The game-service client (the scene manager is the engine's own).
   resumeFullscreenAdTimer_.reset();
-  o.gameService = make(factories_.gameService, c, "gameService");
-  c.gameService = o.gameService.get();
+  install(o.gameService, c.gameService, factories_.gameService, "gameService");
 
   // The screens' services that later modules own.
-  o.daily = make(factories_.daily, c, "daily");
-  c.daily = o.daily.get();
-  o.dailyTag = make(factories_.dailyTag, c, "dailyTag");
-  c.dailyTag = o.dailyTag.get();
-  o.aches = make(factories_.aches, c, "aches");
-  c.aches = o.aches.get();
-  o.milestones = make(factories_.milestones, c, "milestones");
-  c.milestones = o.milestones.get();
+  install(o.daily, c.daily, factories_.daily, "daily");
+  install(o.dailyTag, c.dailyTag, factories_.dailyTag, "dailyTag");
+  install(o.aches, c.aches, factories_.aches, "aches");
+  install(o.milestones, c.milestones, factories_.milestones, "milestones");
 
   // What the menus call: sharing, coupons, the maker's tag, the games banner, links.
-  o.shareDialog = make(factories_.shareDialog, c, "shareDialog");
-  c.shareDialog = o.shareDialog.get();
-  o.couponForm = make(factories_.couponForm, c, "couponForm");
-  c.couponForm = o.couponForm.get();
-  o.makersTag = make(factories_.makersTag, c, "makersTag");
-  c.makersTag = o.makersTag.get();
-  o.gamesBanner = make(factories_.gamesBanner, c, "gamesBanner");
-  c.gamesBanner = o.gamesBanner.get();
-  o.linkOpener = make(factories_.linkOpener, c, "linkOpener");
-  c.linkOpener = o.linkOpener.get();
+  install(o.shareDialog, c.shareDialog, factories_.shareDialog, "shareDialog");
+  install(o.couponForm, c.couponForm, factories_.couponForm, "couponForm");
+  install(o.makersTag, c.makersTag, factories_.makersTag, "makersTag");
+  install(o.gamesBanner, c.gamesBanner, factories_.gamesBanner, "gamesBanner");
+  install(o.linkOpener, c.linkOpener, factories_.linkOpener, "linkOpener");
   o.notifications->setLinkOpener(
       [opener = o.linkOpener.get()](const std::string& link) { return opener->openURL(link); });
 }

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/particles.h"
+#include "engine/sdl/texture_release.h"
 
 namespace velkoro::engine::sdl {
 
@@ -96,7 +97,7 @@ Painter::~Painter() {
 
 void Painter::dropLayers() {
   for (auto& [size, set] : layers_)
-    for (SDL_Texture* t : set.list) SDL_DestroyTexture(t);
+    for (SDL_Texture* t : set.list) destroyTexture(r_, t);
   layers_.clear();
 }
 
@@ -114,7 +115,7 @@ void Painter::draw(const DisplayObject& root, const Affine& toPixels, SDL_Textur
   targets_.clear();
   for (auto it = layers_.begin(); it != layers_.end();) {
     if (draws_ - it->second.lastUse > kLayerKeepDraws) {
-      for (SDL_Texture* t : it->second.list) SDL_DestroyTexture(t);
+      for (SDL_Texture* t : it->second.list) destroyTexture(r_, t);
       it = layers_.erase(it);
     } else {
       ++it;
@@ -350,7 +351,7 @@ bool Painter::drawMaskedGroup(const Group& g, const Affine& m, double alpha, int
     const int tw = stepUp(w), th = stepUp(h);
     // A texture too small is made anew; one much too large (the group shrank) too.
     if (!c.tex || c.tex.w < w || c.tex.h < h || c.tex.w > 2 * tw || c.tex.h > 2 * th) {
-      if (c.tex.tex) SDL_DestroyTexture(c.tex.tex);
+      if (c.tex.tex) destroyTexture(r_, c.tex.tex);
       c.tex = {};
       SDL_Texture* t = makeTarget(tw, th);
       if (!t) return false;
@@ -565,7 +566,7 @@ Tex Painter::composite(const ImageObject& o, const CompositeKey& key, Tex image,
   const double s = key.scale;
   const int w = compositeTexels(key.width, s), h = compositeTexels(key.height, s);
   if (!c.tex || c.tex.w != w || c.tex.h != h) {
-    if (c.tex.tex) SDL_DestroyTexture(c.tex.tex);
+    if (c.tex.tex) destroyTexture(r_, c.tex.tex);
     c.tex = {};
     SDL_Texture* t = makeTarget(w, h);
     if (!t) return {};

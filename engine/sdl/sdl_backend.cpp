@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 #include <dlfcn.h>
 #include <link.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <cmath>
@@ -11,6 +12,7 @@
 #include <cstring>
 
 #include "engine/platform/files.h"
+#include "engine/sdl/texture_release.h"
 
 namespace velkoro::engine::sdl {
 
@@ -35,6 +37,18 @@ void keepDriversLoaded() {
       nullptr);
 }
 
+// Pictures, composites and render targets live in the process's own memory on a software
+// rasteriser, megabytes each. glibc serves blocks above its mapping threshold with mmap and gives
+// them back on free, but raises that threshold to the size of each such block freed: after the
+// first few pictures every later one comes from the heap, and the holes they leave between small
+// blocks stay resident (about a quarter of the memory after twenty levels). A fixed threshold
+// keeps every large block mapped on its own.
+void keepLargeBlocksMapped() {
+#ifdef __GLIBC__
+  mallopt(M_MMAP_THRESHOLD, 1 << 20);
+#endif
+}
+
 RawEvent resizeEvent(int w, int h) {
   RawEvent r;
   r.type = RawEvent::Type::Resize;
@@ -46,6 +60,7 @@ RawEvent resizeEvent(int w, int h) {
 
 SdlBackend::SdlBackend(const BackendOptions& o)
     : headless_(o.headless), pw_(o.pixelWidth), ph_(o.pixelHeight) {
+  keepLargeBlocksMapped();
   if (headless_ && !std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
   // Without sound asked for, SDL's dummy driver takes the sounds: the game plays them as always
   // (loaded, mixed), no device is opened. SDL_AUDIODRIVER in the environment still wins.
@@ -171,7 +186,7 @@ void SdlBackend::poll(std::vector<RawEvent>& out) {
       // The renderer lost what its textures held: everything is made again as it is drawn.
       cache_->clear();
       if (painter_) painter_->dropLayers();
-      if (frame_) SDL_DestroyTexture(frame_);
+      if (frame_) destroyTexture(renderer_, frame_);
       frame_ = nullptr;
       haveFrame_ = false;
       continue;
@@ -183,7 +198,7 @@ void SdlBackend::poll(std::vector<RawEvent>& out) {
 bool SdlBackend::ensureFrame() {
   if (!renderer_ || pw_ <= 0 || ph_ <= 0) return false;
   if (frame_ && frameW_ == pw_ && frameH_ == ph_) return true;
-  if (frame_) SDL_DestroyTexture(frame_);
+  if (frame_) destroyTexture(renderer_, frame_);
   frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, pw_, ph_);
   if (!frame_) {
     std::fprintf(stderr, "velkoro: cannot create the frame: %s\n", SDL_GetError());
@@ -272,7 +287,7 @@ bool SdlBackend::capture(const DisplayObject& obj, const ContentArea& area,
   std::vector<uint8_t> px(static_cast<size_t>(w) * h * 4);
   SDL_SetRenderTarget(renderer_, t);
   bool ok = SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, px.data(), w * 4) == 0;
-  SDL_DestroyTexture(t);
+  destroyTexture(renderer_, t);
   if (!ok) return false;
   // What was drawn over transparency is premultiplied; a PNG holds straight colour.
   for (size_t i = 0; i < px.size(); i += 4) {

@@ -1,6 +1,7 @@
 #include "engine/sdl/textures.h"
 
 #include "engine/sdl/png_rows.h"
+#include "engine/sdl/texture_release.h"
 
 #include <SDL_image.h>
 #include <sys/stat.h>
@@ -20,14 +21,14 @@ TextureCache::~TextureCache() {
 
 void TextureCache::clear() {
   for (auto& [k, f] : files_)
-    if (f.tex.tex) SDL_DestroyTexture(f.tex.tex);
-  for (auto& [k, t] : discs_) SDL_DestroyTexture(t.tex);
+    if (f.tex.tex) destroyTexture(r_, f.tex.tex);
+  for (auto& [k, t] : discs_) destroyTexture(r_, t.tex);
   for (auto& [k, s] : objects_)
-    if (s.tex.tex) SDL_DestroyTexture(s.tex.tex);
+    if (s.tex.tex) destroyTexture(r_, s.tex.tex);
   for (auto& [k, c] : composites_)
-    if (c.tex.tex) SDL_DestroyTexture(c.tex.tex);
+    if (c.tex.tex) destroyTexture(r_, c.tex.tex);
   for (auto& [k, g] : groups_)
-    if (g.tex.tex) SDL_DestroyTexture(g.tex.tex);
+    if (g.tex.tex) destroyTexture(r_, g.tex.tex);
   files_.clear();
   discs_.clear();
   objects_.clear();
@@ -62,18 +63,19 @@ Tex TextureCache::load(const std::string& path, Variant v, int scatter) {
   auto it = files_.find(key);
   if (it != files_.end()) {
     FileTex& f = it->second;
+    f.used = frame;
     if (frame - f.checked < kRecheckFrames) return f.tex;
     f.checked = frame;
     Stamp now = stampOf(path);
     if (now == f.stamp) return f.tex;
-    if (f.tex.tex) SDL_DestroyTexture(f.tex.tex);
+    if (f.tex.tex) destroyTexture(r_, f.tex.tex);
     f.stamp = now;
     f.tex = now.size >= 0 ? decode(path, v, !f.reported, scatter) : Tex{};
     f.reported |= !f.tex && v == Variant::Plain;
     return f.tex;
   }
   FileTex f;
-  f.checked = frame;
+  f.checked = f.used = frame;
   f.stamp = stampOf(path);
   f.tex = decode(path, v, true, scatter);
   f.reported = !f.tex && v == Variant::Plain;
@@ -132,7 +134,7 @@ Tex TextureCache::decodePngBands(PngRows& png, Variant v) {
   for (int y = 0; y < h; y += kBandRows) {
     const int rows = std::min(kBandRows, h - y);
     if (!png.read(band.data(), rows)) {
-      SDL_DestroyTexture(t);
+      destroyTexture(r_, t);
       return {};
     }
     const bool bandOpaque = applyVariant(band.data(), static_cast<size_t>(w) * rows * 4,
@@ -299,7 +301,7 @@ ObjectTex& TextureCache::slot(const DisplayObject& o) {
   ObjectTex& s = objects_[&o];
   // An address reused by a new object after the old one died must not show the old texture.
   if (s.owned && s.owner.expired() && s.tex.tex) {
-    SDL_DestroyTexture(s.tex.tex);
+    destroyTexture(r_, s.tex.tex);
     s = ObjectTex{};
   }
   if (s.lastFrame != frame) s.previousFrame = s.lastFrame;
@@ -312,7 +314,7 @@ bool TextureCache::current(const ObjectTex& s, const DisplayObject& o, double sc
 }
 
 void TextureCache::store(ObjectTex& s, const DisplayObject& o, double scale, Tex t) {
-  if (s.tex.tex && s.tex.tex != t.tex) SDL_DestroyTexture(s.tex.tex);
+  if (s.tex.tex && s.tex.tex != t.tex) destroyTexture(r_, s.tex.tex);
   s.owner = o.weak_from_this();
   s.owned = !s.owner.expired();
   s.revision = o.revision();
@@ -325,7 +327,7 @@ CompositeTex& TextureCache::composite(const DisplayObject& o, bool silhouette) {
   CompositeTex& c = composites_[{&o, silhouette}];
   // As for slot(): a new object at a dead one's address starts afresh.
   if (c.owned && c.owner.expired()) {
-    if (c.tex.tex) SDL_DestroyTexture(c.tex.tex);
+    if (c.tex.tex) destroyTexture(r_, c.tex.tex);
     c = CompositeTex{};
   }
   if (c.lastFrame != frame) c.previousFrame = c.lastFrame;
@@ -342,7 +344,7 @@ void TextureCache::own(CompositeTex& c, const DisplayObject& o) {
 GroupComposite& TextureCache::groupComposite(const DisplayObject& o) {
   GroupComposite& c = groups_[&o];
   if (c.owned && c.owner.expired()) {
-    if (c.tex.tex) SDL_DestroyTexture(c.tex.tex);
+    if (c.tex.tex) destroyTexture(r_, c.tex.tex);
     c = GroupComposite{};
   }
   c.lastFrame = frame;
@@ -359,7 +361,7 @@ void TextureCache::sweep(uint64_t now) {
   for (auto it = groups_.begin(); it != groups_.end();) {
     GroupComposite& c = it->second;
     if ((c.owned && c.owner.expired()) || now - c.lastFrame > 120) {
-      if (c.tex.tex) SDL_DestroyTexture(c.tex.tex);
+      if (c.tex.tex) destroyTexture(r_, c.tex.tex);
       it = groups_.erase(it);
     } else {
       ++it;
@@ -368,7 +370,7 @@ void TextureCache::sweep(uint64_t now) {
   for (auto it = composites_.begin(); it != composites_.end();) {
     CompositeTex& c = it->second;
     if ((c.owned && c.owner.expired()) || now - c.lastFrame > 120) {
-      if (c.tex.tex) SDL_DestroyTexture(c.tex.tex);
+      if (c.tex.tex) destroyTexture(r_, c.tex.tex);
       it = composites_.erase(it);
     } else {
       ++it;
@@ -378,11 +380,41 @@ void TextureCache::sweep(uint64_t now) {
     ObjectTex& s = it->second;
     bool dead = s.owned && s.owner.expired();
     if (dead || now - s.lastFrame > 120) {
-      if (s.tex.tex) SDL_DestroyTexture(s.tex.tex);
+      if (s.tex.tex) destroyTexture(r_, s.tex.tex);
       it = objects_.erase(it);
     } else {
       ++it;
     }
+  }
+  sweepFiles(now);
+}
+
+size_t TextureCache::fileBytes() const {
+  size_t total = 0;
+  for (const auto& [k, f] : files_)
+    if (f.tex) total += bytesOf(f.tex);
+  return total;
+}
+
+size_t TextureCache::fileTextures() const {
+  return static_cast<size_t>(
+      std::count_if(files_.begin(), files_.end(), [](const auto& e) { return bool(e.second.tex); }));
+}
+
+void TextureCache::sweepFiles(uint64_t now) {
+  size_t total = fileBytes();
+  if (total <= fileBudget_) return;
+  // Drawn longest ago first; a file drawn within the last second is in use and stays.
+  std::vector<decltype(files_)::iterator> old;
+  for (auto it = files_.begin(); it != files_.end(); ++it)
+    if (it->second.tex && now - it->second.used > kRecheckFrames) old.push_back(it);
+  std::sort(old.begin(), old.end(),
+            [](const auto& a, const auto& b) { return a->second.used < b->second.used; });
+  for (auto it : old) {
+    if (total <= fileBudget_) break;
+    total -= bytesOf(it->second.tex);
+    destroyTexture(r_, it->second.tex.tex);
+    files_.erase(it);
   }
 }
 

@@ -11,7 +11,9 @@
 //
 // Files are loaded once and looked at again about once a second: a file replaced on disk (the
 // day's downloaded picture keeps its name) is reloaded, and one that was missing is tried again,
-// with one console line per failing file, not one per frame.
+// with one console line per failing file, not one per frame. Loaded files are kept within a
+// budget of texels: past it, the ones drawn longest ago go (every level brings its own pictures,
+// and a long sitting would otherwise hold all the game's), and come back when drawn again.
 #include <SDL.h>
 
 #include <cstdint>
@@ -122,9 +124,15 @@ class TextureCache {
   void store(ObjectTex& s, const DisplayObject& o, double scale, Tex t);
   // Drops every texture (the renderer lost their contents); they are made again when drawn.
   void clear();
-  // Drops the textures of objects that died or were not drawn for a while.
+  // Drops the textures of objects that died or were not drawn for a while, and the files drawn
+  // longest ago while the files hold more than their budget.
   void sweep(uint64_t frame);
   size_t objectTextures() const { return objects_.size() + composites_.size() + groups_.size(); }
+  // Bytes of texels the loaded files may hold (a file drawn in the last second always stays).
+  static constexpr size_t kFileBudget = size_t{48} << 20;
+  void setFileBudget(size_t bytes) { fileBudget_ = bytes; }
+  size_t fileBytes() const;
+  size_t fileTextures() const;
   uint64_t frame = 0;
 
   // Frames between two looks at a loaded file.
@@ -144,9 +152,12 @@ class TextureCache {
     Tex tex;
     Stamp stamp;
     uint64_t checked = 0;  // frame of the last look at the file
+    uint64_t used = 0;     // frame it was last asked for
     bool reported = false;
   };
   static Stamp stampOf(const std::string& path);
+  static size_t bytesOf(const Tex& t) { return static_cast<size_t>(t.w) * t.h * 4; }
+  void sweepFiles(uint64_t now);
   // scatter: the scatter filter's intensity in thousandths, Plain only.
   Tex load(const std::string& path, Variant v, int scatter = 0);
   // A file's pixels go to the texture a band of rows at a time (PNG files straight from the
@@ -158,6 +169,7 @@ class TextureCache {
   Tex finishUpload(SDL_Texture* t, int w, int h, bool opaque);
   SDL_Renderer* r_;
   double contentScale_ = 1;
+  size_t fileBudget_ = kFileBudget;
   // The size wanted (percent of a side) and, per picture, the file chosen for it.
   int sizedFor_ = 100;
   std::unordered_map<std::string, std::string> sized_;

@@ -1,12 +1,15 @@
 #pragma once
-// What the achievement tests watch the game service through: a client that records every score
-// and unlock it is asked for and is signed in when the test says so, and a facility whose
-// answers the test sends by hand, in any order and as often as it likes.
+// What the tests watch the achievements and the game service through: achievements that record
+// every unlock, a client that records every score and unlock it is asked for and is signed in
+// when the test says so (and the desktop's signed-out service doing the same for scores), and a
+// facility whose answers the test sends by hand, in any order and as often as it likes.
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "achievements/achievements.h"
+#include "achievements/desktop_standins.h"
 #include "achievements/game_service.h"
 #include "achievements/game_service_facility.h"
 
@@ -17,6 +20,27 @@ struct Unlock {
   std::optional<double> progress;
   bool banner;
   bool operator==(const Unlock&) const = default;
+};
+
+class RecordingAches : public Achievements {
+ public:
+  void unlock(const std::string& key) override { unlocked.push_back(key); }
+  void aggregateOpens(int) override {}
+  void submit() override {}
+  void followTapped() override {}
+  std::vector<std::string> unlocked;
+};
+
+// The desktop's signed-out service, connected when the test says so, keeping the scores it is
+// given.
+class ScoreBoard : public SignedOutGameService {
+ public:
+  bool isConnected() const override { return signedIn; }
+  void setHighScore(const std::string& board, long score) override {
+    scores.emplace_back(board, score);
+  }
+  bool signedIn = false;
+  std::vector<std::pair<std::string, long>> scores;
 };
 
 class RecordingService : public GameService {

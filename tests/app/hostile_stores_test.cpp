@@ -203,6 +203,26 @@ TEST_F(HostileStoreTest, ADocumentsFolderThatCannotBeWrittenPlaysOnInMemoryAndSa
   EXPECT_TRUE(files_.writable(platform::Folder::Documents));
 }
 
+// Lines said before anyone listens wait for the listener, but only so many of them: a run that
+// never sets one must not keep every line it ever said.
+TEST_F(HostileStoreTest, LinesSaidBeforeTheListenerWaitForItWithinABound) {
+  platform::Files files(dir_ + "/res", dir_ + "/docs", dir_ + "/tmp");
+  IoUtils io(files);
+  const size_t said = IoUtils::kUnheardKept + 10;
+  for (size_t i = 0; i < said; ++i) io.report("line " + std::to_string(i));
+  std::vector<std::string> heard;
+  io.setReporter([&](std::string_view line) { heard.emplace_back(line); });
+  ASSERT_EQ(heard.size(), IoUtils::kUnheardKept + 1);
+  EXPECT_EQ(heard.front(), "line 0");
+  EXPECT_EQ(heard[IoUtils::kUnheardKept - 1], "line " + std::to_string(IoUtils::kUnheardKept - 1));
+  EXPECT_EQ(heard.back(), "(10 more lines said before this were not kept)");
+  // Once heard, they are not handed over again; later lines go straight to the listener.
+  io.setReporter([&](std::string_view line) { heard.emplace_back(line); });
+  io.report("after");
+  EXPECT_EQ(heard.size(), IoUtils::kUnheardKept + 2);
+  EXPECT_EQ(heard.back(), "after");
+}
+
 // A store written behind the game's back (the level snapshots) whose writes fail there is
 // still counted and said once, as a store written at once would be; its old file stays whole.
 TEST_F(HostileStoreTest, AStoreWrittenInTheBackgroundSaysItsFailedSavesToo) {

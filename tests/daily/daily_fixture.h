@@ -8,54 +8,25 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include "achievements/desktop_standins.h"
-#include "app/config_source.h"
 #include "app/configuration.h"
-#include "app/context.h"
-#include "app/event_recorder.h"
-#include "app/io_utils.h"
-#include "app/settings.h"
 #include "comm/analytics.h"
-#include "comm/picker.h"
 #include "daily/daily.h"
 #include "daily/network_clock.h"
 #include "economy/base64.h"
 #include "engine/core/engine.h"
 #include "engine/platform/datetime.h"
 #include "engine/platform/files.h"
+#include "tests/app/stores_run.h"
 #include "tests/core/engine_fixture.h"
 #include "tools/static_server.h"
 
 namespace velkoro::daily::testing {
 
 using platform::Json;
-
-class RecordingAches : public achievements::Achievements {
- public:
-  void unlock(const std::string& key) override { unlocked.push_back(key); }
-  void aggregateOpens(int) override {}
-  void submit() override {}
-  void followTapped() override {}
-  std::vector<std::string> unlocked;
-};
-
-class ScoreBoard : public achievements::SignedOutGameService {
- public:
-  ScoreBoard() : SignedOutGameService(false) {}
-  bool isConnected() const override { return signedIn; }
-  void setHighScore(const std::string& board, long score) override {
-    scores.emplace_back(board, score);
-  }
-  bool signedIn = false;
-  std::vector<std::pair<std::string, long>> scores;
-};
 
 // A small word puzzle record as a daily file holds it.
 inline Json wordRecord(const std::string& clue = "فواكه") {
@@ -72,31 +43,16 @@ inline Json wordRecord(const std::string& clue = "فواكه") {
              {"letters", {{cell("و"), cell("م")}}}}}}};
 }
 
-struct DailyRun {
+// The stores of one run with the network clock and the daily puzzles over them.
+struct DailyRun : velkoro::testing::StoresRun {
   DailyRun(const std::filesystem::path& dir, const std::string& serverUrl, double* uptimeMs)
-      : engine(std::make_unique<engine::NullBackend>(),
-               platform::Files((dir / "res").string(), (dir / "docs").string(),
-                               (dir / "tmp").string()),
-               engine::EngineOptions{800, 1422, 7, true}),
-        io(engine.files()),
-        settings(io),
-        config(settings, device, app::ConfigSources{source, source, source}, comm::randomFrom(rng)),
-        recorder(io, wall),
-        analytics(engine.files(), recorder, wall, true),
+      : StoresRun(dir),
         clock({.http = engine.http(),
                .bus = engine.bus(),
                .address = [serverUrl] { return serverUrl + "time"; },
                .uptimeMs = [uptimeMs] { return *uptimeMs; },
                .log = [this](const std::string& line) { console.push_back(line); }}) {
     source.set(app::conf::dailyLink, serverUrl);
-    ctx.engine = &engine;
-    ctx.io = &io;
-    ctx.settings = &settings;
-    ctx.config = &config;
-    ctx.recorder = &recorder;
-    ctx.analytics = &analytics;
-    ctx.aches = &aches;
-    ctx.gameService = &board;
     ctx.clock = &clock;
     engine.bus().add(NetworkClock::kSyncedEvent,
                      [this](const engine::BusEvent& e) { synced.push_back(e.fields); });
@@ -126,20 +82,7 @@ struct DailyRun {
     return a;
   }
 
-  platform::ManualWallClock wall;
-  engine::Engine engine;
-  app::IoUtils io;
-  app::Settings settings;
-  app::Device device{app::DeviceFacts{.model = "Pixel 7"}};
-  app::MemoryConfigSource source;
-  std::mt19937_64 rng{7};
-  app::Configuration config;
-  app::EventRecorder recorder;
-  comm::Analytics analytics;
-  RecordingAches aches;
-  ScoreBoard board;
   NetworkClock clock;
-  app::Context ctx;
   Daily daily{ctx};
   std::vector<std::string> console;
   std::vector<Json> synced;
@@ -194,16 +137,10 @@ class DailyTest : public ::testing::Test {
     publish(day + ".txt", economy::base64::encodeEncrypt(record.dump()));
   }
   Json store() const {
-    std::ifstream in(docs() / "daily");
-    std::stringstream s;
-    s << in.rdbuf();
-    return platform::parse(s.str()).value_or(Json::object());
+    return platform::parse(velkoro::testing::fileText(docs() / "daily")).value_or(Json::object());
   }
   std::string analyticsLog() const {
-    std::ifstream in(docs() / comm::Analytics::kFile);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
+    return velkoro::testing::fileText(docs() / comm::Analytics::kFile);
   }
 
   std::filesystem::path dir_ = velkoro::testing::freshDir("daily");

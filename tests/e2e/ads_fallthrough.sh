@@ -8,18 +8,12 @@
 #    no second one.
 # usage: ads_fallthrough.sh GAME SOURCE_DIR
 set -euo pipefail
+. "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 game=$1 src=$2
 here=$src/tests/e2e
-work=$(mktemp -d)
-trap '[ -n "${KEEP:-}" ] || rm -rf "$work"' EXIT
 cd "$work"
 start=$(date +%s)
 unset VELKORO_ADS VELKORO_AD_ADMOB VELKORO_AD_MADDICT VELKORO_AD_ADMOBVIDEO
-
-fail() {
-  echo "ads: $*"
-  exit 1
-}
 # play NAME [VAR=value ...] -- [game options]: one run in a fresh documents folder NAME/.
 play() {
   local name=$1

@@ -16,6 +16,7 @@
 # usage: backend_config.sh GAME TOOL BUILD_DIR SOURCE_DIR
 # Exits 77 (skipped) only when Node.js or PostgreSQL is not installed.
 set -euo pipefail
+. "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 game=$1 tool=$2 build=$3 src=$4
 backend=$src/scripts/backend
 script=$src/tests/level/level1_solve.script
@@ -30,19 +31,7 @@ if ! ls /usr/lib/postgresql/*/bin/pg_ctl > /dev/null 2>&1; then
 fi
 
 inst=$build/backend-e2e
-work=$(mktemp -d)
-http_pid=""
-cleanup() {
-  [ -n "$http_pid" ] && kill "$http_pid" 2> /dev/null || true
-  "$backend" --dir "$inst" stop > /dev/null 2>&1 || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-  echo "FAILED: $*"
-  exit 1
-}
+at_exit '"$backend" --dir "$inst" stop > /dev/null 2>&1'
 
 # A fresh instance each time: its own ports, an empty configuration.
 "$backend" --dir "$inst" destroy > /dev/null
@@ -58,22 +47,6 @@ put_config() {
     -H "X-Parse-Master-Key: $master" -H "Content-Type: application/json" \
     -d "{\"params\": $1}" "$VELKORO_PARSE_URL/config" | grep -q '"result":true' ||
     fail "the backend refused the configuration $1"
-}
-
-# The balance in a documents folder: the coins store keeps it masked, twice.
-balance() {
-  python3 - "$1/coins" << 'EOF'
-import json, sys
-try:
-    store = json.load(open(sys.argv[1]))
-except OSError:
-    print("none"); sys.exit()
-def unmask(v, m):
-    v = (v ^ m) & 0xFFFFFFFF
-    return v - (1 << 32) if v >= 1 << 31 else v
-a, b = unmask(store["D2Ol1"], 0x5A17C3E9), unmask(store["D201I"], 0x2D9B64F1)
-print(a if a == b else "damaged")
-EOF
 }
 
 # One start of the game on a documents folder; extra arguments go to the game.
@@ -92,7 +65,7 @@ play_level1() {
   local docs=$1 want=$2 what=$3
   run_game "$docs" "$work/game.log" --start scene_level --level 1 --input "$script" --run-ms 13500
   local got
-  got=$(balance "$docs")
+  got=$(coins_in "$docs")
   [ "$got" = "$want" ] || fail "$what: the balance is $got after level 1, expected $want"
   echo "ok: $what: $want coins after level 1"
 }
@@ -131,14 +104,8 @@ grep -q "parse: configuration request" "$work/game.log" ||
 mkdir -p "$work/www"
 echo '{"levelCoins2": [6, 8], "configSrc": "farse"}' > "$work/plain.json"
 "$tool" config "$work/plain.json" --out "$work/www/velkoro_a"
-port=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1",0)); print(s.getsockname()[1])')
-python3 -m http.server "$port" --bind 127.0.0.1 --directory "$work/www" > "$work/http.log" 2>&1 &
-http_pid=$!
-for _ in $(seq 1 50); do
-  curl -sf "http://127.0.0.1:$port/velkoro_a" > /dev/null && break
-  sleep 0.1
-done
-put_config "{\"configSrc\": \"farse\", \"farseLink\": \"http://127.0.0.1:$port/velkoro_a\", \"ParseTTL\": 0}"
+serve www "$work/www"
+put_config "{\"configSrc\": \"farse\", \"farseLink\": \"${url}velkoro_a\", \"ParseTTL\": 0}"
 # The backend still holds levelCoins2 7, 9: 6 coins can only come from the file. The start that
 # learns of the file from the backend, and the one that downloads it.
 run_game "$work/d4" "$work/game.log" --run-ms 500

@@ -6,9 +6,8 @@
 # same progress: what the bot did is a script a test can keep.
 # usage: bot_short.sh GAME PLATFORM RUN_MS MIN_LEVELS [replay]
 set -euo pipefail
+. "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 game=$1 platform=$2 run_ms=$3 min_levels=$4 replay=${5:-}
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 start=$(date +%s)
 "$game" --headless --skip-frames --bot --platform "$platform" --data-dir "$work/docs" --tmp-dir "$work/tmp" \
   --run-ms "$run_ms" > "$work/out.txt" 2>&1 || {

@@ -6,15 +6,10 @@
 # its built-in field above the board's 17; the celebration shows it, and the board gets 18.
 # usage: completion_rank.sh GAME TOOL [OUTDIR]   (OUTDIR keeps the screenshot)
 set -euo pipefail
+. "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 game=$1 tool=$2
-work=$(mktemp -d)
 out=${3:-$work}
 mkdir -p "$out"
-trap 'rm -rf "$work"' EXIT
-fail() {
-  echo "completion_rank: $*" >&2
-  exit 1
-}
 start=$(date +%s)
 docs=$work/docs
 mkdir -p "$docs"

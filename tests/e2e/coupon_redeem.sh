@@ -11,67 +11,31 @@
 #          is not downloaded again
 # usage: coupon_redeem.sh TOOL GAME [OUTDIR]   (OUTDIR keeps the screenshots)
 set -euo pipefail
+. "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 tool=$1 game=$2
-work=$(mktemp -d)
 out=${3:-$work}
 mkdir -p "$out"
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; wait "$p" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "coupon_redeem: $*" >&2
-  exit 1
-}
 
 mkdir -p "$work/site"
 printf '# code   prize\nGOLD50   50\nOLD10    10 until 2020-01-01\n' > "$work/coupons-src.txt"
 "$tool" coupons "$work/coupons-src.txt" --out "$work/site/coupons.txt" 2> /dev/null ||
   fail "velkoro-tool coupons failed"
 
-"$tool" serve "$work/site" > "$work/serve.out" 2> "$work/serve.err" &
-pids+=($!)
-for _ in $(seq 100); do grep -q '^serving' "$work/serve.out" 2>/dev/null && break; sleep 0.1; done
-url=$(sed -n 's/^serving .* at \(http[^ ]*\)$/\1/p' "$work/serve.out")
-[ -n "$url" ] || fail "velkoro-tool serve did not start: $(cat "$work/serve.err")"
+serve site "$work/site"
 
 printf '{"couponsLink": "%scoupons.txt", "timeSourceLink": "%s"}\n' "$url" "$url" > "$work/site/conf.json"
 
 docs=$work/docs
 mkdir -p "$docs" "$work/tmp"
-coins() {
-  python3 - "$docs/coins" <<'PY'
-import json, sys
-try:
-    store = json.load(open(sys.argv[1]))
-except OSError:
-    print("none"); sys.exit()
-def unmask(v, m):
-    v = (v ^ m) & 0xFFFFFFFF
-    return v - (1 << 32) if v >= 1 << 31 else v
-a, b = unmask(store["D2Ol1"], 0x5A17C3E9), unmask(store["D201I"], 0x2D9B64F1)
-print(a if a == b else "damaged")
-PY
-}
+coins() { coins_in "$docs"; }
 # The main menu's settings button, then the panel's coupons button (content units, 800 x 1422).
 settings="670 1280" coupons="537 596"
 run() {  # run NAME SCRIPT RUN_MS
   VELKORO_REMOTE_CONFIG_URL="${url}conf.json" "$game" --headless --data-dir "$docs" \
-    --tmp-dir "$work/tmp" --input "$2" --run-ms "$3" > "$work/$1.log" 2>&1
+    --tmp-dir "$work/tmp" --input "$2" --run-ms "$3"
 }
-play() {
-  rm -rf "$work/before"
-  cp -r "$docs" "$work/before"
-  run "$@" && return
-  # The sanitizer's leak check at exit can crash in its own reading of a thread's storage after
-  # a clean run; the same start is then played again from the same folder without it.
-  if grep -q "Tracer caught signal" "$work/$1.log"; then
-    rm -rf "$docs"
-    cp -r "$work/before" "$docs"
-    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" run "$@" && return
-  fi
+play() {  # play NAME SCRIPT RUN_MS: one start, its output in $work/NAME.log
+  replay "$work/$1.log" "$docs" run "$@" && return
   cat "$work/$1.log" >&2
   fail "run $1 failed"
 }
@@ -119,6 +83,6 @@ play run2 "$work/run2.script" 7500
 [ "$(reports "wrongCode خطأ في الكود : إنتهت صلاحيته" run2)" = 1 ] ||
   { cat "$work/run2.log"; fail "run 2: the expired code was not refused"; }
 [ "$(coins)" = "$after" ] || fail "run 2: the wallet changed to $(coins)"
-[ "$(grep -c "GET /coupons.txt 200" "$work/serve.err")" = 1 ] ||
-  fail "the list was not downloaded exactly once: $(grep -c "GET /coupons.txt 200" "$work/serve.err")"
+[ "$(grep -c "GET /coupons.txt 200" "$work/site.err")" = 1 ] ||
+  fail "the list was not downloaded exactly once: $(grep -c "GET /coupons.txt 200" "$work/site.err")"
 echo "coupon_redeem: GOLD50 paid 50 once; used and expired codes refused; the cached list kept"

@@ -15,25 +15,12 @@
 #          (screenshot), the stored puzzle and every store are left as they were
 # usage: daily_served.sh TOOL GAME [OUTDIR]   (OUTDIR keeps the screenshots)
 set -euo pipefail
+. "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 tool=$1 game=$2
-work=$(mktemp -d)
 out=${3:-$work/shots}
 mkdir -p "$out"
 # The day is the clock's local date; the files are named after it.
 export TZ=UTC
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do
-    kill "$p" 2> /dev/null || true
-    wait "$p" 2> /dev/null || true
-  done
-  [ -n "${KEEP_WORK:-}" ] && echo "kept $work" >&2 || rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "daily_served: $*" >&2
-  exit 1
-}
 
 # The day, and the next one in case a run crosses midnight.
 day=$(date -u +%F)
@@ -45,23 +32,6 @@ done
 [ -s "$work/site/$day.txt" ] || fail "velkoro-tool daily wrote no $day.txt"
 if grep -q '"clue"' "$work/site/$day.txt"; then fail "the day's file is plain JSON"; fi
 
-# serve NAME DIR: a server on a free port; sets $url and $server_pid, its log in $work/NAME.err.
-serve() {
-  "$tool" serve "$2" > "$work/$1.out" 2> "$work/$1.err" &
-  server_pid=$!
-  pids+=("$server_pid")
-  url=""
-  for _ in $(seq 100); do
-    url=$(sed -n 's/^serving .* at \(http[^ ]*\)$/\1/p' "$work/$1.out" 2> /dev/null)
-    [ -n "$url" ] && break
-    sleep 0.1
-  done
-  [ -n "$url" ] || fail "velkoro-tool serve did not start: $(cat "$work/$1.err")"
-}
-stop_server() {
-  kill "$1"
-  wait "$1" 2> /dev/null || true
-}
 serve site "$work/site"
 site_url=$url site_pid=$server_pid
 # A server that is stopped at once: its address refuses connections.
@@ -83,22 +53,10 @@ new_player() {
 # game DOCS CONF NAME SCRIPT RUN_MS: one headless start; its output in $work/NAME.log.
 play() {
   VELKORO_REMOTE_CONFIG_URL="$site_url$2" "$game" --headless --data-dir "$1" --tmp-dir "$work/tmp" \
-    --input "$4" --run-ms "$5" > "$work/$3.log" 2>&1
+    --input "$4" --run-ms "$5"
 }
 game() {
-  rm -rf "$work/before"
-  cp -r "$1" "$work/before"
-  play "$@" && return
-  # In the sanitizer build the leak check at exit can crash in the sanitizer's own reading of a
-  # thread's dynamic TLS after a clean run (a known fault of the runtime, not of the game). Then
-  # the same start is played again from the same documents folder without the leak check, and
-  # its own exit status counts.
-  if grep -q "Tracer caught signal" "$work/$3.log"; then
-    echo "daily_served: run $3: the leak check crashed; played again without it" >&2
-    rm -rf "$1"
-    cp -r "$work/before" "$1"
-    ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" play "$@" && return
-  fi
+  replay "$work/$3.log" "$1" play "$@" && return
   cat "$work/$3.log" >&2
   fail "run $3 failed"
 }
@@ -107,20 +65,6 @@ prime() {
   : > "$work/empty.script"
   game "$1" "$2" "prime-$2" "$work/empty.script" 200
   grep -q dailyLink "$1/remoteconfig" || fail "the configuration was not fetched from $site_url$2"
-}
-balance() {
-  python3 - "$1/coins" << 'EOF'
-import json, sys
-try:
-    store = json.load(open(sys.argv[1]))
-except OSError:
-    print("none"); sys.exit()
-def unmask(v, m):
-    v = (v ^ m) & 0xFFFFFFFF
-    return v - (1 << 32) if v >= 1 << 31 else v
-a, b = unmask(store["D2Ol1"], 0x5A17C3E9), unmask(store["D201I"], 0x2D9B64F1)
-print(a if a == b else "damaged")
-EOF
 }
 daily_field() {  # daily_field DOCS KEY: the daily store's value as JSON ("null" when absent)
   python3 - "$1/daily" "$2" << 'EOF'
@@ -154,7 +98,7 @@ docs=$work/docs
 new_player "$docs"
 prime "$docs" conf.json
 # A new player's wallet opens with 60 coins when it is first read.
-before=$(balance "$docs")
+before=$(coins_in "$docs")
 [ "$before" = none ] && before=60
 
 # Run 1: the new day's tag, a tap, the download, the solve.
@@ -173,8 +117,8 @@ game "$docs" conf.json run1 "$work/run1.script" "$(solve_end $((tap_at + 1000)))
 [ "$(daily_field "$docs" solvedArray)" = "[\"$day\"]" ] || fail "run 1: the day was not recorded as solved"
 grep -q '"action":"Download_'"$day"'","category":"Daily","label":"success"' "$docs/analytics.jsonl" ||
   fail "run 1: no download success in analytics"
-paid=$(($(balance "$docs") - before))
-[ "$paid" = 10 ] || fail "run 1: the wallet went from $before to $(balance "$docs"), not up by 10"
+paid=$(($(coins_in "$docs") - before))
+[ "$paid" = 10 ] || fail "run 1: the wallet went from $before to $(coins_in "$docs"), not up by 10"
 [ "$(downloads)" = 1 ] || fail "run 1: the day's file was downloaded $(downloads) times"
 # The signed-in player's solved days on the daily leaderboard (dailyLBId of the simulator).
 daily_best=$(python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["boards"]["CgkIvelkoro01EAIQAg"]["best"])' \
@@ -182,7 +126,7 @@ daily_best=$(python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["bo
 [ "$daily_best" = 1 ] || fail "run 1: the daily leaderboard holds $daily_best, not 1"
 
 # Run 2: solved already: the tag peeks, two taps open the stored puzzle, its solve pays nothing.
-after1=$(balance "$docs")
+after1=$(coins_in "$docs")
 {
   echo "$signin"
   echo "2800 screenshot $out/daily-tag-peeking.png"
@@ -192,7 +136,7 @@ after1=$(balance "$docs")
 } > "$work/run2.script"
 game "$docs" conf.json run2 "$work/run2.script" "$(solve_end $((tap_at + 2500)))"
 grep -q "scene_level did show" "$docs/crashlog.txt" || fail "run 2: the puzzle did not open"
-[ "$(balance "$docs")" = "$after1" ] || fail "run 2: a second solve of the day paid $(($(balance "$docs") - after1))"
+[ "$(coins_in "$docs")" = "$after1" ] || fail "run 2: a second solve of the day paid $(($(coins_in "$docs") - after1))"
 [ "$(daily_field "$docs" solvedArray)" = "[\"$day\"]" ] || fail "run 2: the day was recorded twice"
 [ "$(downloads)" = 1 ] || fail "run 2: the stored day was downloaded again"
 

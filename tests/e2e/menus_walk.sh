@@ -4,9 +4,8 @@
 # key on the main menu ended the game before its time ran out.
 # usage: menus_walk.sh GAME SCRIPT
 set -euo pipefail
+. "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 game=$1 script=$2
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
 cd "$work"
 start=$(date +%s)
 "$game" --headless --data-dir "$work/docs" --tmp-dir "$work/tmp" --input "$script" \
@@ -15,11 +14,7 @@ start=$(date +%s)
   exit 1
 }
 for shot in main packs levels level levels-again packs-again main-again; do
-  f="menus-$shot.png"
-  if [ ! -s "$f" ] || [ "$(head -c 4 "$f" | tail -c 3)" != "PNG" ]; then
-    echo "no screenshot $f"
-    exit 1
-  fi
+  is_png "menus-$shot.png" || fail "no screenshot menus-$shot.png"
 done
 # The screens in the order they were shown.
 shown=$(grep -o 'scene_[a-z_]* did show' docs/crashlog.txt | sed 's/ did show//' | tr '\n' ' ')

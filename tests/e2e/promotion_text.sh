@@ -12,23 +12,10 @@
 #   run 4: the picture's server stopped: the tap opens the promotion's link instead
 # usage: promotion_text.sh TOOL GAME RES_DIR [OUTDIR]   (OUTDIR keeps the screenshots)
 set -euo pipefail
+. "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 tool=$1 game=$2 res=$3
-work=$(mktemp -d)
 out=${4:-$work/shots}
 mkdir -p "$out"
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do
-    kill "$p" 2> /dev/null || true
-    wait "$p" 2> /dev/null || true
-  done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "promotion_text: $*" >&2
-  exit 1
-}
 
 # The desktop's link opener, standing in for the browser.
 mkdir -p "$work/bin"
@@ -37,19 +24,6 @@ chmod +x "$work/bin/xdg-open"
 export PATH="$work/bin:$PATH"
 : > "$work/opened.txt"
 
-# serve NAME DIR: a server on a free port; sets $url and $server_pid.
-serve() {
-  "$tool" serve "$2" > "$work/$1.out" 2> "$work/$1.err" &
-  server_pid=$!
-  pids+=("$server_pid")
-  url=""
-  for _ in $(seq 100); do
-    url=$(sed -n 's/^serving .* at \(http[^ ]*\)$/\1/p' "$work/$1.out" 2> /dev/null)
-    [ -n "$url" ] && break
-    sleep 0.1
-  done
-  [ -n "$url" ] || fail "velkoro-tool serve did not start: $(cat "$work/$1.err")"
-}
 mkdir -p "$work/conf" "$work/pics"
 serve conf "$work/conf"
 conf_url=$url
@@ -96,9 +70,7 @@ setting() {
   python3 -c 'import json,sys; print(json.load(open(sys.argv[1])).get(sys.argv[2], 0))' \
     "$1/settings1" "$2"
 }
-shot() {
-  [ -s "$out/$1" ] && [ "$(head -c 4 "$out/$1" | tail -c 3)" = "PNG" ] || fail "no screenshot $1"
-}
+shot() { is_png "$out/$1" || fail "no screenshot $1"; }
 opened() { grep -cxF "$1" "$work/opened.txt" || true; }
 
 # 1. The text promotion, announced and opened.
@@ -130,8 +102,7 @@ cmp -s "$work/d3.tmp/promo" "$work/pics/promo.png" || fail "the picture is not t
 echo "ok: the picture shown"
 
 # 4. The picture's server stopped: the link instead.
-kill "$pics_pid"
-wait "$pics_pid" 2> /dev/null || true
+stop_server "$pics_pid"
 first "$work/d4"
 play "$work/d4" image.json stopped.script 4000
 [ "$(opened https://example.com/promo-picture)" = 1 ] ||

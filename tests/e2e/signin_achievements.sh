@@ -6,52 +6,30 @@
 # under way; and that each screenshot was written.
 # usage: signin_achievements.sh GAME TOOL SCRIPT [OUTDIR]   (OUTDIR keeps the screenshots)
 set -euo pipefail
+. "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 game=$1 tool=$2 script=$3
-work=$(mktemp -d)
 out=${4:-$work}
 mkdir -p "$out"
-pids=()
-cleanup() {
-  for p in "${pids[@]}"; do kill "$p" 2>/dev/null || true; wait "$p" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
-fail() {
-  echo "signin_achievements: $*" >&2
-  exit 1
-}
 start=$(date +%s)
 
 # The clock's time source: any answer's Date header sets it. Its address reaches the game as a
 # player's game gets it, through the remote-config service (VELKORO_REMOTE_CONFIG_URL), whose
 # values a first short start on the main menu fetches and keeps; the player has not played yet.
 mkdir -p "$work/site"
-"$tool" serve "$work/site" > "$work/serve.out" 2> "$work/serve.err" &
-pids+=($!)
-for _ in $(seq 100); do grep -q '^serving' "$work/serve.out" 2>/dev/null && break; sleep 0.1; done
-url=$(sed -n 's/^serving .* at \(http[^ ]*\)$/\1/p' "$work/serve.out")
-[ -n "$url" ] || fail "velkoro-tool serve did not start: $(cat "$work/serve.err")"
+serve site "$work/site"
 printf '{"timeSourceLink": "%s"}\n' "$url" > "$work/site/conf.json"
 
 docs=$work/docs
-# run NAME ARGS...: one headless start on imitated iOS; its output in $work/NAME.log. In the
-# sanitizer build the leak check at exit can crash in the sanitizer's own reading of a thread's
-# dynamic TLS after a clean run (a fault of the runtime, not of the game): the same start is then
-# played again from the same documents folder without the leak check.
+# ios ARGS...: one headless start on imitated iOS, its screenshots in $out.
+ios() {
+  (cd "$out" && VELKORO_REMOTE_CONFIG_URL="$url/conf.json" "$game" --headless --platform ios \
+    --data-dir "$docs" --tmp-dir "$work/tmp" "$@")
+}
+# run NAME ARGS...: the same, with its output in $work/NAME.log.
 run() {
   local name=$1
   shift
-  rm -rf "$work/before"
-  cp -r "$docs" "$work/before"
-  (cd "$out" && VELKORO_REMOTE_CONFIG_URL="$url/conf.json" "$game" --headless --platform ios \
-    --data-dir "$docs" --tmp-dir "$work/tmp" "$@") > "$work/$name.log" 2>&1 && return
-  if grep -q "Tracer caught signal" "$work/$name.log"; then
-    rm -rf "$docs"
-    cp -r "$work/before" "$docs"
-    (cd "$out" && ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
-      VELKORO_REMOTE_CONFIG_URL="$url/conf.json" "$game" --headless --platform ios \
-      --data-dir "$docs" --tmp-dir "$work/tmp" "$@") > "$work/$name.log" 2>&1 && return
-  fi
+  replay "$work/$name.log" "$docs" ios "$@" && return
   cat "$work/$name.log"
   fail "run $name failed"
 }
@@ -61,10 +39,7 @@ run fetch --run-ms 300
 run signin --start scene_level --level 1 --input "$script" --run-ms 26000
 
 for shot in solved achievements leaderboards; do
-  f="$out/signin-$shot.png"
-  if [ ! -s "$f" ] || [ "$(head -c 4 "$f" | tail -c 3)" != "PNG" ]; then
-    fail "no screenshot $f"
-  fi
+  is_png "$out/signin-$shot.png" || fail "no screenshot $out/signin-$shot.png"
 done
 
 python3 - "$docs" <<'PY' || { cat "$work/signin.log"; exit 1; }

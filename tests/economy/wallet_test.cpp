@@ -7,16 +7,11 @@
 
 #include <fstream>
 #include <memory>
-#include <random>
-#include <sstream>
 
-#include "achievements/desktop_standins.h"
-#include "app/configuration.h"
-#include "app/event_recorder.h"
-#include "app/settings.h"
 #include "app/sounds.h"
 #include "comm/analytics.h"
 #include "engine/core/engine.h"
+#include "tests/app/stores_run.h"
 #include "tests/core/engine_fixture.h"
 
 using namespace velkoro;
@@ -32,66 +27,17 @@ class RecordingPlayer : public engine::SoundPlayer {
   std::vector<std::string> played;
 };
 
-class RecordingAches : public achievements::Achievements {
- public:
-  void unlock(const std::string& key) override { unlocked.push_back(key); }
-  void aggregateOpens(int) override {}
-  void submit() override {}
-  void followTapped() override {}
-  std::vector<std::string> unlocked;
-};
-
-class FakeGameService : public achievements::SignedOutGameService {
- public:
-  bool isConnected() const override { return signedIn; }
-  void setHighScore(const std::string& board, long score) override {
-    scores.emplace_back(board, score);
-  }
-  bool signedIn = false;
-  std::vector<std::pair<std::string, long>> scores;
-};
-
-// One run of the game on a documents folder that outlives it.
-struct GameRun {
+// One run of the game on a documents folder that outlives it, with the sounds and the wallet.
+struct GameRun : velkoro::testing::StoresRun {
   explicit GameRun(const std::filesystem::path& dir)
-      : engine(std::make_unique<engine::NullBackend>(),
-               platform::Files((dir / "res").string(), (dir / "docs").string(),
-                               (dir / "tmp").string()),
-               engine::EngineOptions{800, 1422, 7, true}),
-        io(engine.files()),
-        settings(io),
-        config(settings, device, app::ConfigSources{source, source, source}, comm::randomFrom(rng)),
-        recorder(io, clock),
-        analytics(engine.files(), recorder, clock, true),
-        sounds(settings, player, "") {
-    ctx.engine = &engine;
-    ctx.io = &io;
-    ctx.settings = &settings;
-    ctx.config = &config;
-    ctx.recorder = &recorder;
-    ctx.analytics = &analytics;
+      : StoresRun(dir), sounds(settings, player, "") {
     ctx.sounds = &sounds;
-    ctx.aches = &aches;
-    ctx.gameService = &gameService;
     engine.bus().add("OnCoinsChanged",
                      [this](const engine::BusEvent& e) { events.push_back(e.fields); });
   }
 
-  platform::ManualWallClock clock;
-  engine::Engine engine;
-  app::IoUtils io;
-  app::Settings settings;
-  app::Device device{app::DeviceFacts{.model = "Pixel 7"}};
-  app::MemoryConfigSource source;
-  std::mt19937_64 rng{7};
-  app::Configuration config;
-  app::EventRecorder recorder;
-  comm::Analytics analytics;
   RecordingPlayer player;
   app::Sounds sounds;
-  RecordingAches aches;
-  FakeGameService gameService;
-  app::Context ctx;
   std::vector<platform::Json> events;
   CoinsManager wallet{ctx};
 };
@@ -107,10 +53,8 @@ class WalletTest : public ::testing::Test {
   }
   // The stored file as a fresh reader sees it.
   platform::Json storedFile() const {
-    std::ifstream in(dir_ / "docs" / "coins");
-    std::stringstream s;
-    s << in.rdbuf();
-    return platform::parse(s.str()).value_or(platform::Json());
+    return platform::parse(velkoro::testing::fileText(dir_ / "docs" / "coins"))
+        .value_or(platform::Json());
   }
   void writeFile(const platform::Json& content) const {
     std::ofstream(dir_ / "docs" / "coins") << content.dump();
@@ -285,15 +229,15 @@ TEST_F(WalletTest, LeaderboardGetsTheBalanceAfterGainsWhileSignedIn) {
   game().settings.set(app::settings::lastPlayedLevel, 3);
   setBalance(20);
   game().wallet.update(5);
-  EXPECT_TRUE(game().gameService.scores.empty()) << "signed out: skipped, not queued";
-  game().gameService.signedIn = true;
+  EXPECT_TRUE(game().board.scores.empty()) << "signed out: skipped, not queued";
+  game().board.signedIn = true;
   game().wallet.update(-3);
   game().wallet.update(0);
-  EXPECT_TRUE(game().gameService.scores.empty()) << "charges and zero changes submit nothing";
+  EXPECT_TRUE(game().board.scores.empty()) << "charges and zero changes submit nothing";
   game().wallet.update(8, std::nullopt, /*silent=*/true);
   const std::string board = game().config.getString(app::conf::coinsLBId);
   ASSERT_FALSE(board.empty());
-  EXPECT_EQ(game().gameService.scores, (std::vector<std::pair<std::string, long>>{{board, 30}}));
+  EXPECT_EQ(game().board.scores, (std::vector<std::pair<std::string, long>>{{board, 30}}));
 }
 
 TEST_F(WalletTest, BalanceStopsAtTheStoredRangeInsteadOfWrapping) {

@@ -1,8 +1,7 @@
 #pragma once
-// The level screen running in a headless game: start-up with its desktop stand-ins on a scratch
-// documents folder, the generated resources, a small catalogue of the test's own, and touches
-// that go through the engine's input like a finger's. open() again stands for a new run of the
-// game on the same documents folder.
+// The level screen running in a headless game (tests/game/game_run_fixture.h): start-up with its
+// desktop stand-ins and a small catalogue of the test's own. open() again stands for a new run of
+// the game on the same documents folder.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -18,15 +17,13 @@
 #include "app/standins.h"
 #include "engine/core/engine.h"
 #include "engine/core/input_script.h"
-#include "engine/core/native_headless.h"
-#include "engine/platform/wall_clock.h"
 #include "game/scenes.h"
 #include "game/services.h"
 #include "game/startup.h"
 #include "level/scene_level.h"
 #include "puzzle/block_view.h"
 #include "puzzle/puzzles.h"
-#include "tests/core/engine_fixture.h"
+#include "tests/game/game_run_fixture.h"
 #include "tests/level/forward_daily.h"
 
 namespace velkoro::level::testing {
@@ -133,20 +130,17 @@ class RecordingCompletion : public LevelCompletion {
   std::vector<bool> calls;  // skipped or not, in order
 };
 
-class LevelScreenTest : public ::testing::Test {
+class LevelScreenTest : public velkoro::testing::GameRunTest {
  protected:
+  LevelScreenTest() : GameRunTest("level") {}
+
   void SetUp() override {
-    dir_ = velkoro::testing::freshDir("level");
+    GameRunTest::SetUp();
     catalogue = {{"words", Json::array({twoWordPuzzle()})}};
     intro = std::make_shared<QuickIntro>();
     timer = std::make_shared<RecordingTimer>();
   }
-  void TearDown() override {
-    stop();
-    std::filesystem::remove_all(dir_);
-  }
-
-  void stop() {
+  void stop() override {
     // The screens hold the context: they go before start-up does.
     if (engine_ && startup_) {
       if (engine_->scenes().overlay()) engine_->scenes().hideOverlay(engine::Effect::None, 0);
@@ -155,7 +149,7 @@ class LevelScreenTest : public ::testing::Test {
     }
     startup_.reset();
     player_.reset();
-    engine_.reset();
+    GameRunTest::stop();
     catalogue_.reset();
   }
 
@@ -163,26 +157,17 @@ class LevelScreenTest : public ::testing::Test {
   // settleMs of game time.
   void open(Json params, int64_t settleMs = 1500) {
     stop();
-    auto backend = std::make_unique<engine::NullBackend>(900, 1600);
-    backend_ = backend.get();
-    platform::Files files(VELKORO_TEST_RES_DIR, (dir_ / "docs").string(), (dir_ / "tmp").string());
-    engine_ = std::make_unique<engine::Engine>(std::move(backend), std::move(files),
-                                               engine::EngineOptions{800, 1422, 1, true});
-    game::StartupOptions so;
-    so.device.model = "Desktop";
+    makeEngine();
+    game::StartupOptions so = startOptions(SceneLevel::kName, std::move(params));
+    so.device.model = model.empty() ? "Desktop" : model;
     so.device.environment = environment;
-    if (!model.empty()) so.device.model = model;
-    so.seed = 1;
-    so.firstScene = SceneLevel::kName;
-    so.firstSceneParams = std::move(params);
     game::ServiceFactories f = game::productionServices();
     // These tests count the coins from nothing, without the wallet's store and starting grant.
     f.wallet = [](app::Context& c) { return std::make_unique<app::MemoryWallet>(c.engine->bus()); };
     f.daily = [this](app::Context&) { return std::make_unique<ForwardDaily>(dailyHook); };
     // The achievements the level unlocks are watched through the logging stand-in.
     f.aches = [](app::Context&) { return std::make_unique<achievements::LoggedAchievements>(); };
-    if (adjustServices) adjustServices(f);
-    startup_ = std::make_unique<game::Startup>(*engine_, native_, wall_, so, std::move(f));
+    makeStartup(so, std::move(f));
     // The game's own screens, the level screen with this test's catalogue and hooks (those it
     // leaves null get their plain defaults).
     catalogue_ = std::make_unique<puzzle::Catalogue>(puzzle::sourceListsFromJson(catalogue),
@@ -206,12 +191,9 @@ class LevelScreenTest : public ::testing::Test {
       player_ = std::make_unique<engine::ScriptPlayer>(*engine_, std::move(parsed.actions));
       player_->attach();
     }
-    ASSERT_TRUE(startup_->run());
-    engine_->advance(settleMs);
+    runFor(settleMs);
   }
 
-  engine::Engine& eng() { return *engine_; }
-  app::Context& ctx() { return startup_->context(); }
   SceneLevel& scene() {
     auto* s = dynamic_cast<SceneLevel*>(eng().scenes().current());
     if (!s) throw std::runtime_error("the level screen is not the current scene");
@@ -244,24 +226,6 @@ class LevelScreenTest : public ::testing::Test {
     const double dy = s * ((row - block->row) * puzzle::TILE_WIDTH + 30);
     drag(fingerId, from.x, from.y, from.x + dx, from.y + dy);
   }
-  void drag(int id, double x1, double y1, double x2, double y2, int steps = 10) {
-    engine::Input& in = eng().input();
-    in.touch(engine::TouchPhase::Began, id, x1, y1);
-    eng().advance(33);
-    for (int i = 1; i <= steps; ++i) {
-      in.touch(engine::TouchPhase::Moved, id, x1 + (x2 - x1) * i / steps,
-               y1 + (y2 - y1) * i / steps);
-      eng().advance(33);
-    }
-    in.touch(engine::TouchPhase::Ended, id, x2, y2);
-    eng().advance(33);
-  }
-  void tap(double x, double y) {
-    eng().input().touch(engine::TouchPhase::Began, 1, x, y);
-    eng().advance(33);
-    eng().input().touch(engine::TouchPhase::Ended, 1, x, y);
-    eng().advance(33);
-  }
   // A point of the board where only the background takes touches and taps.
   engine::Point emptyBoardPoint() {
     const auto& bg = scene().qAreaGroup()->child(0);
@@ -279,14 +243,6 @@ class LevelScreenTest : public ::testing::Test {
     throw std::runtime_error("no empty point on the board");
   }
 
-  // Sounds asked of the null backend, as resource paths.
-  std::vector<std::string> soundsPlayed() const {
-    std::vector<std::string> out;
-    const std::string root = std::string(VELKORO_TEST_RES_DIR) + "/";
-    for (const auto& p : backend_->sound_.played)
-      out.push_back(p.rfind(root, 0) == 0 ? p.substr(root.size()) : p);
-    return out;
-  }
   bool played(std::string_view sound) const {
     for (const auto& s : soundsPlayed())
       if (s == sound) return true;
@@ -321,8 +277,6 @@ class LevelScreenTest : public ::testing::Test {
   std::shared_ptr<RecordingHints> hints;  // the default hooks when null
   // Makes the hints of each visit instead of `hints`, when set.
   std::function<std::shared_ptr<LevelHints>(app::Context&)> makeHints;
-  // Changes the run's services before start-up makes them.
-  std::function<void(game::ServiceFactories&)> adjustServices;
   std::shared_ptr<RecordingCompletion> completion;  // the default hooks when null
   std::shared_ptr<daily::DailyPuzzle> dailyHook;    // no daily puzzle when null
   SceneLevelOptions options{.debug = false};
@@ -331,12 +285,6 @@ class LevelScreenTest : public ::testing::Test {
   // "device" imitates a phone of the model's platform instead of the simulator.
   std::string environment = "simulator";
 
-  std::filesystem::path dir_;
-  engine::NullBackend* backend_ = nullptr;
-  std::unique_ptr<engine::Engine> engine_;
-  engine::HeadlessNative native_;
-  platform::ManualWallClock wall_{1'800'000'000};
-  std::unique_ptr<game::Startup> startup_;
   std::unique_ptr<engine::ScriptPlayer> player_;
   std::unique_ptr<puzzle::Catalogue> catalogue_;
 };

@@ -16,6 +16,7 @@
 #include "level/player_records.h"
 #include "level/progress.h"
 #include "level/word_finding.h"
+#include "tests/achievements/service_fakes.h"
 #include "tests/app/frame_fixture.h"
 
 namespace velkoro::level::testing {
@@ -188,14 +189,7 @@ class RecordingEffects : public LevelEffects {
   achievements::Achievements* aches = nullptr;
 };
 
-class RecordingAches : public achievements::Achievements {
- public:
-  void unlock(const std::string& key) override { unlocked.push_back(key); }
-  void aggregateOpens(int) override {}
-  void submit() override {}
-  void followTapped() override {}
-  std::vector<std::string> unlocked;
-};
+using achievements::testing::RecordingAches;
 
 struct PlayOptions {
   bool newGameMode = true;

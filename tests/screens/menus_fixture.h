@@ -1,11 +1,10 @@
 #pragma once
-// The menus running in a headless game: start-up with its desktop stand-ins on a scratch
-// documents folder, the generated resources and the built-in catalogue, the game's screens
-// registered as the program registers them, and touches
-// that go through the engine's input like a finger's. open() again stands for a new run of the
-// game on the same documents folder.
+// The menus running in a headless game (tests/game/game_run_fixture.h): start-up with its
+// desktop stand-ins, the built-in catalogue and the game's screens registered as the program
+// registers them. open() again stands for a new run of the game on the same documents folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -19,8 +18,6 @@
 #include "app/standins.h"
 #include "daily/desktop_standins.h"
 #include "engine/core/engine.h"
-#include "engine/core/native_headless.h"
-#include "engine/platform/wall_clock.h"
 #include "game/scenes.h"
 #include "game/services.h"
 #include "game/startup.h"
@@ -30,7 +27,7 @@
 #include "screens/scene_levels.h"
 #include "screens/scene_main_menu.h"
 #include "screens/scene_packs.h"
-#include "tests/core/engine_fixture.h"
+#include "tests/game/game_run_fixture.h"
 
 namespace velkoro::screens::testing {
 
@@ -84,18 +81,13 @@ class TestGameService : public achievements::SignedOutGameService {
   std::function<void(int)> onRefused;
 };
 
-class MenusTest : public ::testing::Test {
+class MenusTest : public velkoro::testing::GameRunTest {
  protected:
-  void SetUp() override { dir_ = velkoro::testing::freshDir("menus"); }
-  void TearDown() override {
-    stop();
-    std::filesystem::remove_all(dir_);
-  }
+  MenusTest() : GameRunTest("menus") {}
 
-  void stop() {
+  void stop() override {
     if (engine_) engine_->scenes().destroyAll();
-    startup_.reset();
-    engine_.reset();
+    GameRunTest::stop();
     catalogue_.reset();
   }
 
@@ -103,18 +95,11 @@ class MenusTest : public ::testing::Test {
   void open(const std::string& first = "scene_main_menu", Json params = Json::object(),
             int64_t settleMs = 1500) {
     stop();
-    auto backend = std::make_unique<engine::NullBackend>(900, 1600);
-    backend_ = backend.get();
-    platform::Files files(VELKORO_TEST_RES_DIR, (dir_ / "docs").string(), (dir_ / "tmp").string());
-    engine_ = std::make_unique<engine::Engine>(std::move(backend), std::move(files),
-                                               engine::EngineOptions{800, 1422, 1, true});
-    game::StartupOptions so;
+    makeEngine();
+    game::StartupOptions so = startOptions(first, std::move(params));
     so.device.model = model;
     so.device.environment = model == "Desktop" ? "simulator" : "device";
     so.device.version = version;
-    so.seed = 1;
-    so.firstScene = first;
-    so.firstSceneParams = std::move(params);
     game::ServiceFactories f = game::productionServices();
     f.remoteConfig = [this](app::Context&) { return std::make_unique<SharedRemoteConfig>(config); };
     f.wallet = [this](app::Context&) {
@@ -127,18 +112,13 @@ class MenusTest : public ::testing::Test {
       gs->score = scoreReply;
       return gs;
     };
-    if (adjustServices) adjustServices(f);
-    startup_ = std::make_unique<game::Startup>(*engine_, native_, wall_, so, f);
-    app::Context& ctx = startup_->context();
+    makeStartup(so, std::move(f));
     // The game's own screens over the built-in catalogue.
-    catalogue_ = game::registerScenes(engine_->scenes(), ctx,
+    catalogue_ = game::registerScenes(engine_->scenes(), ctx(),
                                       {.levelOptions = level::SceneLevelOptions{.debug = false}});
-    ASSERT_TRUE(startup_->run());
-    engine_->advance(settleMs);
+    runFor(settleMs);
   }
 
-  engine::Engine& eng() { return *engine_; }
-  app::Context& ctx() { return startup_->context(); }
   std::string current() { return eng().scenes().currentName(); }
   template <class S>
   S& scene() {
@@ -161,26 +141,14 @@ class MenusTest : public ::testing::Test {
     engine::Bounds b = o.contentBounds();
     return {(b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2};
   }
-  void tap(double x, double y) {
-    eng().input().touch(engine::TouchPhase::Began, 1, x, y);
-    eng().advance(33);
-    eng().input().touch(engine::TouchPhase::Ended, 1, x, y);
-    eng().advance(33);
-  }
+  using GameRunTest::tap;
   void tap(const engine::DisplayObject& o) {
     engine::Point p = centre(o);
     tap(p.x, p.y);
   }
+  // One finger straight up or down the screen.
   void drag(double x, double y1, double y2, int steps = 6) {
-    engine::Input& in = eng().input();
-    in.touch(engine::TouchPhase::Began, 1, x, y1);
-    eng().advance(33);
-    for (int i = 1; i <= steps; ++i) {
-      in.touch(engine::TouchPhase::Moved, 1, x, y1 + (y2 - y1) * i / steps);
-      eng().advance(33);
-    }
-    in.touch(engine::TouchPhase::Ended, 1, x, y2);
-    eng().advance(33);
+    GameRunTest::drag(1, x, y1, x, y2, steps);
   }
   void backKey() {
     eng().input().key("back", engine::KeyPhase::Down);
@@ -207,7 +175,8 @@ class MenusTest : public ::testing::Test {
       if (o->kind() == engine::Kind::Text && o->name == name && o->isVisible)
         return static_cast<const engine::TextObject*>(o)->text();
       if (o->kind() == engine::Kind::Group)
-        for (const auto& c : static_cast<const engine::Group*>(o)->children()) stack.push_back(c.get());
+        for (const auto& c : static_cast<const engine::Group*>(o)->children())
+          stack.push_back(c.get());
     }
     return "<none>";
   }
@@ -245,12 +214,10 @@ class MenusTest : public ::testing::Test {
     std::ofstream(dir_ / "docs" / "settings1", std::ios::binary) << all.dump();
   }
 
-  // Sounds asked of the null backend, as resource paths.
+  // How many times a sound was asked of the null backend.
   int played(std::string_view sound) const {
-    int n = 0;
-    const std::string want = std::string(VELKORO_TEST_RES_DIR) + "/" + std::string(sound);
-    for (const auto& p : backend_->sound_.played) n += p == want;
-    return n;
+    const std::vector<std::string> sounds = soundsPlayed();
+    return static_cast<int>(std::count(sounds.begin(), sounds.end(), sound));
   }
 
   // What each run starts with.
@@ -261,15 +228,7 @@ class MenusTest : public ::testing::Test {
   int dailySolved = 0;
   bool signedIn = false;
   achievements::PlayerScore scoreReply{.errorType = "notSignedIn"};
-  // Changes the factories last (a test that runs a real module in place of a stand-in).
-  std::function<void(game::ServiceFactories&)> adjustServices;
 
-  std::filesystem::path dir_;
-  engine::NullBackend* backend_ = nullptr;
-  std::unique_ptr<engine::Engine> engine_;
-  engine::HeadlessNative native_;
-  platform::ManualWallClock wall_{1'800'000'000};
-  std::unique_ptr<game::Startup> startup_;
   std::shared_ptr<level::LevelCatalogue> catalogue_;
 };
 

@@ -552,6 +552,47 @@ TEST_F(RenderTest, FilesReplacedOrAddedOnDiskAreDrawnAnew) {
   EXPECT_TRUE(near(px(90, 30), kGreen)) << px(90, 30);
 }
 
+// Level after level brings pictures of its own: the loaded files stay within their budget, the
+// ones drawn longest ago going first, and one let go is loaded again when it is drawn again. What
+// is on screen stays loaded however far past the budget it is.
+TEST_F(RenderTest, LoadedFilesStayWithinTheirBudget) {
+  TextureCache& cache = backend->textures();
+  constexpr size_t kPicture = 32 * 32 * 4;
+  cache.setFileBudget(3 * kPicture);
+  const Rgba colours[] = {kRed, kBlue, kGreen, kBlack, {200, 100, 0, 255}, {0, 100, 200, 255}};
+  std::vector<std::string> pictures;
+  for (size_t k = 0; k < std::size(colours); ++k) {
+    const Rgba c = colours[k];
+    const Px fill{static_cast<uint8_t>(c.r), static_cast<uint8_t>(c.g), static_cast<uint8_t>(c.b),
+                static_cast<uint8_t>(c.a)};
+    pictures.push_back(solidPng(scratch, "level" + std::to_string(k) + ".png", 32, 32, fill));
+  }
+  auto playLevel = [&](const std::string& path) {
+    auto pic = image(*stage, path, 32, 32, 75, 50);
+    for (uint64_t i = 0; i <= TextureCache::kRecheckFrames; ++i) render();
+    cache.sweep(cache.frame);
+    Rgba shown = px(75, 50);
+    stage->remove(pic.get());
+    return shown;
+  };
+  for (size_t k = 0; k < pictures.size(); ++k) {
+    EXPECT_TRUE(near(playLevel(pictures[k]), colours[k])) << "level " << k;
+    EXPECT_LE(cache.fileBytes(), 3 * kPicture) << "after level " << k;
+    EXPECT_EQ(cache.fileTextures(), std::min<size_t>(k + 1, 3)) << "after level " << k;
+  }
+  EXPECT_TRUE(near(playLevel(pictures[0]), kRed)) << "the first level's picture, loaded again";
+
+  // All on screen at once: none goes.
+  for (size_t k = 0; k < pictures.size(); ++k)
+    image(*stage, pictures[k], 16, 16, 15 + 20.0 * k, 20);
+  render();
+  cache.sweep(cache.frame);
+  EXPECT_EQ(cache.fileTextures(), pictures.size());
+  render();
+  for (size_t k = 0; k < pictures.size(); ++k)
+    EXPECT_TRUE(near(px(15 + 20.0 * k, 20), colours[k])) << "picture " << k;
+}
+
 TEST_F(RenderTest, TextIsTheRasterisedLayoutTinted) {
   text::TextEngine engine;
   text::TextStyle style;
