@@ -226,10 +226,10 @@ class Transfer {
     };
 
     // Looking the name up and connecting share the connect time-out.
-    const Clock::time_point connectBy = std::min(
-        deadline_, Clock::now() + std::chrono::milliseconds(std::max(request_.connectTimeoutMs, 1L)));
-    HostLookup lookup =
-        lookUpHost(target.host, connectBy, [this] { return interrupt_.stopped(); });
+    const Clock::time_point connectBy =
+        std::min(deadline_,
+                 Clock::now() + std::chrono::milliseconds(std::max(request_.connectTimeoutMs, 1L)));
+    HostLookup lookup = lookUpHost(target.host, connectBy, [this] { return interrupt_.stopped(); });
     if (interrupt_.stopped() || pastDeadline()) return failHop(whyStopped());
     if (lookup.addresses.empty()) return failHop(lookup.error);
 
@@ -254,7 +254,7 @@ class Transfer {
     if (location) return location;
     if (!result) {
       return failHop(httplib::to_string(result.error()) + " (" + target.host + ":" +
-                    std::to_string(target.port) + ")");
+                     std::to_string(target.port) + ")");
     }
     // The answer as the library completed it (a 204 never reaches onHead).
     response_.status = result->status;
@@ -297,9 +297,9 @@ std::optional<std::string> HttpResponse::header(std::string_view name) const {
 // at their deadline or when they are cancelled.
 struct HttpClient::Impl {
   mutable std::mutex mutex;
-  std::condition_variable finished;   // a response is waiting for deliver()
-  std::condition_variable work;       // a request is waiting for a worker, or the client stops
-  std::condition_variable watch;      // the watchdog has something new to look at
+  std::condition_variable finished;  // a response is waiting for deliver()
+  std::condition_variable work;      // a request is waiting for a worker, or the client stops
+  std::condition_variable watch;     // the watchdog has something new to look at
   bool stopping = false;
   bool watchdogQuits = false;
   uint64_t nextId = 1;

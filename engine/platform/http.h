@@ -1,6 +1,7 @@
 #pragma once
-// HTTP GETs for level packs, pictures and server time. Transfers run on a worker thread; the game
-// thread only ever sees results through deliver(), so callbacks can touch game state freely.
+// HTTP GETs for level packs, pictures and server time. Transfers run on worker threads, a few at
+// once; the game thread only ever sees results through deliver(), so callbacks can touch game
+// state freely.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -45,10 +46,11 @@ class HttpClient {
  public:
   using Callback = std::function<void(const HttpResponse&)>;
 
-  // Nothing is started until the first request: the network library, its TLS library and the
-  // worker thread cost a start that makes no request nothing.
+  // Nothing is started until the first request: no thread and no TLS context cost a start that
+  // makes no request anything.
   HttpClient();
-  // Cancels whatever is still running and joins the worker; no callback runs.
+  // Cancels whatever is still running and joins the workers, without waiting for a stalled
+  // transfer; no callback runs.
   ~HttpClient();
   HttpClient(const HttpClient&) = delete;
   HttpClient& operator=(const HttpClient&) = delete;
@@ -70,7 +72,7 @@ class HttpClient {
 
  private:
   struct Impl;
-  Impl& started();  // the worker, started by the first call that needs it
+  Impl& started();  // the workers, started by the first call that needs them
   std::unique_ptr<Impl> impl_;
 };
 

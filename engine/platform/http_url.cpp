@@ -110,15 +110,18 @@ std::optional<HttpUrl> parseHttpUrl(std::string_view url) {
 std::string resolveHttpRedirect(std::string_view base, std::string_view location) {
   if (schemeLength(location) != 0) return std::string(location);
   const size_t schemeLen = schemeLength(base);
-  if (location.substr(0, 2) == "//") return std::string(base.substr(0, schemeLen + 1)) + std::string(location);
+  if (location.substr(0, 2) == "//")
+    return std::string(base.substr(0, schemeLen + 1)) + std::string(location);
   const size_t pathStart = authorityEnd(base, schemeLen + 3);
   const std::string origin(base.substr(0, pathStart));
   if (!location.empty() && location.front() == '/') return origin + std::string(location);
   std::string_view path = base.substr(pathStart);
   path = path.substr(0, path.find_first_of("?#"));
-  if (!location.empty() && location.front() == '?') return origin + std::string(path) + std::string(location);
+  if (!location.empty() && location.front() == '?')
+    return origin + std::string(path) + std::string(location);
   const size_t slash = path.rfind('/');
-  const std::string folder = slash == std::string_view::npos ? "/" : std::string(path.substr(0, slash + 1));
+  const std::string folder =
+      slash == std::string_view::npos ? "/" : std::string(path.substr(0, slash + 1));
   return origin + folder + std::string(location);
 }
 

@@ -78,39 +78,40 @@ class HttpTest : public ::testing::Test {
     server_.Get("/trickle", [this](const httplib::Request&, httplib::Response& res) {
       const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
       // Not text: a compressed body would sit in the server's compressor instead of going out.
-      res.set_chunked_content_provider("application/octet-stream", [this, giveUp](size_t, httplib::DataSink& sink) {
-        if (std::chrono::steady_clock::now() >= giveUp || gateIsOpen()) {
-          note(trickleFinished_);
-          sink.done();
-          return true;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        if (!sink.write("x", 1)) {
-          note(clientLeft_);
-          return false;
-        }
-        note(trickleStarted_);
-        return true;
-      });
+      res.set_chunked_content_provider(
+          "application/octet-stream", [this, giveUp](size_t, httplib::DataSink& sink) {
+            if (std::chrono::steady_clock::now() >= giveUp || gateIsOpen()) {
+              note(trickleFinished_);
+              sink.done();
+              return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            if (!sink.write("x", 1)) {
+              note(clientLeft_);
+              return false;
+            }
+            note(trickleStarted_);
+            return true;
+          });
     });
     // Half a body, then silence until the gate opens (or five seconds pass), then the rest.
     server_.Get("/stallbody", [this](const httplib::Request&, httplib::Response& res) {
-      res.set_chunked_content_provider("application/octet-stream", [this](size_t offset,
-                                                                          httplib::DataSink& sink) {
-        if (offset == 0) {
-          sink.write("part", 4);
-          note(stallBodyStarted_);
-          return true;
-        }
-        {
-          std::unique_lock<std::mutex> lock(gateMutex_);
-          gateOpened_.wait_for(lock, std::chrono::seconds(5), [this] { return gateOpen_; });
-          stallBodyFinished_ = true;
-        }
-        sink.write("rest", 4);
-        sink.done();
-        return true;
-      });
+      res.set_chunked_content_provider(
+          "application/octet-stream", [this](size_t offset, httplib::DataSink& sink) {
+            if (offset == 0) {
+              sink.write("part", 4);
+              note(stallBodyStarted_);
+              return true;
+            }
+            {
+              std::unique_lock<std::mutex> lock(gateMutex_);
+              gateOpened_.wait_for(lock, std::chrono::seconds(5), [this] { return gateOpen_; });
+              stallBodyFinished_ = true;
+            }
+            sink.write("rest", 4);
+            sink.done();
+            return true;
+          });
     });
     // "/hop/N" redirects to "/hop/N-1"; "/hop/0" answers.
     server_.Get(R"(/hop/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
@@ -727,8 +728,8 @@ TEST_F(HttpTest, RequestHeadersAreSentAsGiven) {
   auto r = fetch(client, request);
   ASSERT_TRUE(r.has_value());
   ASSERT_TRUE(r->transportOk) << r->error;
-  for (const char* line :
-       {"X-Parse-Application-Id=velkoro-app\n", "X-Spaced=a  b, c\n", "User-Agent=velkoro-test/2\n"}) {
+  for (const char* line : {"X-Parse-Application-Id=velkoro-app\n", "X-Spaced=a  b, c\n",
+                           "User-Agent=velkoro-test/2\n"}) {
     EXPECT_NE(r->body.find(line), std::string::npos) << line << " in\n" << r->body;
   }
   EXPECT_EQ(r->body.find("User-Agent=velkoro\n"), std::string::npos) << r->body;
