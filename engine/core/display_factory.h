@@ -52,6 +52,8 @@ class Display {
   std::optional<Mask> newMask(std::string_view name, Folder folder = Folder::Resource);
 
   std::optional<std::string> resolve(std::string_view name, Folder folder) const;
+  // The size in the file's header, remembered while the file stays the same one: a file replaced
+  // on disk (a download that keeps its name) is read again.
   std::optional<ImageSize> imageSize(const std::string& fullPath);
 
  private:
@@ -60,7 +62,12 @@ class Display {
   const platform::Files& files_;
   ContentArea area_;
   std::shared_ptr<Group> stage_;
-  std::unordered_map<std::string, std::optional<ImageSize>> sizes_;
+  struct KnownSize {
+    ImageSize size;
+    uint64_t inode = 0, bytes = 0;
+    int64_t modifiedNs = 0;
+  };
+  std::unordered_map<std::string, KnownSize> sizes_;
 };
 
 }  // namespace velkoro::engine

@@ -4,6 +4,7 @@
 
 #include "engine/core/display.h"
 #include "engine_fixture.h"
+#include "png_header.h"
 
 using namespace velkoro::engine;
 using velkoro::testing::EngineTest;
@@ -140,6 +141,17 @@ TEST_F(EngineTest, ImagesKnowTheirSizeAndMissingOnesAreNull) {
   EXPECT_EQ(dial->width(), 87);
   EXPECT_EQ(display().newImage(nullptr, "res/ui/missing.png"), nullptr);
   EXPECT_EQ(display().newImage(nullptr, "../outside.png"), nullptr);
+
+  // A download that keeps its name and lands by renaming a new file into place: the next image
+  // made of it has the new picture's size, not the one remembered; a file gone is missing again.
+  velkoro::testing::writePngHeader(dir_ / "res/res/ui/next.png", 40, 30);
+  std::filesystem::rename(dir_ / "res/res/ui/next.png", dir_ / "res/res/ui/timer.png");
+  auto replaced = display().newImage(nullptr, "res/ui/timer.png");
+  ASSERT_NE(replaced, nullptr);
+  EXPECT_EQ(replaced->width(), 40);
+  EXPECT_EQ(replaced->height(), 30);
+  std::filesystem::remove(dir_ / "res/res/ui/timer.png");
+  EXPECT_EQ(display().newImage(nullptr, "res/ui/timer.png"), nullptr);
 }
 
 TEST_F(EngineTest, DumpShowsTheTree) {
