@@ -1,7 +1,5 @@
 #include "engine/core/display_factory.h"
 
-#include <sys/stat.h>
-
 #include <cstdio>
 
 #include "engine/core/image_info.h"
@@ -22,24 +20,13 @@ std::optional<std::string> Display::resolve(std::string_view name, Folder folder
 }
 
 std::optional<ImageSize> Display::imageSize(const std::string& fullPath) {
-  // A file is told from its replacement by its inode (replacements are renamed into place), its
-  // length and its time of change.
-  struct stat st {};
-  if (::stat(fullPath.c_str(), &st) != 0) {
-    sizes_.erase(fullPath);
-    return std::nullopt;
-  }
-  const auto inode = static_cast<uint64_t>(st.st_ino);
-  const auto bytes = static_cast<uint64_t>(st.st_size);
-  const int64_t modifiedNs = int64_t{st.st_mtim.tv_sec} * 1000000000 + st.st_mtim.tv_nsec;
+  const platform::FileStamp stamp = platform::fileStamp(fullPath);
   auto it = sizes_.find(fullPath);
-  if (it != sizes_.end() && it->second.inode == inode && it->second.bytes == bytes &&
-      it->second.modifiedNs == modifiedNs)
-    return it->second.size;
-  auto s = readImageSize(fullPath);
+  if (it != sizes_.end() && it->second.stamp == stamp) return it->second.size;
+  auto s = stamp.exists() ? readImageSize(fullPath) : std::nullopt;
   // Only remember hits: a file that appears later (a download) must be found then.
   if (s)
-    sizes_[fullPath] = {*s, inode, bytes, modifiedNs};
+    sizes_[fullPath] = {*s, stamp};
   else
     sizes_.erase(fullPath);
   return s;

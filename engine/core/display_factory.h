@@ -64,8 +64,7 @@ class Display {
   std::shared_ptr<Group> stage_;
   struct KnownSize {
     ImageSize size;
-    uint64_t inode = 0, bytes = 0;
-    int64_t modifiedNs = 0;
+    platform::FileStamp stamp;
   };
   std::unordered_map<std::string, KnownSize> sizes_;
 };

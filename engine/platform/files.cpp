@@ -115,6 +115,13 @@ void AtomicFileWriter::abort() {
   target_.clear();
 }
 
+FileStamp fileStamp(const std::string& fullPath) {
+  struct stat st {};
+  if (::stat(fullPath.c_str(), &st) != 0) return {};
+  return {static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
+          static_cast<int64_t>(st.st_size), static_cast<int64_t>(st.st_ino)};
+}
+
 bool writeFileAtomic(const std::string& fullPath, std::string_view data) {
   AtomicFileWriter writer;
   return writer.open(fullPath) && writer.append(data) && writer.commit();

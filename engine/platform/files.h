@@ -4,6 +4,7 @@
 // clear (downloaded pictures). Every name handed in is relative to one of them; names that come
 // from the network pass through the same guard, so none can reach outside its folder.
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -23,6 +24,16 @@ struct FileRead {
   ReadStatus status = ReadStatus::Missing;
   std::string data;  // the whole file when status is Ok
 };
+
+// What tells a file's contents from its replacement's without reading it: a replacement renamed
+// into place has another inode, and one written over has another length or time of writing.
+// A missing file has the default stamp.
+struct FileStamp {
+  int64_t mtimeNs = -1, size = -1, inode = -1;
+  bool operator==(const FileStamp&) const = default;
+  bool exists() const { return size >= 0; }
+};
+FileStamp fileStamp(const std::string& fullPath);
 
 // The steps of an atomic write that reach the disk, in order, and before them, for a write
 // done on the background writer, the hand-over (which reaches no disk: it tells what the file

@@ -51,13 +51,6 @@ Tex TextureCache::upload(const uint8_t* rgba, int w, int h) {
   return out;
 }
 
-TextureCache::Stamp TextureCache::stampOf(const std::string& path) {
-  struct stat st;
-  if (::stat(path.c_str(), &st) != 0) return {};
-  return {static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
-          static_cast<int64_t>(st.st_size), static_cast<int64_t>(st.st_ino)};
-}
-
 Tex TextureCache::load(const std::string& path, Variant v, int scatter) {
   auto key = std::make_pair(static_cast<int>(v) + 4 * scatter, path);
   auto it = files_.find(key);
@@ -66,17 +59,17 @@ Tex TextureCache::load(const std::string& path, Variant v, int scatter) {
     f.used = frame;
     if (frame - f.checked < kRecheckFrames) return f.tex;
     f.checked = frame;
-    Stamp now = stampOf(path);
+    platform::FileStamp now = platform::fileStamp(path);
     if (now == f.stamp) return f.tex;
     if (f.tex.tex) destroyTexture(r_, f.tex.tex);
     f.stamp = now;
-    f.tex = now.size >= 0 ? decode(path, v, !f.reported, scatter) : Tex{};
+    f.tex = now.exists() ? decode(path, v, !f.reported, scatter) : Tex{};
     f.reported |= !f.tex && v == Variant::Plain;
     return f.tex;
   }
   FileTex f;
   f.checked = f.used = frame;
-  f.stamp = stampOf(path);
+  f.stamp = platform::fileStamp(path);
   f.tex = decode(path, v, true, scatter);
   f.reported = !f.tex && v == Variant::Plain;
   files_[key] = f;
@@ -397,8 +390,8 @@ size_t TextureCache::fileBytes() const {
 }
 
 size_t TextureCache::fileTextures() const {
-  return static_cast<size_t>(
-      std::count_if(files_.begin(), files_.end(), [](const auto& e) { return bool(e.second.tex); }));
+  return static_cast<size_t>(std::count_if(files_.begin(), files_.end(),
+                                           [](const auto& e) { return bool(e.second.tex); }));
 }
 
 void TextureCache::sweepFiles(uint64_t now) {

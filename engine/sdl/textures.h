@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "engine/core/display.h"
+#include "engine/platform/files.h"
 
 namespace velkoro::engine::sdl {
 
@@ -143,19 +144,13 @@ class TextureCache {
 
  private:
   enum class Variant { Plain, Silhouette, Mask };
-  // What identifies a file's contents without reading it.
-  struct Stamp {
-    int64_t mtimeNs = -1, size = -1, inode = -1;
-    bool operator==(const Stamp&) const = default;
-  };
   struct FileTex {
     Tex tex;
-    Stamp stamp;
+    platform::FileStamp stamp;
     uint64_t checked = 0;  // frame of the last look at the file
     uint64_t used = 0;     // frame it was last asked for
     bool reported = false;
   };
-  static Stamp stampOf(const std::string& path);
   static size_t bytesOf(const Tex& t) { return static_cast<size_t>(t.w) * t.h * 4; }
   void sweepFiles(uint64_t now);
   // scatter: the scatter filter's intensity in thousandths, Plain only.
