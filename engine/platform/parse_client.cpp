@@ -29,6 +29,8 @@ void ParseClient::getConfig(ConfigDone done) {
   request.connectTimeoutMs = std::min(options_.timeoutMs, request.connectTimeoutMs);
   request.totalTimeoutMs = options_.timeoutMs;
   request.maxBodyBytes = options_.maxBodyBytes;
+  // Without its keys the request is of no use, so a redirect to another host fails it.
+  request.failRedirectAwayFromOrigin = true;
   request_ = http_.get(std::move(request), [this, done = std::move(done)](const HttpResponse& r) {
     request_.reset();
     if (!r.transportOk || r.status < 200 || r.status >= 300) {
