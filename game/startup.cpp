@@ -174,7 +174,9 @@ void Startup::loadServices() {
 
   // The utilities (with the share bridge they use), the rewarded-video mediator and the
   // notifications.
-  keep(o.share, c.share, std::make_unique<comm::SystemShare>(eng.files(), *c.native, *o.device));
+  auto share = std::make_unique<comm::SystemShare>(eng.files(), *c.native, *o.device);
+  if (options_.uptimeMs) share->setUptimeSource(options_.uptimeMs);
+  keep(o.share, c.share, std::move(share));
   keep(o.utils, c.utils,
        std::make_unique<comm::Utils>(eng, *o.sounds, *o.colors, *o.config, *o.device, *c.wallClock,
                                      *o.share));
