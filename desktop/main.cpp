@@ -97,8 +97,8 @@ int main(int argc, char** argv) {
   // machine runs it: the dates in the stores and analytics, the ad and review windows and the
   // network clock's uptime all follow the game time.
   platform::SystemWallClock systemClock;
-  engine::GameWallClock gameClock(eng.clock(),
-                                  static_cast<double>(opts.startTime.value_or(app::kHeadlessStartTime)));
+  engine::GameWallClock gameClock(
+      eng.clock(), static_cast<double>(opts.startTime.value_or(app::kHeadlessStartTime)));
   const platform::WallClock& wallClock =
       opts.headless ? static_cast<const platform::WallClock&>(gameClock) : systemClock;
 

@@ -425,14 +425,9 @@ bool Startup::onKey(const std::string& keyName, bool down) {
   if (!down) return false;
   engine::SceneManager& sm = engine_.scenes();
   if (ctx_.fullscreen->onBackPressed()) return true;
-  if (sm.overlayOnBack && sm.overlayOnBack()) return true;
-  if (sm.onBack) {
-    // The handler may replace itself; only the one that declined is cleared.
-    auto handler = sm.onBack;
-    if (handler()) return true;
-    sm.onBack = nullptr;
-  }
-  if (sm.returnTo.empty()) {
+  if (sm.backKeys().press(engine::BackLayer::Overlay)) return true;
+  if (sm.backKeys().press(engine::BackLayer::Screen)) return true;
+  if (sm.returnTo().empty()) {
     if (exitCounter_ >= 1) {
       ctx_.native->requestExit();
       engine_.quit();
@@ -441,8 +436,8 @@ bool Startup::onKey(const std::string& keyName, bool down) {
     }
     return true;
   }
-  if (sm.returnTo == scene::mainMenu && backAdRule()) exitCounter_ = 0;
-  sm.gotoScene(sm.returnTo, {.effect = engine::Effect::SlideRight, .time = 150});
+  if (sm.returnTo() == scene::mainMenu && backAdRule()) exitCounter_ = 0;
+  sm.gotoScene(sm.returnTo(), {.effect = engine::Effect::SlideRight, .time = 150});
   return true;
 }
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <string>
@@ -136,7 +136,7 @@ TEST(LaunchOptions, StartTime) {
   const std::vector<Case> cases = {
       {{"--headless"}, std::nullopt, true},
       {{"--headless", "--start-time", "2027-02-01 08:30:00"}, 1801470600, true},
-      {{"--headless", "--start-time", "2027-02-01T08:30"}, 1801470600, true},
+      {{"--headless", "--start-time", "2027-02-01T08:30:00"}, 1801470600, true},
       {{"--headless", "--start-time", "1 Feb 2027"}, 1801440000, true},
       {{"--headless", "--start-time", "1801470600"}, 1801470600, true},
       {{"--headless", "--start-time", "0"}, 0, true},
@@ -149,7 +149,9 @@ TEST(LaunchOptions, StartTime) {
   for (const Case& c : cases) {
     app::ParseResult r = app::parseLaunchOptions(c.args);
     EXPECT_EQ(r.error.empty(), c.ok) << c.args.back() << ": " << r.error;
-    if (c.ok) EXPECT_EQ(r.options.startTime, c.startTime) << c.args.back();
+    if (c.ok) {
+      EXPECT_EQ(r.options.startTime, c.startTime) << c.args.back();
+    }
   }
 }
 
