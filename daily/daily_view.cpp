@@ -349,7 +349,7 @@ void DailyView::open(const std::string& id) {
     if (showInLevel_) showInLevel_(id);
     return;
   }
-  scenes.returnTo = scenes.currentName();
+  scenes.setReturnTo(scenes.currentName());
   scenes.gotoScene(app::scene::level, {.effect = engine::Effect::SlideLeft,
                                        .time = 300,
                                        .params = {{"isDaily", true}, {"levelIndex", id}}});

@@ -17,6 +17,7 @@
 #include "desktop/demo_scene.h"
 #include "desktop/gallery_scene.h"
 #include "engine/core/engine.h"
+#include "engine/core/game_wall_clock.h"
 #include "engine/core/input_script.h"
 #include "engine/platform/log.h"
 #include "engine/platform/wall_clock.h"
@@ -93,7 +94,15 @@ int main(int argc, char** argv) {
   platform::Files files = platform::Files::desktop(opts.resDir, opts.dataDir, opts.tmpDir);
   engine::Engine eng(desktop::makeBackend(opts), std::move(files), eopts);
   engine::sdl::SdlNative native(systemFacts(facts, opts), opts.headless);
-  platform::SystemWallClock wallClock;
+  // A window lives on the system's calendar and uptime. A headless run lives on the game's
+  // clock from a fixed start date, so the same touches give the same game however fast the
+  // machine runs it: the dates in the stores and analytics, the ad and review windows and the
+  // network clock's uptime all follow the game time.
+  platform::SystemWallClock systemClock;
+  engine::GameWallClock gameClock(
+      eng.clock(), static_cast<double>(opts.startTime.value_or(app::kHeadlessStartTime)));
+  const platform::WallClock& wallClock =
+      opts.headless ? static_cast<const platform::WallClock&>(gameClock) : systemClock;
 
   game::StartupOptions so;
   so.device = facts;
@@ -101,6 +110,7 @@ int main(int argc, char** argv) {
   // otherwise with --seed.
   so.seed = opts.seed;
   if (opts.headless && !so.seed) so.seed = 1;
+  if (opts.headless) so.uptimeMs = [&gameClock] { return gameClock.uptimeMs(); };
   if (!opts.start.empty()) so.firstScene = opts.start;
   if (opts.level > 0) so.firstSceneParams["level"] = opts.level;
   game::Startup startup(eng, native, wallClock, so, game::productionServices());

@@ -57,12 +57,11 @@ void CouponFormView::createForm() {
   engine::Group& parent =
       scenes.current() ? scenes.current()->view() : ctx_.engine->display().stage();
   build(parent);
-  previousBack_ = scenes.onBack;
   std::weak_ptr<CouponFormView*> weak = self_;
-  scenes.onBack = [weak] {
+  back_ = scenes.backKeys().push(engine::BackLayer::Screen, [weak] {
     if (auto s = weak.lock(); s && *s) (*s)->hideForm();
     return true;
-  };
+  });
 }
 
 void CouponFormView::build(engine::Group& parent) {
@@ -217,9 +216,7 @@ void CouponFormView::hideForm() {
   if (!layer_ || closing_) return;
   closing_ = true;
   ctx_.native->setKeyboardFocus(nullptr);
-  engine::SceneManager& scenes = ctx_.engine->scenes();
-  scenes.onBack = previousBack_;
-  previousBack_ = nullptr;
+  back_.reset();
   std::weak_ptr<CouponFormView*> weak = self_;
   ctx_.utils->addDismissTransition(form_, {.onComplete = [weak] {
                                              if (auto s = weak.lock(); s && *s) (*s)->removeNow();

@@ -34,7 +34,6 @@ AskFriendView::AskFriendView(app::Context& ctx, Group& scene, std::function<Grou
 
 AskFriendView::~AskFriendView() {
   *self_ = nullptr;
-  if (showingShare_) ctx_.engine->scenes().overlayOnBack = nullptr;
 }
 
 void AskFriendView::open(const ShareSubject& subject) {
@@ -89,13 +88,13 @@ void AskFriendView::open(const ShareSubject& subject) {
   utils.buildDialogBg(dialog_.get(), 1.06 * S, S + 360, true, [self](Group&) {
     if (auto s = self.lock(); s && *s) (*s)->close();
   });
-  eng.scenes().overlayOnBack = [self] {
+  back_ = eng.scenes().backKeys().push(engine::BackLayer::Overlay, [self] {
     if (auto s = self.lock(); s && *s && (*s)->showing()) {
       (*s)->close();
       return true;
     }
     return false;
-  };
+  });
 
   // A picture clue shows behind the blocks, filling the square.
   if (subject_.isPictureClue && !subject_.clueImageFile.empty()) {
@@ -223,7 +222,7 @@ void AskFriendView::restore() {
 void AskFriendView::close() {
   if (!showingShare_) return;
   engine::Engine& eng = *ctx_.engine;
-  eng.scenes().overlayOnBack = nullptr;
+  back_.reset();
   restore();
   if (dim_) {
     eng.tweens().to(dim_, {.props = {{Prop::Alpha, 0}},

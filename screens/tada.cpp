@@ -170,7 +170,7 @@ void TadaDialog::build() {
       });
   if (frame_.group) frame_.group->toBack();
 
-  ctx_.engine->scenes().onBack = BackHandler{weak};
+  back_ = ctx_.engine->scenes().backKeys().push(engine::BackLayer::Screen, BackHandler{weak});
   ctx_.utils->addShowupTransition(group);
 }
 
@@ -258,10 +258,7 @@ void TadaDialog::share(const std::string& network) {
 void TadaDialog::removeDialog() {
   if (closing_) return;
   closing_ = true;
-  engine::SceneManager& scenes = ctx_.engine->scenes();
-  if (auto* h = scenes.onBack.target<BackHandler>(); h && h->owner.lock().get() == this) {
-    scenes.onBack = nullptr;
-  }
+  back_.reset();
   if (dim_) dim_->removeSelf();
   std::shared_ptr<TadaDialog> self = shared_from_this();
   auto group = group_.lock();
