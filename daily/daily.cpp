@@ -1,6 +1,5 @@
 #include "daily/daily.h"
 
-#include <cstdio>
 #include <filesystem>
 
 #include "achievements/achievements.h"
@@ -17,6 +16,7 @@
 #include "engine/core/image_info.h"
 #include "engine/platform/datetime.h"
 #include "engine/platform/files.h"
+#include "engine/platform/log.h"
 #include "puzzle/record_limits.h"
 
 namespace velkoro::daily {
@@ -193,10 +193,10 @@ void Daily::pictureFetched(const std::string& id, const platform::HttpResponse& 
                        res.header("Content-Type").value_or("").find("image") != std::string::npos;
   const bool image = fetched && engine::readWholeImage(*res.downloadedTo, kMaxPictureSide);
   if (fetched && !image) {
-    std::fprintf(stderr,
-                 "daily puzzle %s: its picture is not a whole PNG or JPEG image of at most %d "
-                 "pixels a side; not kept\n",
-                 id.c_str(), kMaxPictureSide);
+    platform::log::warning(
+        "daily puzzle %s: its picture is not a whole PNG or JPEG image of at most %d pixels a "
+        "side; not kept",
+        id.c_str(), kMaxPictureSide);
   }
   std::error_code ec;
   if (image) {

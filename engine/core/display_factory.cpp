@@ -80,8 +80,8 @@ std::shared_ptr<const ImageSheet> Display::newImageSheet(std::string_view name, 
   const std::int64_t perRow = std::max(1, size->width / frameW);
   const std::int64_t lastTop = (static_cast<std::int64_t>(count) - 1) / perRow * frameH;
   if (count > kMaxSheetFrames || lastTop > INT32_MAX - frameH) {
-    std::fprintf(stderr, "WARNING: image sheet '%.*s' cannot hold %d frames of %d x %d\n",
-                 int(name.size()), name.data(), count, frameW, frameH);
+    platform::log::warning("WARNING: image sheet '%.*s' cannot hold %d frames of %d x %d",
+                           int(name.size()), name.data(), count, frameW, frameH);
     return nullptr;
   }
   std::vector<SheetFrame> frames;

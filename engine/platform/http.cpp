@@ -125,7 +125,7 @@ class Transfer {
       if (!origin) origin = target;
       const bool atOrigin = sameOrigin(*origin, *target);
       if (!atOrigin && request_.failRedirectAwayFromOrigin) {
-        fail("redirected away from the origin to " + std::string(target->https ? "https" : "http") +
+        fail(std::string(kRedirectedAway) + " to " + std::string(target->https ? "https" : "http") +
              "://" + target->host + ":" + std::to_string(target->port) +
              "; the request's keys are not sent there");
         break;

@@ -14,6 +14,9 @@
 
 namespace velkoro::platform {
 
+// How the error of a request that failed on a redirect away from its origin begins.
+inline constexpr const char* kRedirectedAway = "redirected away from the origin";
+
 struct HttpRequest {
   std::string url;
   std::vector<std::pair<std::string, std::string>> headers;
