@@ -164,9 +164,9 @@ bool Coupons::checkCoupon(const std::string& code, Report report) {
     // Only a 2xx answer replaces the file; an error page or no answer is no list, whatever an
     // earlier download left there.
     if (!r.transportOk || r.status < 200 || r.status >= 300) {
-      std::fprintf(stderr, "coupons: download failed (%s)\n",
-                   r.transportOk ? ("status " + std::to_string(r.status)).c_str()
-                                 : r.error.c_str());
+      std::fprintf(
+          stderr, "coupons: download failed (%s)\n",
+          r.transportOk ? ("status " + std::to_string(r.status)).c_str() : r.error.c_str());
       finish(code, std::nullopt, report);
       return;
     }

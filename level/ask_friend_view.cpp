@@ -11,8 +11,8 @@
 #include "app/services.h"
 #include "app/sounds.h"
 #include "comm/image_util.h"
-#include "comm/utils.h"
 #include "comm/systemshare.h"
+#include "comm/utils.h"
 
 namespace velkoro::level {
 

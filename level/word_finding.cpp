@@ -119,6 +119,15 @@ PartialJoins WordFinding::findPartialJoins(const std::vector<puzzle::JoinCandida
   return out;
 }
 
+void WordFinding::onBlockDropped(const puzzle::DropReport& drop) {
+  if (!drop.block) return;
+  if (drop.picture) {
+    onPictureBlockMoved(*drop.block, drop.group);
+  } else {
+    onWordBlockMoved(*drop.block, drop.words, drop.candidates ? &*drop.candidates : nullptr);
+  }
+}
+
 void WordFinding::onWordBlockMoved(Block& /*moved*/, const std::vector<std::string>& candidates,
                                    const std::vector<puzzle::JoinCandidate>* pairs) {
   const Classified cls = classifyCandidates(candidates);
