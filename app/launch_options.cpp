@@ -34,7 +34,9 @@ const char* usage() {
          "  --inches WxH            display size in inches (for example 2.7x5.9)\n"
          "  --app-version TEXT      application version text (default 1.0)\n"
          "  --services-version N    version of the platform's services library to imitate\n"
-         "                          (default 12451000; iOS has none)\n";
+         "                          (default 12451000; iOS has none)\n"
+         "  --verbose               print the information lines too (by default only warnings\n"
+         "                          and errors)\n";
 }
 
 const char* toString(Platform p) {
@@ -83,6 +85,8 @@ ParseResult parseLaunchOptions(const std::vector<std::string>& args) {
       o.reportFirstFrame = true;
     } else if (a == "--help" || a == "-h") {
       o.help = true;
+    } else if (a == "--verbose") {
+      o.verbose = true;
     } else if (a == "--data-dir" || a == "--res-dir" || a == "--tmp-dir") {
       if (!value(v)) return r;
       // An empty folder name would put the saved state in whatever folder the program runs in.

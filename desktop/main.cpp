@@ -19,6 +19,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_wall_clock.h"
 #include "engine/core/input_script.h"
+#include "engine/platform/log.h"
 #include "engine/platform/wall_clock.h"
 #include "engine/sdl/sdl_native.h"
 #include "game/scenes.h"
@@ -49,14 +50,14 @@ bool readScript(const std::string& path, std::vector<engine::ScriptAction>& out)
   // A folder opens as a stream too, and would read as an empty script.
   std::ifstream in(path);
   if (!std::filesystem::is_regular_file(path, ec) || !in) {
-    std::fprintf(stderr, "velkoro: cannot read input script %s\n", path.c_str());
+    platform::log::error("velkoro: cannot read input script %s", path.c_str());
     return false;
   }
   std::stringstream ss;
   ss << in.rdbuf();
   engine::ScriptParse p = engine::parseInputScript(ss.str());
   if (!p.ok()) {
-    std::fprintf(stderr, "velkoro: %s:%d: %s\n", path.c_str(), p.errorLine, p.error.c_str());
+    platform::log::error("velkoro: %s:%d: %s", path.c_str(), p.errorLine, p.error.c_str());
     return false;
   }
   out = std::move(p.actions);
@@ -69,7 +70,7 @@ int main(int argc, char** argv) {
   app::ParseResult parsed =
       app::parseLaunchOptions(std::vector<std::string>(argv + 1, argv + argc));
   if (!parsed.error.empty()) {
-    std::fprintf(stderr, "velkoro: %s\n%s", parsed.error.c_str(), app::usage());
+    platform::log::error("velkoro: %s (velkoro --help lists the options)", parsed.error.c_str());
     return 2;
   }
   const app::LaunchOptions& opts = parsed.options;
@@ -77,6 +78,7 @@ int main(int argc, char** argv) {
     std::fputs(app::usage(), stdout);
     return 0;
   }
+  if (opts.verbose) platform::log::setLevel(platform::log::Level::Info);
 
   std::vector<engine::ScriptAction> script;
   if (!opts.input.empty() && !readScript(opts.input, script)) return 2;
@@ -147,8 +149,8 @@ int main(int argc, char** argv) {
   if (!startup.run()) return 2;
   // Without its puzzles there is no game: said now, rather than a dialog that all is solved.
   if (catalogue->get().size() == 0) {
-    std::fprintf(stderr, "velkoro: cannot start: no puzzle catalogue in %s/data/puzzles.json\n",
-                 eng.files().root(platform::Folder::Resource).c_str());
+    platform::log::error("velkoro: cannot start: no puzzle catalogue in %s/data/puzzles.json",
+                         eng.files().root(platform::Folder::Resource).c_str());
     eng.scenes().destroyAll();
     return 2;
   }
@@ -159,17 +161,17 @@ int main(int argc, char** argv) {
   // The screens use the services start-up owns, so they go before start-up does.
   eng.scenes().destroyAll();
   if (!shot) {
-    std::fprintf(stderr, "velkoro: could not write the screenshot %s\n", opts.screenshot.c_str());
+    platform::log::error("velkoro: could not write the screenshot %s", opts.screenshot.c_str());
     return 1;
   }
   if (eng.failedScreenshots() > 0) {
-    std::fprintf(stderr, "velkoro: %d screenshot(s) of the input script could not be written\n",
-                 eng.failedScreenshots());
+    platform::log::error("velkoro: %d screenshot(s) of the input script could not be written",
+                         eng.failedScreenshots());
     return 1;
   }
   // The game played on in memory; the run still reports that what it did was not kept.
   if (ctx.io->failedWrites() > 0) {
-    std::fprintf(stderr, "velkoro: %d save(s) of this run failed\n", ctx.io->failedWrites());
+    platform::log::error("velkoro: %d save(s) of this run failed", ctx.io->failedWrites());
     return 1;
   }
   return 0;

@@ -13,6 +13,7 @@
 #include "comm/utils.h"
 #include "economy/share_dialog.h"
 #include "engine/core/engine.h"
+#include "engine/platform/log.h"
 #include "screens/link_opener.h"
 #include "screens/popup_dialog.h"
 
@@ -163,7 +164,8 @@ void CouponFormView::confirm() {
 
 void CouponFormView::onReport(const CouponReport& r) {
   // What the player is told, on the console too (scripts and logs read it there).
-  std::printf("coupon: %s%s%s\n", toString(r.status), r.str.empty() ? "" : " ", r.str.c_str());
+  platform::log::info("coupon: %s%s%s", toString(r.status), r.str.empty() ? "" : " ",
+                      r.str.c_str());
   if (r.status == CouponStatus::NotSynced) {
     // The long text at a size that leaves it two lines in the 400 high box, clear of the title.
     screens::Popup(ctx_).show({.title = std::string(kNoClockTitle),

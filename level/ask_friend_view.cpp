@@ -13,6 +13,7 @@
 #include "comm/image_util.h"
 #include "comm/systemshare.h"
 #include "comm/utils.h"
+#include "engine/platform/log.h"
 
 namespace velkoro::level {
 
@@ -181,7 +182,7 @@ void AskFriendView::onNetwork(const std::string& network) {
     if (eng.backend().capture(*masked_, d.area(), *path)) picture = *path;
   }
   if (tag) tag->removeSelf();
-  if (picture.empty()) std::fprintf(stderr, "askFriend: the picture could not be saved\n");
+  if (picture.empty()) platform::log::warning("askFriend: the picture could not be saved");
 
   const std::string text = shareText(network);
   std::weak_ptr<AskFriendView*> self = self_;

@@ -9,6 +9,7 @@
 #include "app/settings.h"
 #include "app/sounds.h"
 #include "comm/systemshare.h"
+#include "engine/platform/log.h"
 
 namespace velkoro::screens {
 
@@ -217,7 +218,7 @@ void TadaDialog::capture() {
   if (auto path = eng.files().path(tada::shareFile, platform::Folder::Documents)) {
     auto group = group_.lock();
     if (group && !eng.backend().capture(*group, eng.display().area(), *path)) {
-      std::fprintf(stderr, "tada: could not capture the dialog to %s\n", tada::shareFile);
+      platform::log::warning("tada: could not capture the dialog to %s", tada::shareFile);
     }
   }
   if (badge_) badge_->isVisible = false;
