@@ -2,8 +2,7 @@
 // The interfaces of the application frame's own services that other modules implement: the coin
 // wallet, the network clock, and push. (The ad mediators live in ads/,
 // the daily puzzle and its tag in daily/, the game service, achievements and milestones in
-// achievements/.) app/standins.h has what the desktop build uses until a module's own
-// implementation lands.
+// achievements/.) Tests find stand-ins for them in tests/doubles/.
 #include <ctime>
 #include <functional>
 #include <optional>

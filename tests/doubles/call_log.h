@@ -1,6 +1,5 @@
 #pragma once
-// The calls a desktop stand-in received, one line each, so that a test or a console reader can
-// see them.
+// The calls a stand-in received, one line each, so that a test can see them.
 #include <algorithm>
 #include <string>
 #include <vector>

@@ -1,6 +1,6 @@
 #pragma once
-// What the desktop runs for the daily puzzle and its tag until their modules land: no day's
-// puzzle is ever there, and the tag's calls are logged so that a test can see them.
+// Stand-ins for the daily puzzle and its tag, for tests that watch a screen without them: no
+// day's puzzle is ever there, and the tag's calls are logged so that a test can see them.
 #include <string>
 
 #include "tests/doubles/call_log.h"

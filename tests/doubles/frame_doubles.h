@@ -1,7 +1,6 @@
 #pragma once
-// What the desktop build runs for the frame's services whose own modules have not landed yet:
-// each does what the simulator does without that module's network (the clock has no server to
-// ask).
+// Stand-ins for the frame's services, for tests that put one in place of the real module: each
+// does what the real one does without its network (the clock has no server to ask).
 #include <string>
 
 #include "app/config_source.h"
