@@ -10,6 +10,8 @@
 #include <cstring>
 #include <sstream>
 
+#include "engine/platform/log.h"
+
 namespace velkoro::comm {
 
 namespace {
@@ -163,8 +165,8 @@ CrashReport::CrashReport(const platform::Files& files, bool enabled, bool catchS
     }
   }
   if (files_.exists(kReportFile, platform::Folder::Documents)) {
-    std::printf("crash log: an earlier run left %s\n",
-                files_.path(kReportFile, platform::Folder::Documents)->c_str());
+    platform::log::warning("crash log: an earlier run left %s",
+                           files_.path(kReportFile, platform::Folder::Documents)->c_str());
   }
   if (catchSignals) {
     auto report = files_.path(kReportFile, platform::Folder::Documents);
@@ -211,7 +213,7 @@ void CrashReport::crash() {
 
 void CrashReport::save() {
   if (!files_.write(kLogFile, platform::Folder::Documents, joined(lines_))) {
-    std::fprintf(stderr, "crash log: cannot write %s\n", kLogFile);
+    platform::log::warning("crash log: cannot write %s", kLogFile);
   }
 }
 

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/configuration.h"
+#include "engine/platform/log.h"
 #include "engine/platform/scrambled.h"
 
 namespace velkoro::comm {
@@ -48,7 +49,7 @@ bool ParseModWrapper::refreshDue() {
 void ParseModWrapper::refresh() {
   if (fetching_) return;
   if (!refreshDue()) {
-    std::puts("APP_CONF: up to date.");
+    platform::log::info("APP_CONF: up to date.");
     return;
   }
   request([this](bool ok) {

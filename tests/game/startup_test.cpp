@@ -268,14 +268,14 @@ TEST_F(StartupTest, BackKeyByPlatform) {
 
     sm.gotoScene("scene_packs");
     eng().advance(100);
-    sm.returnTo = "scene_main_menu";
+    sm.setReturnTo("scene_main_menu");
     EXPECT_TRUE(startup_->onKey("back", true));
     eng().advance(200);
     EXPECT_EQ(sm.currentName(), "scene_main_menu");
     EXPECT_EQ(fullscreen_->log.has("show BACK"), c.backAd);
     EXPECT_EQ(ctx().recorder->timesOccurred("backExitApp"), c.counted);
 
-    sm.returnTo.clear();  // what the main menu does when it shows
+    sm.setReturnTo("");  // what the main menu does when it shows
     EXPECT_TRUE(startup_->onKey("escape", true));
     if (c.backAd) {
       EXPECT_EQ(native_.exitRequests, 0) << "the first press after the ad is swallowed";
@@ -289,23 +289,26 @@ TEST_F(StartupTest, BackKeyByPlatform) {
 TEST_F(StartupTest, BackKeyAsksTheScreenAndTheOverlayFirst) {
   start();
   engine::SceneManager& sm = eng().scenes();
-  sm.returnTo = "scene_packs";
+  sm.setReturnTo("scene_packs");
   int overlayCalls = 0, screenCalls = 0;
-  sm.overlayOnBack = [&] { return ++overlayCalls == 1; };
-  sm.onBack = [&] { return ++screenCalls == 1; };
+  engine::BackKeys::Token overlay =
+      sm.backKeys().push(engine::BackLayer::Overlay, [&] { return ++overlayCalls == 1; });
+  engine::BackKeys::Token screen =
+      sm.backKeys().push(engine::BackLayer::Screen, [&] { return ++screenCalls == 1; });
   EXPECT_TRUE(startup_->onKey("back", true));  // the overlay takes it
   EXPECT_TRUE(startup_->onKey("back", true));  // then the screen
   EXPECT_EQ(overlayCalls, 2);
   EXPECT_EQ(screenCalls, 1);
   EXPECT_TRUE(startup_->onKey("back", true));  // the screen declines: cleared, back goes on
   EXPECT_EQ(screenCalls, 2);
-  EXPECT_FALSE(sm.onBack);
+  EXPECT_FALSE(screen.active());
+  EXPECT_FALSE(sm.backKeys().has(engine::BackLayer::Screen));
   eng().advance(200);
   EXPECT_EQ(sm.currentName(), "scene_packs");
   EXPECT_FALSE(startup_->onKey("back", false)) << "key-ups are passed on";
   EXPECT_FALSE(startup_->onKey("left", true));
   fullscreen_->consumeBack = true;
-  sm.returnTo.clear();
+  sm.setReturnTo("");
   EXPECT_TRUE(startup_->onKey("back", true));
   EXPECT_EQ(native_.exitRequests, 0) << "an ad on screen takes the key";
 }

@@ -128,7 +128,7 @@ bool ReminderExtras::askDailyReminder(LevelScreen& scene, int solvedDailies) {
   LevelScreen* s = &scene;
   return reminders_.askDailyReminders(solvedDailies, [s] {
     engine::SceneManager& scenes = s->context().engine->scenes();
-    const std::string back = scenes.returnTo.empty() ? app::scene::levels : scenes.returnTo;
+    const std::string back = scenes.returnTo().empty() ? app::scene::levels : scenes.returnTo();
     s->leaveTo(back, {{app::scene::param::from, "Daily"}, {app::scene::param::solved, true}});
   });
 }

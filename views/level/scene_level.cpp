@@ -570,7 +570,7 @@ bool SceneLevel::skipOffered() const {
 void SceneLevel::show(engine::Phase phase, const nlohmann::json&) {
   engine::SceneManager& scenes = eng_.scenes();
   if (phase == engine::Phase::Will) {
-    if (scenes.returnTo.empty()) scenes.returnTo = kMainMenu;
+    if (scenes.returnTo().empty()) scenes.setReturnTo(kMainMenu);
     return;
   }
   ctx_.crash->log(std::string(kName) + " did show");

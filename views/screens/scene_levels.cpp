@@ -216,7 +216,7 @@ void SceneLevels::levelTapped(int position) {
   ctx_.sounds->play(app::sounds::tap);
   ctx_.makersTag->hide();
   engine::SceneManager& scenes = eng_.scenes();
-  scenes.returnTo = kName;
+  scenes.setReturnTo(kName);
   scenes.gotoScene(kLevel,
                    {.effect = engine::Effect::SlideLeft,
                     .time = kSlideMs,
@@ -251,7 +251,7 @@ bool SceneLevels::showCongTada(const nlohmann::json& params) {
 
 void SceneLevels::show(engine::Phase phase, const nlohmann::json& params) {
   if (phase == engine::Phase::Will) {
-    eng_.scenes().returnTo = kPacks;
+    eng_.scenes().setReturnTo(kPacks);
     const int k = std::min(lastOpened_, 12 - 3);
     const double H = eng_.display().area().height;
     const double nominal = kNominalPitch * static_cast<double>(levels_.size());
