@@ -19,6 +19,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/game_wall_clock.h"
 #include "engine/core/input_script.h"
+#include "engine/platform/build_version.h"
 #include "engine/platform/log.h"
 #include "engine/platform/wall_clock.h"
 #include "engine/sdl/sdl_native.h"
@@ -76,6 +77,10 @@ int main(int argc, char** argv) {
   const app::LaunchOptions& opts = parsed.options;
   if (opts.help) {
     std::fputs(app::usage(), stdout);
+    return 0;
+  }
+  if (opts.version) {
+    std::puts(platform::versionLine("velkoro").c_str());
     return 0;
   }
   if (opts.verbose) platform::log::setLevel(platform::log::Level::Info);

@@ -35,6 +35,7 @@ const char* usage() {
          "  --app-version TEXT      application version text (default 1.0)\n"
          "  --services-version N    version of the platform's services library to imitate\n"
          "                          (default 12451000; iOS has none)\n"
+         "  --version               print the version and the build's git revision\n"
          "  --verbose               print the information lines too (by default only warnings\n"
          "                          and errors)\n";
 }
@@ -85,6 +86,8 @@ ParseResult parseLaunchOptions(const std::vector<std::string>& args) {
       o.reportFirstFrame = true;
     } else if (a == "--help" || a == "-h") {
       o.help = true;
+    } else if (a == "--version") {
+      o.version = true;
     } else if (a == "--verbose") {
       o.verbose = true;
     } else if (a == "--data-dir" || a == "--res-dir" || a == "--tmp-dir") {

@@ -43,6 +43,7 @@ struct LaunchOptions {
   // A player bot drives the game through the touch path (desktop/bot.h).
   bool bot = false;
   bool help = false;
+  bool version = false;
   bool verbose = false;  // information lines too, not only warnings and errors
 };
 

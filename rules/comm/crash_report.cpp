@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "engine/platform/log.h"
+#include "engine/text/utf8.h"
 
 namespace velkoro::comm {
 
@@ -124,15 +125,7 @@ void restoreHandlers() {
 
 // Cuts at a character boundary and keeps a line a line.
 std::string clean(std::string_view text) {
-  std::string s(text.substr(0, CrashReport::kLineBytes));
-  if (text.size() > CrashReport::kLineBytes && !s.empty()) {
-    // Find where the last character begins and drop it when the cut went through it.
-    std::size_t i = s.size() - 1;
-    while (i > 0 && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) --i;
-    const unsigned char lead = static_cast<unsigned char>(s[i]);
-    const std::size_t len = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-    if (i + len > s.size()) s.resize(i);
-  }
+  std::string s(text.substr(0, velkoro::text::utf8::prefixOfBytes(text, CrashReport::kLineBytes)));
   for (char& c : s) {
     if (c == '\n' || c == '\r') c = ' ';
   }

@@ -422,12 +422,7 @@ void SceneLevel::startController() {
   cp.gameMode = newGameMode_;
   cp.playSound = [this](std::string_view s) { ctx_.sounds->play(s); };
   cp.onBlockMoved = [this](const puzzle::DropReport& r) {
-    if (!finding_ || !r.block) return;
-    if (isPicturePuzzle_) {
-      finding_->onPictureBlockMoved(*r.block, r.group);
-    } else {
-      finding_->onWordBlockMoved(*r.block, r.words, r.candidates ? &*r.candidates : nullptr);
-    }
+    if (finding_) finding_->onBlockDropped(r);
   };
   controller_ = std::make_unique<puzzle::Controller>(eng_, std::move(cp));
 }

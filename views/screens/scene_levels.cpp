@@ -10,7 +10,7 @@
 #include "app/sounds.h"
 #include "comm/crash_report.h"
 #include "comm/image_util.h"
-#include "puzzle/utf8.h"
+#include "engine/text/utf8.h"
 #include "screens/games_banner.h"
 #include "screens/makers_tag.h"
 #include "screens/menu_rows.h"
@@ -29,7 +29,7 @@ bool disguiseClue(Json& record, bool solved, int levelIndex, long jigMysStartLev
   std::optional<std::string> shown;
   const Json* mys = platform::member(record, "mys");
   if (mys && platform::asBool(*mys).value_or(false) && !solved) {
-    const auto chars = puzzle::utf8::characters(clue);
+    const auto chars = text::utf8::characters(clue);
     shown = std::string(kMysteryPrefix) + (chars.empty() ? "" : std::string(chars.front())) + "...";
   } else if (platform::member(record, "imgRes") && levelIndex >= jigMysStartLevel) {
     shown = kPictureDisguise;
