@@ -7,7 +7,7 @@
 #include "app/configuration.h"
 #include "app/settings.h"
 #include "app/sounds.h"
-#include "puzzle/utf8.h"
+#include "engine/text/utf8.h"
 #include "screens/settings_panel.h"
 #include "tests/screens/menus_fixture.h"
 
@@ -333,7 +333,7 @@ TEST_F(LevelsScreen, AMysteryClueStaysDisguisedAfterScrollingAwayAndBack) {
   EXPECT_EQ(again.levels()[pos - 1]->value("orgClue", ""), clue);
   EXPECT_EQ(clue, trueClue);
   EXPECT_EQ(shown, std::string(kMysteryPrefix) +
-                       std::string(puzzle::utf8::characters(trueClue).front()) + "...");
+                       std::string(text::utf8::characters(trueClue).front()) + "...");
 }
 
 TEST_F(LevelsScreen, ClueDisguises) {
