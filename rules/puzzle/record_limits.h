@@ -7,9 +7,10 @@
 // blocks of 52 cells in all, blocks of 6 × 5, a 6 × 6 grid of a 512 × 512 picture, clues of 42
 // bytes, 8 words of 9 letters), and low enough that the worst record within them costs at most
 // some 20 MB more than an ordinary day's. The cells are what cost (each is a tile with its own
-// letter, shadow and outline, and a block is drawn as a whole): 200 cells in blocks of 10 × 10
-// take 17 MB more than a day of the catalogue's size; a single 16 × 16 block took 45 MB more. A
-// record beyond them is refused whole, as a file that does not decode is.
+// letter, shadow and outline, and a block is drawn as a whole, so a large block costs more than
+// its cells apart): 200 cells in blocks of 10 × 10 took 17 to 19 MB more than a day of the
+// catalogue's size, a single 16 × 16 block 45 MB more; blocks of at most 8 × 8 keep the worst
+// well inside. A record beyond them is refused whole, as a file that does not decode is.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -20,7 +21,7 @@ namespace velkoro::puzzle::record {
 
 struct Limits {
   static constexpr std::int64_t maxBlocks = 64;
-  static constexpr std::int64_t maxBlockSide = 10;        // rows or cols of one block
+  static constexpr std::int64_t maxBlockSide = 8;         // rows or cols of one block
   static constexpr std::int64_t maxCells = 200;           // rows × cols summed over the blocks
   static constexpr std::int64_t maxCellLetterBytes = 32;  // one cell's letter (UTF-8)
   static constexpr std::int64_t maxCellWords = 16;        // word indices one cell lists

@@ -70,10 +70,12 @@ TEST(RecordLimitsTest, RecordsAtTheLimitsPassAndOnePastIsRefused) {
        "block 1: cols"},
       {"cells over all blocks",
        [](Json& r, std::int64_t n) {
-         // Blocks of 10 × 10 and one more of the cells left over (none or one here).
+         // Blocks of 8 × 8 and single cells for the rest.
          r["blocks"] = Json::array();
-         for (std::int64_t i = 0; i < n / 100; ++i) r["blocks"].push_back(block(10, 10, {}));
-         if (n % 100 != 0) r["blocks"].push_back(block(1, n % 100, oneCell(letterCell())));
+         for (std::int64_t i = 0; i < n / 64; ++i) r["blocks"].push_back(block(8, 8, {}));
+         for (std::int64_t i = 0; i < n % 64; ++i) {
+           r["blocks"].push_back(block(1, 1, oneCell(letterCell())));
+         }
        },
        L::maxCells, "cells of the blocks"},
       {"letter bytes",
