@@ -10,7 +10,9 @@
 
 namespace velkoro::platform {
 
-BackgroundWriter::~BackgroundWriter() = default;
+BackgroundWriter::~BackgroundWriter() {
+  stop_ = true;  // nothing is ever queued: each write was done when asked
+}
 
 void BackgroundWriter::write(std::string fullPath, std::string data) {
   const bool ok = writeFileAtomic(fullPath, data);

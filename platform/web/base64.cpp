@@ -10,7 +10,7 @@ namespace {
 // Both return a malloc'ed buffer (the caller frees it) and its length through *outLength; decode
 // returns null for text atob refuses.
 EM_JS(char*, velkoro_btoa, (const char* bytes, int length, int* outLength), {
-  let s = '';
+  let s = "";
   for (let i = 0; i < length; i += 8192) {
     s += String.fromCharCode.apply(null, HEAPU8.subarray(bytes + i, bytes + Math.min(length, i + 8192)));
   }
@@ -22,7 +22,7 @@ EM_JS(char*, velkoro_btoa, (const char* bytes, int length, int* outLength), {
 });
 
 EM_JS(char*, velkoro_atob, (const char* text, int length, int* outLength), {
-  let s = '';
+  let s = "";
   for (let i = 0; i < length; ++i) s += String.fromCharCode(HEAPU8[text + i]);
   let bytes;
   try {

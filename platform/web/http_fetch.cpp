@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -25,10 +26,12 @@ struct HttpClient::Impl {
 
 namespace {
 
-// Ids are unique across clients: the page's answer names only the id.
+// Ids are unique across clients: the page's answer names only the id, and what to do with it
+// is kept here by the client that asked.
 uint64_t nextId = 1;
-std::map<uint64_t, HttpClient::Impl*>& owners() {
-  static std::map<uint64_t, HttpClient::Impl*> m;
+using Finisher = std::function<void(HttpResponse)>;
+std::map<uint64_t, Finisher>& owners() {
+  static std::map<uint64_t, Finisher> m;
   return m;
 }
 
@@ -90,11 +93,11 @@ EM_JS(void, velkoro_fetch_start,
               credentials: 'omit'
             });
           } catch (err) {
-            finish(false, 0, '', empty, reason || ('cannot connect: ' + err.message));
+            finish(false, 0, "", empty, reason || ('cannot connect: ' + err.message));
             return;
           }
           clearTimeout(connectTimer);
-          let headerText = '';
+          let headerText = "";
           response.headers.forEach((value, name) => { headerText += name + ': ' + value + '\n'; });
           const chunks = [];
           let size = 0;
@@ -111,7 +114,7 @@ EM_JS(void, velkoro_fetch_start,
               chunks.push(part.value);
             }
           } catch (err) {
-            finish(false, 0, '', empty, reason || ('transfer failed: ' + err.message));
+            finish(false, 0, "", empty, reason || ('transfer failed: ' + err.message));
             return;
           }
           const body = new Uint8Array(size);
@@ -120,7 +123,7 @@ EM_JS(void, velkoro_fetch_start,
             body.set(c, at);
             at += c.length;
           }
-          finish(true, response.status, headerText, body, '');
+          finish(true, response.status, headerText, body, "");
         })();
       });
 
@@ -158,30 +161,17 @@ extern "C" EMSCRIPTEN_KEEPALIVE void velkoro_http_finished(double idValue, int o
   const auto id = static_cast<uint64_t>(idValue);
   auto owner = owners().find(id);
   if (owner == owners().end()) return;
-  HttpClient::Impl& impl = *owner->second;
+  Finisher finish = std::move(owner->second);
   owners().erase(owner);
-  auto request = impl.requests.find(id);
-  if (request == impl.requests.end()) return;
   HttpResponse r;
   r.transportOk = ok != 0;
   r.error = error;
   r.status = status;
   r.headers = headerLines(headers);
   r.body.assign(body, static_cast<size_t>(bodyLength));
-  const auto& path = request->second.downloadPath;
-  if (r.transportOk && path && r.status >= 200 && r.status < 300) {
-    if (writeFileAtomic(*path, r.body)) {
-      r.downloadedTo = *path;
-      r.body.clear();
-    } else {
-      r.transportOk = false;
-      r.error = "cannot write " + *path;
-      r.body.clear();
-    }
-  }
-  impl.requests.erase(request);
-  impl.completed.emplace_back(id, std::move(r));
+  finish(std::move(r));
 }
+
 
 namespace velkoro::platform {
 
@@ -224,7 +214,22 @@ uint64_t HttpClient::get(HttpRequest request, Callback callback) {
   const double maxBytes = static_cast<double>(request.maxBodyBytes);
   const std::string url = request.url;
   impl.callbacks.emplace(id, std::move(callback));
-  owners()[id] = &impl;
+  owners()[id] = [&impl, id](HttpResponse r) {
+    auto request = impl.requests.find(id);
+    if (request == impl.requests.end()) return;
+    const auto& path = request->second.downloadPath;
+    if (r.transportOk && path && r.status >= 200 && r.status < 300) {
+      if (writeFileAtomic(*path, r.body)) {
+        r.downloadedTo = *path;
+      } else {
+        r.transportOk = false;
+        r.error = "cannot write " + *path;
+      }
+      r.body.clear();
+    }
+    impl.requests.erase(request);
+    impl.completed.emplace_back(id, std::move(r));
+  };
   // Only http and https reach the network, as on the desktop.
   if (url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0) {
     owners().erase(id);

@@ -54,6 +54,37 @@ void oneFrame() {
 
 }  // namespace
 
+// What the page (and the browser test through it) may ask of the running game: the scene and the
+// overlay in front, the game time, and a screenshot of the next frame into the page's memory.
+extern "C" {
+EMSCRIPTEN_KEEPALIVE const char* velkoro_scene() {
+  static std::string name;
+  name = theGame ? theGame->engine->scenes().currentName() : std::string();
+  return name.c_str();
+}
+EMSCRIPTEN_KEEPALIVE const char* velkoro_overlay() {
+  static std::string name;
+  name = theGame ? theGame->engine->scenes().overlayName() : std::string();
+  return name.c_str();
+}
+EMSCRIPTEN_KEEPALIVE double velkoro_game_time() {
+  return theGame ? static_cast<double>(theGame->engine->now()) : -1;
+}
+// Pixels per content unit and the content origin in pixels: where a content point is on screen.
+EMSCRIPTEN_KEEPALIVE const double* velkoro_content_area() {
+  static double a[3];
+  if (!theGame) return nullptr;
+  const engine::ContentArea& area = theGame->engine->display().area();
+  a[0] = area.scale;
+  a[1] = area.offsetX;
+  a[2] = area.offsetY;
+  return a;
+}
+EMSCRIPTEN_KEEPALIVE void velkoro_screenshot(const char* path) {
+  if (theGame) theGame->engine->requestScreenshot(path);
+}
+}
+
 int main(int argc, char** argv) {
   app::ParseResult parsed =
       app::parseLaunchOptions(std::vector<std::string>(argv + 1, argv + argc));

@@ -3,10 +3,18 @@
 'use strict';
 (function () {
   const canvas = document.getElementById('canvas');
-  const dpr = window.devicePixelRatio || 1;
-  const width = Math.round(window.innerWidth * dpr);
-  const height = Math.round(window.innerHeight * dpr);
   const params = new URLSearchParams(location.search);
+  // The screen in device pixels. A browser gives the page's size in CSS pixels, whole ones, so a
+  // phone whose width is not a whole number of them (1080 at 2.625) comes out a pixel short;
+  // ?screen=WxH names the real size.
+  const dpr = window.devicePixelRatio || 1;
+  let width = Math.round(window.innerWidth * dpr);
+  let height = Math.round(window.innerHeight * dpr);
+  const named = /^(\d+)x(\d+)$/.exec(params.get('screen') || '');
+  if (named) {
+    width = Number(named[1]);
+    height = Number(named[2]);
+  }
 
   // Copies of the in-memory documents folder into IndexedDB: one at a time, and one more after
   // it when files changed meanwhile. Each copy is a single IndexedDB transaction.
