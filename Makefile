@@ -43,7 +43,11 @@ build: deps
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# Only the program and what it reads at run time (its resources, pictures and catalogue), none
+# of the tests and benchmarks `make build` adds.
+run: deps
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(BUILD) -j $(JOBS) --target velkoro
 	./$(BUILD)/velkoro $(RUN_ARGS)
 
 test: deps
@@ -89,7 +93,7 @@ fuzz: deps
 	bash tests/fuzz/run_fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_RUNS) $(FUZZ_TARGETS)
 
 format:
-	find engine app comm puzzle level economy daily achievements screens ads game desktop tools tests bench \
+	find engine rules views platform play game desktop tools tests bench \
 	  \( -name '*.cpp' -o -name '*.h' \) -print0 | xargs -0 -r clang-format -i
 
 clean:

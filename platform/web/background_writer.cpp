@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "engine/platform/files.h"
-#include "platform/web/storage.h"
+#include "storage.h"  // beside this file: the engine layer does not see platform/web
 
 namespace velkoro::platform {
 

@@ -122,6 +122,8 @@ int main(int argc, char** argv) {
   game::StartupOptions so;
   so.device = facts;
   so.seed = opts.seed;
+  if (!opts.start.empty()) so.firstScene = opts.start;
+  if (opts.level > 0) so.firstSceneParams["level"] = opts.level;
   g->startup = std::make_unique<game::Startup>(*g->engine, *g->native, g->wallClock, so,
                                                game::productionServices());
   g->catalogue = game::registerScenes(g->engine->scenes(), g->startup->context());
