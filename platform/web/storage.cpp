@@ -1,4 +1,4 @@
-#include "platform/web/storage.h"
+#include "storage.h"
 
 #include <emscripten.h>
 
