@@ -32,7 +32,7 @@ WEB_BUILD ?= build-web
 # Debian's emcc runs on Node.js and needs Debian's own folder of JavaScript modules.
 WEB_ENV = NODE_PATH=/usr/share/nodejs
 
-.PHONY: all deps build run test test-plain bench fuzz format clean bot-game web
+.PHONY: all deps build run test test-plain bench fuzz format clean bot-game web web-test
 
 all: build
 
@@ -72,6 +72,15 @@ web: deps
 	  -DVELKORO_WEB_ASSETS=$(abspath $(PLAIN_BUILD))/assets -DVELKORO_WEB_SITE=$(abspath $(WEB_BUILD))
 	$(WEB_ENV) cmake --build $(WEB_BUILD)/game -j $(JOBS)
 	python3 scripts/web-page $(WEB_BUILD) $(PLAIN_BUILD)/assets
+
+# The browser build in Debian's Chromium as a phone (tests/web/web_test.js), against the plain
+# build's native program and velkoro-tool, with puppeteer-core from the npm registry at the version
+# of the committed lock file.
+web-test: web
+	cmake --build $(PLAIN_BUILD) -j $(JOBS) --target velkoro velkoro-tool
+	cd tests/web && npm ci --no-audit --no-fund --loglevel=error
+	node tests/web/web_test.js $(WEB_BUILD) $(PLAIN_BUILD)/velkoro-tool $(PLAIN_BUILD)/velkoro \
+	  $(WEB_BUILD)/test
 
 # The whole game played by the player bot from the main menu on imitated Android and iOS at once,
 # in the sanitizer build; the figures and the reports land in $(TEST_BUILD)/bot-game/.

@@ -14,6 +14,11 @@ const puppeteer = require('puppeteer-core');
 
 const [site, tool, game, out] = process.argv.slice(2).map((p) => path.resolve(p));
 const SCREEN = { width: 1080, height: 2400, dpr: 2.625 };
+// The page's size in whole CSS pixels, and the drawing buffer SDL makes of it (whole CSS pixels
+// times the ratio, rounded down): the native runs use the same size, so the touches' content
+// units and the frames compare.
+const VIEW = { width: Math.round(SCREEN.width / SCREEN.dpr), height: Math.round(SCREEN.height / SCREEN.dpr) };
+const DRAWN = { width: Math.floor(VIEW.width * SCREEN.dpr), height: Math.floor(VIEW.height * SCREEN.dpr) };
 const MOBILE_UA = 'Mozilla/5.0 (Linux; Android 14; Pixel 7) AppleWebKit/537.36 (KHTML, like Gecko) ' +
   'Chrome/156.0.0.0 Mobile Safari/537.36';
 const MAIN_MENU = 'scene_main_menu';
@@ -61,14 +66,18 @@ function serve(dir) {
   });
 }
 
-// The level 1 script: the native bot from a fresh start to level 1 solved on the same screen.
-function nativeScript() {
-  const docs = path.join(out, 'native-docs');
-  fs.rmSync(docs, { recursive: true, force: true });
-  execFileSync(game, ['--headless', '--skip-frames', '--bot', '--platform', 'android', '--screen',
-    SCREEN.width + 'x' + SCREEN.height, '--data-dir', docs, '--tmp-dir', path.join(out, 'native-tmp'),
-    '--run-ms', '120000'], { env: { ...process.env, VELKORO_BOT_LEVELS: '1', SDL_VIDEODRIVER: 'offscreen',
-    SDL_AUDIODRIVER: 'dummy' }, stdio: 'ignore' });
+// The native program on the phone's screen, headless, over the documents folder DOCS.
+function runNative(docs, extra, env) {
+  execFileSync(game, ['--headless', '--skip-frames', '--platform', 'android', '--screen',
+    DRAWN.width + 'x' + DRAWN.height, '--data-dir', docs, '--tmp-dir', path.join(out, 'native-tmp'),
+    ...extra], { env: { ...process.env, SDL_VIDEODRIVER: 'offscreen', SDL_AUDIODRIVER: 'dummy', ...env },
+    stdio: 'ignore' });
+}
+
+// The touches the native bot makes for one more level from the main menu over DOCS.
+function botLevel(docs) {
+  fs.rmSync(path.join(docs, 'bot'), { recursive: true, force: true });
+  runNative(docs, ['--bot', '--run-ms', '120000'], { VELKORO_BOT_LEVELS: '1' });
   const lines = fs.readFileSync(path.join(docs, 'bot', 'run.script'), 'utf8').split('\n');
   const actions = [];
   for (const line of lines) {
@@ -81,9 +90,21 @@ function nativeScript() {
 
 async function openPhone(browser, url) {
   const page = await browser.newPage();
+  return preparePhone(page, url);
+}
+
+async function preparePhone(page, url) {
   page.on('console', (m) => {
     fs.appendFileSync(path.join(out, 'console.txt'), m.type() + ': ' + m.text() + '\n');
-    if (m.type() === 'error') consoleErrors.push(m.text());
+    // Requests the machine cannot make are said by the browser too: hosts outside (this machine
+    // has no network beyond loopback) and anything while the test has cut the network.
+    const unreachable = /net::ERR_NAME_NOT_RESOLVED|net::ERR_INTERNET_DISCONNECTED/.test(m.text());
+    if (m.type() === 'error' && !unreachable) consoleErrors.push(m.text());
+  });
+  page.on('requestfailed', (r) => fs.appendFileSync(path.join(out, 'console.txt'),
+    'requestfailed: ' + r.url() + ' ' + (r.failure() || {}).errorText + '\n'));
+  page.on('response', (r) => {
+    if (r.status() >= 400) fs.appendFileSync(path.join(out, 'console.txt'), 'response: ' + r.url() + ' ' + r.status() + '\n');
   });
   page.on('pageerror', (e) => {
     fs.appendFileSync(path.join(out, 'console.txt'), 'pageerror: ' + e + '\n');
@@ -91,17 +112,14 @@ async function openPhone(browser, url) {
   });
   await page.emulate({
     userAgent: MOBILE_UA,
-    viewport: { width: Math.round(SCREEN.width / SCREEN.dpr), height: Math.round(SCREEN.height / SCREEN.dpr),
-      deviceScaleFactor: SCREEN.dpr, isMobile: true, hasTouch: true },
+    viewport: { width: VIEW.width, height: VIEW.height, deviceScaleFactor: SCREEN.dpr, isMobile: true, hasTouch: true },
   });
   await page.goto(url, { waitUntil: 'load' });
   return page;
 }
 
-const scene = (page) => page.evaluate(() =>
-  (window.Module && Module._velkoro_scene) ? UTF8ToString(Module._velkoro_scene()) : '');
-const gameTime = (page) => page.evaluate(() =>
-  (window.Module && Module._velkoro_game_time) ? Module._velkoro_game_time() : -1);
+const gameTime = (page) => page.evaluate(() => (window.Module && Module.calledRun) ?
+  Module._velkoro_game_time() : -1);
 
 async function waitFor(page, fn, arg, ms) {
   try {
@@ -112,8 +130,16 @@ async function waitFor(page, fn, arg, ms) {
   }
 }
 
-const inScene = (page, name, ms) => waitFor(page, (n) => window.Module && Module._velkoro_scene &&
+const inScene = (page, name, ms) => waitFor(page, (n) => window.Module && Module.calledRun &&
   UTF8ToString(Module._velkoro_scene()) === n, name, ms);
+
+const solvedUpTo = (page, n, ms) => waitFor(page, (want) => {
+  try {
+    return JSON.parse(FS.readFile('/data/settings1', { encoding: 'utf8' })).maxSolvedLevelKey >= want;
+  } catch (e) {
+    return false;
+  }
+}, n, ms);
 
 // Sends the script's touches through the browser's input, each at its game time: content units
 // become CSS pixels through the game's content area and the canvas's scale.
@@ -143,10 +169,56 @@ const readStore = (page, name) => page.evaluate((n) => {
   }
 }, name);
 
+// The game's own screenshot of a frame at or after game time T, as the native run writes it.
+async function screenshotAt(page, t, file) {
+  await page.waitForFunction((at) => Module.calledRun && Module._velkoro_game_time() >= at,
+    { polling: 'raf', timeout: 60000 }, t);
+  await page.evaluate(() => {
+    const p = '/tmp/velkoro/frame.png';
+    try {
+      FS.unlink(p);
+    } catch (e) {
+    }
+    const n = lengthBytesUTF8(p) + 1;
+    const s = _malloc(n);
+    stringToUTF8(p, s, n);
+    Module._velkoro_screenshot(s);
+    _free(s);
+  });
+  await page.waitForFunction(() => {
+    try {
+      return FS.stat('/tmp/velkoro/frame.png').size > 0;
+    } catch (e) {
+      return false;
+    }
+  }, { polling: 'raf', timeout: 10000 });
+  const bytes = await page.evaluate(() => Array.from(FS.readFile('/tmp/velkoro/frame.png')));
+  fs.writeFileSync(file, Buffer.from(bytes));
+}
+
 async function main() {
   fs.mkdirSync(out, { recursive: true });
-  const script = nativeScript();
-  check(script.length > 0, 'the native bot left a level 1 script (' + script.length + ' touches)');
+  fs.rmSync(path.join(out, 'console.txt'), { force: true });
+  // The configuration the game fetches at start: the network clock's time source on loopback,
+  // so that nothing asks for a host this machine cannot reach.
+  const confDir = path.join(out, 'conf');
+  fs.mkdirSync(confDir, { recursive: true });
+  const conf = await serve(confDir);
+  fs.writeFileSync(path.join(confDir, 'conf.json'),
+    JSON.stringify({ timeSourceLink: conf.url + 'conf.json', dailyLink: conf.url }));
+  const env = { VELKORO_REMOTE_CONFIG_URL: conf.url + 'conf.json' };
+
+  // The native runs: level 1 from a fresh start, a start that only looks, level 2 on the third.
+  const docs = path.join(out, 'native-docs');
+  fs.rmSync(docs, { recursive: true, force: true });
+  const level1 = botLevel(docs);
+  runNative(docs, ['--run-ms', '3000'], env);
+  const level2 = botLevel(docs);
+  check(level1.length > 0 && level2.length > 0, 'the native bot left scripts for levels 1 and 2 (' +
+    level1.length + ' and ' + level2.length + ' touches)');
+  const nativeFrame = path.join(out, 'native-level1.png');
+  runNative(fs.mkdtempSync(path.join(out, 'frame-')), ['--start', 'scene_level', '--level', '1', '--run-ms',
+    '4000', '--screenshot', nativeFrame], env);
 
   const host = await serve(site);
   const flags = ['--headless=new', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
@@ -154,34 +226,64 @@ async function main() {
     '--disable-quic', '--user-data-dir=' + fs.mkdtempSync(path.join(out, 'chromium-'))];
   if (process.getuid && process.getuid() === 0) flags.push('--no-sandbox');
   const browser = await puppeteer.launch({ executablePath: findChromium(), headless: true, args: flags });
-  const url = host.url + 'index.html?screen=' + SCREEN.width + 'x' + SCREEN.height;
+  const query = '?VELKORO_REMOTE_CONFIG_URL=' +
+    encodeURIComponent(env.VELKORO_REMOTE_CONFIG_URL);
   try {
-    let page = await openPhone(browser, url);
+    const opened = Date.now();
+    let page = await openPhone(browser, host.url + 'index.html' + query);
     check(await inScene(page, MAIN_MENU, 60000), 'the main menu appears');
-
-    await playTouches(page, script);
-    const solved = await waitFor(page, () => {
-      try {
-        return JSON.parse(FS.readFile('/data/settings1', { encoding: 'utf8' })).maxSolvedLevelKey >= 1;
-      } catch (e) {
-        return false;
-      }
-    }, null, 30000);
-    check(solved, 'level 1 is solved by touches');
-    const coinsBefore = await readStore(page, 'coins');
+    // Figures (README): navigation to the main menu's first frame, on a first visit (nothing
+    // cached), beside the native program's cold start to its first frame.
+    const firstMenuMs = Date.now() - opened;
+    const nativeStart = process.hrtime.bigint();
+    runNative(fs.mkdtempSync(path.join(out, 'cold-')), ['--run-ms', '100'], env);
+    const nativeMs = Number(process.hrtime.bigint() - nativeStart) / 1e6;
+    console.log('figure: first visit to the main menu ' + firstMenuMs + ' ms; native start and ' +
+      '100 ms of game ' + nativeMs.toFixed(0) + ' ms');
+    await playTouches(page, level1);
+    check(await solvedUpTo(page, 1, 30000), 'level 1 is solved by touches');
+    const coins = await readStore(page, 'coins');
 
     // The stores reach IndexedDB when the page is hidden; a reload reads them back.
     await page.evaluate(() => new Promise((done) => FS.syncfs(false, done)));
     await page.reload({ waitUntil: 'load' });
     check(await inScene(page, MAIN_MENU, 60000), 'the main menu appears again after a reload');
-    const settings = JSON.parse((await readStore(page, 'settings1')) || '{}');
-    check(settings.maxSolvedLevelKey >= 1, 'progress survives a reload');
-    check(coinsBefore !== null && (await readStore(page, 'coins')) === coinsBefore,
-      'coins survive a reload');
+    check(await solvedUpTo(page, 1, 1000), 'progress survives a reload');
+    check(coins !== null && (await readStore(page, 'coins')) === coins, 'coins survive a reload');
+
+    // Offline: the service worker serves the game's files; level 2 is played by touch.
+    await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 30000 });
+    await page.setOfflineMode(true);
+    await page.reload({ waitUntil: 'load' });
+    check(await inScene(page, MAIN_MENU, 60000), 'offline, a reload still starts the game');
+    await playTouches(page, level2);
+    check(await solvedUpTo(page, 2, 30000), 'offline, level 2 is solved by touches');
+    const cdpm = await page.createCDPSession();
+    await cdpm.send('Performance.enable');
+    const metrics = Object.fromEntries((await cdpm.send('Performance.getMetrics')).metrics
+      .map((m) => [m.name, m.value]));
+    const wasmMb = await page.evaluate(() => HEAP8.length / 1048576);
+    console.log('figure: after two levels: game memory ' + wasmMb.toFixed(0) + ' MB, script heap ' +
+      (metrics.JSHeapUsedSize / 1048576).toFixed(0) + ' MB');
+    await page.setOfflineMode(false);
+    await page.close();
+
+    // Level 1's frame beside the native one at the same size, from a fresh storage of its own
+    // (the native run's documents are fresh too: the same coins in the header).
+    const fresh = await browser.createBrowserContext();
+    page = await preparePhone(await fresh.newPage(), host.url + 'index.html' + query +
+      '&start=scene_level&level=1&nosw');
+    const webFrame = path.join(out, 'web-level1.png');
+    await screenshotAt(page, 4000, webFrame);
+    const diff = execFileSync('python3', [path.join(__dirname, 'frame_diff.py'), nativeFrame, webFrame],
+      { encoding: 'utf8' }).trim();
+    console.log('frame: ' + diff);
+    check(/^same size/.test(diff), 'level 1 frame at ' + DRAWN.width + 'x' + DRAWN.height + ' beside the native one');
     await page.close();
   } finally {
     await browser.close();
     host.child.kill();
+    conf.child.kill();
   }
   check(consoleErrors.length === 0, 'no error in the console' +
     (consoleErrors.length ? ': ' + consoleErrors.slice(0, 5).join(' | ') : ''));

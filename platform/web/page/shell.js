@@ -4,17 +4,11 @@
 (function () {
   const canvas = document.getElementById('canvas');
   const params = new URLSearchParams(location.search);
-  // The screen in device pixels. A browser gives the page's size in CSS pixels, whole ones, so a
-  // phone whose width is not a whole number of them (1080 at 2.625) comes out a pixel short;
-  // ?screen=WxH names the real size.
+  // The screen in device pixels as SDL sizes its drawing buffer: the page's size in whole CSS
+  // pixels times the pixel ratio, rounded down (a 1080x2400 phone at 2.625 draws 1078x2399).
   const dpr = window.devicePixelRatio || 1;
-  let width = Math.round(window.innerWidth * dpr);
-  let height = Math.round(window.innerHeight * dpr);
-  const named = /^(\d+)x(\d+)$/.exec(params.get('screen') || '');
-  if (named) {
-    width = Number(named[1]);
-    height = Number(named[2]);
-  }
+  const width = Math.floor(window.innerWidth * dpr);
+  const height = Math.floor(window.innerHeight * dpr);
 
   // Copies of the in-memory documents folder into IndexedDB: one at a time, and one more after
   // it when files changed meanwhile. Each copy is a single IndexedDB transaction.
@@ -41,7 +35,11 @@
 
   const args = ['--screen', width + 'x' + height, '--data-dir', '/data', '--res-dir', '/res',
                 '--tmp-dir', '/tmp/velkoro', '--platform', 'android'];
+  // What a desktop run takes as options and environment, for tests and a look at one screen:
+  // ?seed=N, ?start=SCENE&level=N, and ?VELKORO_...=value as the environment.
   if (params.get('seed')) args.push('--seed', params.get('seed'));
+  if (params.get('start')) args.push('--start', params.get('start'));
+  if (params.get('level')) args.push('--level', params.get('level'));
 
   window.Module = {
     canvas: canvas,
@@ -50,6 +48,9 @@
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
     preRun: [() => {
+      for (const [name, value] of params) {
+        if (name.startsWith('VELKORO_')) ENV[name] = value;
+      }
       FS.mkdir('/data');
       FS.mount(IDBFS, {}, '/data');
       FS.mkdirTree('/tmp/velkoro');
