@@ -12,10 +12,12 @@
 #include "ads/desktop_networks.h"
 #include "ads/desktop_offer_wall.h"
 #include "ads/fullscreen_ads.h"
+#include "ads/offer_wall_scene.h"
 #include "ads/video_networks.h"
 #include "app/config_source.h"
 #include "app/configuration.h"
 #include "app/consts.h"
+#include "app/deployment_hosts.h"
 #include "app/settings.h"
 #include "comm/crash_report.h"
 #include "comm/remote_config_sources.h"
@@ -33,7 +35,6 @@
 #include "screens/ad_banner.h"
 #include "screens/browser.h"
 #include "screens/logo_promotion.h"
-#include "ads/offer_wall_scene.h"
 
 namespace velkoro::game {
 
@@ -84,7 +85,8 @@ game::ServiceFactories productionServices() {
   // The remote-config service, the backend and the static file, and the start-up choice.
   f.remoteConfig = [](Context& c) {
     return std::make_unique<comm::RemoteConfigSources>(
-        c, comm::RemoteConfigSources::fromEnvironment());
+        c, comm::RemoteConfigSources::fromEnvironment(
+               app::DeploymentHosts::load(c.engine->files()).backend));
   };
   // The ad mediators over the desktop's simulated networks (each set to fill or fail by its
   // VELKORO_AD_* variable).
