@@ -27,7 +27,7 @@ class LevelHeader {
   static constexpr const char* kCoinImage = "res/ui/coin_icon.png";
   static constexpr const char* kAddCoinsImage = "res/ui/bttn_addcoins.png";
   static constexpr const char* kPlusImage = "res/ui/plus2.png";
-  static constexpr const char* kImageClueText = "الرمز هو صورة , \nإضغط على الصورة لتكبيرها";
+  static constexpr const char* kImageClueText = "الرمز هو صورة، \nاضغط على الصورة لتكبيرها";
   static constexpr const char* kDefaultReturn = app::scene::levels;
 
   // Builds nothing yet: showHeader() does, in `parent` (the level screen's view). Needs the

@@ -362,8 +362,8 @@ void SceneMainMenu::show(engine::Phase phase, const nlohmann::json&) {
     app::Context* c = &ctx_;
     gs->setRefuseListener([c](int refusals) {
       if (refusals != 1) return;
-      Popup(*c).show({.title = "تسجيل الدخول غير الزامي!",
-                      .text = "ولكن يمنحك ميزات اضافية,\nيمكنك التسجيل عبر الصفحة الرئيسية",
+      Popup(*c).show({.title = "تسجيل الدخول غير إلزامي!",
+                      .text = "ولكن يمنحك ميزات اضافية،\nيمكنك التسجيل عبر الصفحة الرئيسية",
                       .width = 0.8 * c->engine->display().area().width,
                       .height = 400,
                       .positiveText = "حســـــــــــناً"});

@@ -30,8 +30,12 @@ constexpr const char* kLockedYes = "حســـــــــناً";
 }  // namespace
 
 std::string countingPhrase(long n, bool daily) {
-  if (n <= 10) return std::to_string(n) + (daily ? " الغاز يومية" : " الغاز");
-  return std::to_string(n) + (daily ? " لغز يومي" : " لغز");
+  // Arabic counts one and two with the noun alone (the number follows as a word, or the dual),
+  // three to ten with a plural, and from eleven on with an accusative singular.
+  if (n == 1) return daily ? "لغز يومي واحد" : "لغز واحد";
+  if (n == 2) return daily ? "لغزان يوميان" : "لغزان";
+  if (n >= 3 && n <= 10) return std::to_string(n) + (daily ? " ألغاز يومية" : " ألغاز");
+  return std::to_string(n) + (daily ? " لغزاً يومياً" : " لغزاً");
 }
 
 std::optional<PackLimit> packLimit(const Json& limits, int pack) {
@@ -172,7 +176,7 @@ void ScenePacks::showLocked(const puzzle::Pack& pack, const PackLimit& limit, lo
   const std::string price = std::to_string(limit.price);
   const std::string text = "سيتم فتح المجموعة بعد حل " + countingPhrase(limit.needed, true) +
                            " (باقي " + countingPhrase(limit.needed - solved, false) +
-                           " ) أو مقابل " + price + " قطعة\n هل تريد فتح المجموعة الآن مقابل " +
+                           ") أو مقابل " + price + " قطعة\n هل تريد فتح المجموعة الآن مقابل " +
                            price + " قطعة؟";
   std::weak_ptr<ScenePacks*> weak = self_;
   const int num = pack.num;

@@ -195,7 +195,7 @@ class MenusTest : public velkoro::testing::GameRunTest {
   void confirmRestore(int64_t waitMs = 1200) {
     scene<SceneMainMenu>().showSettings();
     eng().advance(600);
-    tap(*find(popup()->params().contentGroup.get(), "إستعد تقدمك"));
+    tap(*find(popup()->params().contentGroup.get(), "استعد تقدمك"));
     eng().advance(600);
     ASSERT_EQ(popupTitle(), "استعادة تقدمك في اللعبة");
     tap(*popup()->button("positive"));
