@@ -81,6 +81,9 @@ class LevelHeader {
   std::shared_ptr<engine::ImageObject> headerImage;  // the picture clue's thumbnail
 
  private:
+  // The title clear of the back button and the coin count: moved into the room between them when
+  // it does not fit where it stands, and made smaller when it does not fit there either.
+  void fitTitleBetween();
   app::Context& ctx_;
   engine::Group& parent_;
   Bubbles& bubbles_;

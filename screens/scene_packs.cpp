@@ -64,7 +64,7 @@ ScenePacks::~ScenePacks() {
 
 void ScenePacks::create(const nlohmann::json&) {
   engine::Display& d = eng_.display();
-  const double W = d.area().width, H = d.area().height;
+  const double H = d.area().height;
   app::Context* c = &ctx_;
   packs_ = std::make_unique<puzzle::PackInfo>(
       catalogue_(), [c] { return static_cast<long>(c->settings->getInt(settings::maxSolvedLevelKey)); },
@@ -97,10 +97,11 @@ void ScenePacks::create(const nlohmann::json&) {
   header_ = std::make_unique<MenuHeader>(ctx_, view(), [weak] {
     if (auto s = weak.lock(); s && *s) (*s)->goBack();
   });
-  auto title = d.newText(&header_->group(), kTitle, W / 2, header_->middle(),
+  auto title = d.newText(&header_->titleGroup(), kTitle, 0, 0,
                          text::centred(ctx_.consts->text(app::consts::rounded1), 60));
   title->name = "title";
   title->fill = ctx_.colors->headerTextColor();
+  header_->fitTitle();
 
   if (!ctx_.makersTag->isOnScreen())
     ctx_.makersTag->show({.y = H - 100, .delay = 300, .onlyIfNew = true});

@@ -45,6 +45,7 @@ Button settingsButton(app::Context& ctx, Group& parent, double x, double y, cons
   Button b;
   b.group = d.newGroup(&parent);
   b.group->name = label;
+  b.group->marks.round = true;
   b.group->x = x;
   b.group->y = y;
   b.circle = d.newImageRect(b.group.get(), kCircle, kSettingsIcon, kSettingsIcon);

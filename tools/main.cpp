@@ -22,6 +22,8 @@
 #include "puzzle/record.h"
 #include "tools/piece_detail.h"
 #include "tools/repeats.h"
+#include "app/device.h"
+#include "app/launch_options.h"
 #include "tools/script_writer.h"
 #include "tools/solver.h"
 #include "tools/static_server.h"
@@ -37,11 +39,14 @@ const char* kUsage = R"(usage: velkoro-tool COMMAND [options]
       (exit 1 when they differ)
   generate --clue TEXT --words "W1 W2 ..." [--blocks N] [--seed N] [--id N]
       make one word puzzle record and print it
-  solve FILE | --level N [--catalogue FILE] [--authored-order] [--script [--content WxH]]
+  solve FILE | --level N [--catalogue FILE] [--authored-order]
+        [--script [--screen WxH [--platform P] [--model M] [--inches WxH] | --content WxH]]
       find the solved arrangement and the drags that reach it; with --script print an input
-      script for the headless runner instead (start it with --start scene_level --level N),
-      for a screen whose content area is WxH units (800x1422, the simulator's, by default; an
-      iPad's 1536x2048 pixels are 1067x1422)
+      script for the headless runner instead (start it with --start scene_level --level N and
+      the same --screen, --platform, --model and --inches), for the content area the game
+      makes of that screen (the simulator's 900x1600 by default), or for a content area of WxH
+      units given outright (an iPad's 1536x2048 pixels are 1067x1422); the board is where the
+      game puts it when no banner comes (the desktop's ad networks have none unless told)
   check [FILE] [--res DIR] [--no-res]
       check every record of a catalogue, or one record (a daily puzzle file); exit 1 on a fault
   list [--catalogue FILE] [--authored-order]
@@ -266,6 +271,21 @@ int cmdSolve(const Args& a) {
       return 1;
     }
     ScriptOptions options;
+    if (a.has("--screen") || a.has("--platform") || a.has("--model") || a.has("--inches")) {
+      // The game's own reading of these options, and its own rule for the content area.
+      std::vector<std::string> launch;
+      for (const char* k : {"--screen", "--platform", "--model", "--inches"})
+        if (a.has(k)) launch.insert(launch.end(), {k, a.get(k)});
+      const velkoro::app::ParseResult parsed = velkoro::app::parseLaunchOptions(launch);
+      if (!parsed.error.empty()) {
+        std::cerr << "velkoro-tool: " << parsed.error << "\n";
+        return 1;
+      }
+      const velkoro::app::ContentSize content =
+          velkoro::app::Device(velkoro::app::deviceFacts(parsed.options)).contentSize();
+      options.width = content.width;
+      options.height = content.height;
+    }
     if (a.has("--content")) {
       const std::string c = a.get("--content");
       char* end = nullptr;
