@@ -71,7 +71,7 @@ fuzz: deps
 	bash tests/fuzz/run_fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_RUNS) $(FUZZ_TARGETS)
 
 format:
-	find engine app comm puzzle level economy daily achievements screens ads game desktop tools tests bench \
+	find engine rules views platform play game desktop tools tests bench \
 	  \( -name '*.cpp' -o -name '*.h' \) -print0 | xargs -0 -r clang-format -i
 
 clean:

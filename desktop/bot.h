@@ -21,8 +21,8 @@
 #include "engine/core/engine.h"
 #include "engine/core/input_script.h"
 #include "level/level_catalogue.h"
-#include "tools/game_level.h"
-#include "tools/solver.h"
+#include "play/game_level.h"
+#include "play/solver.h"
 
 namespace velkoro::desktop {
 

@@ -16,6 +16,7 @@
 #include "engine/core/native_headless.h"
 #include "engine/platform/datetime.h"
 #include "tests/core/engine_fixture.h"
+#include "tests/platform/log_capture.h"
 
 using namespace velkoro;
 using comm::CopyResult;
@@ -67,7 +68,7 @@ class UtilsTest : public velkoro::testing::EngineTest {
     share_ = std::make_unique<comm::SystemShare>(eng().files(), native_, device);
     share_->setInstalledApps("");
     config_ = std::make_unique<app::Configuration>(
-        *settings_, device, app::ConfigSources{firebase_, parse_, farse_}, comm::randomFrom(rng_));
+        *settings_, device, app::ConfigSources{firebase_, parse_, farse_}, app::randomFrom(rng_));
     utils_ = std::make_unique<Utils>(eng(), *sounds_, colors_, *config_, device, clock_, *share_);
   }
   void setConf(std::string_view key, Json v) {
@@ -624,9 +625,9 @@ TEST_F(UtilsTest, CopyFileResultsAndConsoleLines) {
   std::filesystem::create_directories(files.root(Folder::Documents) + "/adir");
   for (const Case& c : cases) {
     if (c.result == CopyResult::Exists) files.write(c.dst, c.dstFolder, "OLD");
-    ::testing::internal::CaptureStdout();
+    testing_support::LogCapture capture;
     CopyResult r = Utils::copyFile(files, c.src, c.srcFolder, c.dst, c.dstFolder, c.overwrite);
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(), c.console) << c.src << " -> " << c.dst;
+    EXPECT_EQ(capture.take(), c.console) << c.src << " -> " << c.dst;
     EXPECT_EQ(r, c.result) << c.src << " -> " << c.dst;
     if (c.dstAfter) {
       EXPECT_EQ(files.read(c.dst, c.dstFolder), c.dstAfter) << c.dst;
