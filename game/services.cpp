@@ -12,10 +12,12 @@
 #include "ads/desktop_networks.h"
 #include "ads/desktop_offer_wall.h"
 #include "ads/fullscreen_ads.h"
+#include "ads/offer_wall_scene.h"
 #include "ads/video_networks.h"
 #include "app/config_source.h"
 #include "app/configuration.h"
 #include "app/consts.h"
+#include "app/deployment_hosts.h"
 #include "app/settings.h"
 #include "comm/crash_report.h"
 #include "comm/remote_config_sources.h"
@@ -33,7 +35,6 @@
 #include "screens/ad_banner.h"
 #include "screens/browser.h"
 #include "screens/logo_promotion.h"
-#include "ads/offer_wall_scene.h"
 
 namespace velkoro::game {
 
@@ -84,7 +85,8 @@ game::ServiceFactories productionServices() {
   // The remote-config service, the backend and the static file, and the start-up choice.
   f.remoteConfig = [](Context& c) {
     return std::make_unique<comm::RemoteConfigSources>(
-        c, comm::RemoteConfigSources::fromEnvironment());
+        c, comm::RemoteConfigSources::fromEnvironment(
+               app::DeploymentHosts::load(c.engine->files()).backend));
   };
   // The ad mediators over the desktop's simulated networks (each set to fill or fail by its
   // VELKORO_AD_* variable).
@@ -118,7 +120,10 @@ game::ServiceFactories productionServices() {
         [&c](ads::DesktopOfferWall& wall) { screens::showOfferWall(c, wall); });
   };
   // The coins live in their masked store, so a run's earnings are there on the next run.
-  f.wallet = [](Context& c) { return std::make_unique<economy::CoinsManager>(c); };
+  f.wallet = [](Context& c) {
+    return std::make_unique<economy::CoinsManager>(*c.io, *c.settings, c.engine->bus(),
+                                                   economy::walletEffects(c));
+  };
   // The saved hint and the shop's counters live in the settings.
   f.hintStore = [](Context& c) {
     return std::make_unique<economy::SettingsHintStore>(*c.settings);
@@ -142,7 +147,9 @@ game::ServiceFactories productionServices() {
               platform::log::write(platform::log::Level::Info, line);
             }});
   };
-  f.daily = [](Context& c) { return std::make_unique<daily::Daily>(c); };
+  f.daily = [](Context& c) {
+    return std::make_unique<daily::Daily>(*c.io, *c.clock, daily::dailyReach(c));
+  };
   // On the level screen itself the tag's puzzle is played next in place.
   f.dailyTag = [](Context& c) {
     return std::make_unique<daily::DailyView>(c, [&c](const std::string& id) {
