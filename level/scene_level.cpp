@@ -273,6 +273,7 @@ void SceneLevel::phaseA() {
   const Json& rec = *record_;
 
   state_.puzzleId = rec.contains("id") ? rec["id"] : Json();
+  state_.hintKey = isDaily_ ? dailyHintKey(dailyId_) : state_.puzzleId;
   isPicturePuzzle_ = platform::member(rec, "imgRes") != nullptr;
   const std::string clue = platform::getString(rec, "clue").value_or("");
   isPictureClue_ = clue.find(".png") != std::string::npos || clue.find(".jpg") != std::string::npos;
@@ -403,6 +404,8 @@ void SceneLevel::buildBlocks() {
   state_.foundConseq = 0;
   state_.dummyMoves = 0;
   loadPuzzle(state_, rec, puzzle::blockViewFactory(style_, blocksGroup_, imageSheet_));
+  // A restored daily record is the saved snapshot, which does not name its day.
+  if (isDaily_) state_.hintKey = dailyHintKey(dailyId_);
 
   finding_ = std::make_unique<WordFinding>(state_, *table_, *effects_);
   finding_->startLevel();

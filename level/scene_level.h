@@ -116,6 +116,7 @@ class SceneLevel : public engine::Scene, public LevelScreen {
   const std::string& progressKey() const { return progressKey_; }
   const std::string& levelLabel() const override { return levelLabel_; }
   const platform::Json& puzzleId() const override { return state_.puzzleId; }
+  const platform::Json& hintKey() const override { return state_.hintKey; }
   bool isPicturePuzzle() const override { return isPicturePuzzle_; }
   bool isPictureClue() const override { return isPictureClue_; }
   const std::string& clueImageFile() const override { return clueImageFile_; }

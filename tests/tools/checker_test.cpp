@@ -186,20 +186,20 @@ TEST(CheckerTest, ReportsMalformedJsonInsteadOfThrowing) {
   }
 }
 
-TEST(CheckerTest, IdsOutsideTheRangesAndMissingFieldsAreNamed) {
+TEST(CheckerTest, BadIdsAndMissingFieldsAreNamed) {
   struct Case {
     const char* record;
     const char* fault;
   };
   const Case cases[] = {
       {R"({"id": 2147483648, "clue": "x", "words": [], "blocks": []})",
-       "the id 2147483648 lies outside the id ranges 1 to 999, 1001 to 1999 and 2001 to 2999"},
+       "the id 2147483648 is not a positive whole number of 32 bits"},
       {R"({"id": 4294967301, "clue": "x", "words": [], "blocks": []})",
-       "the id 4294967301 lies outside the id ranges 1 to 999, 1001 to 1999 and 2001 to 2999"},
-      {R"({"id": 1000, "clue": "x", "words": [], "blocks": []})",
-       "the id 1000 lies outside the id ranges 1 to 999, 1001 to 1999 and 2001 to 2999"},
+       "the id 4294967301 is not a positive whole number of 32 bits"},
       {R"({"id": 0, "clue": "x", "words": [], "blocks": []})",
-       "the id 0 lies outside the id ranges 1 to 999, 1001 to 1999 and 2001 to 2999"},
+       "the id 0 is not a positive whole number of 32 bits"},
+      {R"({"id": -3, "clue": "x", "words": [], "blocks": []})",
+       "the id -3 is not a positive whole number of 32 bits"},
       {R"({"clue": "x", "words": [], "blocks": []})", "no \"id\" field"},
       {R"({"id": 1.5, "clue": "x", "words": [], "blocks": []})", "the id is not a whole number"},
       {R"({"id": 7, "clue": "x", "words": ["أب"]})", "puzzle 7: no \"blocks\" list"},
@@ -214,11 +214,38 @@ TEST(CheckerTest, IdsOutsideTheRangesAndMissingFieldsAreNamed) {
         << c.record << "\n"
         << ::testing::PrintToString(faults);
   }
-  for (int id : {1, 999, 1001, 1999, 2001, 2999}) {
+}
+
+// A day's puzzle is known by its day: any positive id is its own. The built-in catalogue keeps
+// its three ranges, with the thousands left out.
+TEST(CheckerTest, AnyPositiveIdReadsAsARecordAndOnlyTheRangesAsACatalogueEntry) {
+  struct Case {
+    std::int64_t id;
+    bool inCatalogue;
+  };
+  const Case cases[] = {{1, true},     {999, true},   {1000, false}, {1001, true},
+                        {1999, true},  {2000, false}, {2001, true},  {2999, true},
+                        {3000, false}, {9001, false}, {INT32_MAX, false}};
+  for (const Case& c : cases) {
+    const Json record{{"id", c.id}, {"clue", "x"}, {"words", Json::array()},
+                      {"blocks", Json::array()}};
     std::vector<std::string> faults;
-    readPuzzle(Json{{"id", id}, {"clue", "x"}, {"words", Json::array()}, {"blocks", Json::array()}},
-               faults);
-    EXPECT_TRUE(faults.empty()) << id << ::testing::PrintToString(faults);
+    auto p = readPuzzle(record, faults);
+    ASSERT_TRUE(p.has_value());
+    EXPECT_TRUE(faults.empty()) << c.id << ::testing::PrintToString(faults);
+    EXPECT_EQ(p->id, c.id);
+
+    std::vector<std::string> catFaults;
+    auto cat = readCatalogue(Json{{"words", Json::array({record})},
+                                  {"imageClues", Json::array()},
+                                  {"images", Json::array()}},
+                             catFaults);
+    ASSERT_TRUE(cat.has_value());
+    const std::string fault = "the id " + std::to_string(c.id) +
+                              " lies outside the id ranges 1 to 999, 1001 to 1999 and 2001 to 2999";
+    EXPECT_EQ(std::find(catFaults.begin(), catFaults.end(), fault) == catFaults.end(),
+              c.inCatalogue)
+        << c.id << ::testing::PrintToString(catFaults);
   }
 }
 
