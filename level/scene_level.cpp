@@ -14,6 +14,7 @@
 #include "comm/image_util.h"
 #include "daily/daily_puzzle.h"
 #include "daily/daily_tag.h"
+#include "economy/pack_lock.h"
 #include "level/level_effects.h"
 #include "level/level_params.h"
 #include "level/level_view_fit.h"
@@ -90,11 +91,8 @@ void SceneLevel::setLevel(int level) {
   isDaily_ = false;
   dailyId_.clear();
   levelIndex_ = level;
-  // The levels screen reached without a pack (the back key, the way on after a completion) shows
-  // the pack of the level played last, also when "next level" has crossed into the next pack.
-  const int pack = puzzle::packOf(level);
-  if (level >= 1 && ctx_.settings->getInt(settings::lastViewPack) != pack)
-    ctx_.settings->set(settings::lastViewPack, pack);
+  // The pack viewed last is the levels list's to say: the way on after a pack's last level leads
+  // to the packs screen, where a held-back pack makes its offer.
   progressKey_ = velkoro::level::progressKey(false, level);
   levelLabel_ = std::to_string(level);
 }
@@ -257,6 +255,13 @@ void SceneLevel::phaseA() {
     }
     source = std::make_shared<Json>(std::move(*daily));
   } else {
+    // A level of a held-back pack is not played, however it was asked for (a saved level, the
+    // way on, a restored progress): the packs screen makes the pack's offer instead.
+    if (economy::levelHeldBack(ctx_, levelIndex_)) {
+      const int pack = puzzle::packOf(levelIndex_);
+      later(0, [this, pack] { leaveTo(kPacks, {{app::scene::param::heldBackPack, pack}}); });
+      return;
+    }
     source = catalogue_.at(levelIndex_);
   }
   if (!source) {

@@ -54,5 +54,5 @@ check 0 "store settings1: unreadable file kept as settings1.corrupt-1" \
   "$game" --headless --run-ms 13500 --data-dir "$work/docs-with-folder" \
   --start scene_level --level 1 --input "$solve"
 check 1 'no "blocks" list' "$tool" check "$work/no-blocks.json" --no-res
-check 1 "lies outside the id ranges" "$tool" check "$work/big-id.json" --no-res
+check 1 "is not a positive whole number of 32 bits" "$tool" check "$work/big-id.json" --no-res
 exit $failed

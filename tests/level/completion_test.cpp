@@ -294,6 +294,50 @@ TEST_F(CompletionTest, GoOnTargetsFollowTheMilestonesAndReplays) {
   EXPECT_EQ(opened("scene_levels")[1].value("congProgress", 0), 2);
 }
 
+// A pack's last level leads back to the packs screen, through the levels list of that pack when
+// it congratulates a new milestone; the way on never plays into the next pack in place, where a
+// held-back pack would be entered without its offer (pack 21 with the default terms here).
+TEST_F(CompletionTest, APacksLastLevelLeadsToThePacksNeverIntoTheNextPack) {
+  struct Case {
+    int level;
+    int progressShared;
+    const char* endsOn;
+    int congProgress;  // 0: none
+    int nextInPlace;   // the level played on in place, 0: none
+  };
+  const Case cases[] = {
+      {240, 20, "scene_levels", 21, 0}, {240, 21, "scene_packs", 0, 0},
+      {12, 2, "scene_packs", 0, 0},     {24, 2, "scene_levels", 3, 0},
+      {239, 20, "", 0, 240},            {11, 1, "", 0, 12},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("level " + std::to_string(c.level));
+    const int pack = (c.level + 11) / 12;
+    presetSettings({{"progressShared", c.progressShared},
+                    {"maxSolvedLevelKey", c.level - 1},
+                    {"lastPlayedLevel", c.level - 1},
+                    {"lastViewPack", pack},
+                    {"skipExplained", true},
+                    {"appRatingAskedOn", 25}});
+    playLevel(c.level);
+    complete();
+    goOn();
+    EXPECT_EQ(ctx().settings->getInt(settings::lastViewPack), pack) << "the level screen's not to say";
+    if (c.nextInPlace) {
+      ASSERT_TRUE(onLevelScreen());
+      EXPECT_EQ(scene().levelIndex(), c.nextInPlace);
+      continue;
+    }
+    EXPECT_EQ(eng().scenes().currentName(), c.endsOn);
+    const std::vector<Json>& shown = opened(c.endsOn);
+    ASSERT_FALSE(shown.empty());
+    if (c.congProgress) {
+      EXPECT_EQ(shown.back().value("congProgress", 0), c.congProgress);
+      EXPECT_FALSE(shown.back().contains("packIndex")) << "the pack viewed last";
+    }
+  }
+}
+
 // A player on a fresh documents folder plays levels 4 and 5; level 5's first solve reaches the
 // first milestone, which the levels screen congratulates; from there level 6 is one tap away.
 TEST_F(CompletionTest, LevelsFourToSixOnAFreshDocumentsFolder) {

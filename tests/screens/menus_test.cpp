@@ -61,13 +61,67 @@ TEST_F(MenusWalk, FromTheMainMenuToLevelOneAndBackToLeavingTheGame) {
 TEST_F(MenusWalk, TheLevelScreensBackReachesThePackOfTheLevelPlayed) {
   setSetting(settings::maxSolvedLevelKey, 14);
   setSetting(settings::lastViewPack, 1);
-  open(level::SceneLevel::kName, {{"levelIndex", 15}});
+  open(SceneLevels::kName, {{"packIndex", 2}});
+  {
+    SceneLevels& l = scene<SceneLevels>();
+    tapRow(l.list(), 3);
+    eng().advance(1200);
+  }
   ASSERT_EQ(current(), level::SceneLevel::kName);
-  eng().scenes().returnTo = SceneLevels::kName;
+  EXPECT_EQ(scene<level::SceneLevel>().levelIndex(), 15);
   backKey();
   eng().advance(800);
   ASSERT_EQ(current(), SceneLevels::kName);
   EXPECT_EQ(scene<SceneLevels>().packNum(), 2);
+  EXPECT_EQ(ctx().settings->getInt(settings::lastViewPack), 2) << "written by the list shown";
+}
+
+// Pack 21 is held back (the default terms: 100 coins or 7 daily puzzles) for a player who has
+// solved level 240 and not started 241. Every way into one of its levels ends on the packs screen
+// with the pack's offer, and nothing marks the pack as started; once it is bought, the same ways
+// lead into the level.
+TEST_F(MenusWalk, EveryWayIntoALevelOfAHeldBackPackMeetsItsOffer) {
+  struct Way {
+    const char* name;
+    std::string scene;
+    Json params;
+    long maxSolved;
+    int tapLevelRow;  // 0: none; else the row of the levels list to tap
+  };
+  const Way ways[] = {
+      {"the levels list of the pack viewed last", SceneLevels::kName, Json::object(), 240, 1},
+      {"a saved level number", level::SceneLevel::kName, {{"levelIndex", 241}}, 240, 0},
+      {"the level after the highest solved", level::SceneLevel::kName, Json::object(), 240, 0},
+      {"a progress restored into the pack", level::SceneLevel::kName, Json::object(), 250, 0},
+  };
+  for (bool bought : {false, true}) {
+    for (const Way& w : ways) {
+      SCOPED_TRACE(std::string(w.name) + (bought ? ", bought" : ", held back"));
+      setSetting(settings::maxSolvedLevelKey, w.maxSolved);
+      setSetting(settings::lastPlayedLevel, 240);
+      setSetting(settings::lastViewPack, 21);
+      setSetting(settings::purchasedPacks, bought ? Json{{"21", true}} : Json::object());
+      dailySolved = 0;
+      coins = 0;
+      open(w.scene, w.params);
+      if (w.tapLevelRow) {
+        SceneLevels& l = scene<SceneLevels>();
+        ASSERT_EQ(l.packNum(), 21);
+        tapRow(l.list(), w.tapLevelRow);
+      }
+      eng().advance(1500);
+      if (bought) {
+        ASSERT_EQ(current(), level::SceneLevel::kName);
+        EXPECT_EQ(scene<level::SceneLevel>().levelIndex(), w.maxSolved + 1);
+        EXPECT_EQ(popup(), nullptr);
+        continue;
+      }
+      ASSERT_EQ(current(), ScenePacks::kName);
+      EXPECT_EQ(popupTitle(), "المجموعة مغلقة !");
+      EXPECT_EQ(ctx().settings->getInt(settings::lastPlayedLevel), 240) << "not started";
+      EXPECT_EQ(ctx().settings->getInt(settings::lastViewPack), 21);
+    }
+  }
 }
 
 class PacksScreen : public MenusTest {};
