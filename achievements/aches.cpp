@@ -6,6 +6,7 @@
 #include "app/services.h"
 #include "engine/core/timers.h"
 #include "engine/platform/json.h"
+#include "engine/platform/log.h"
 
 namespace velkoro::achievements {
 
@@ -41,7 +42,7 @@ int Aches::followTaps() const {
 
 void Aches::unlock(const std::string& key) {
   const std::optional<std::string> id = serviceId(key, ios_);
-  std::printf("achievement %s: %s\n", key.c_str(), id ? id->c_str() : "(none)");
+  platform::log::info("achievement %s: %s", key.c_str(), id ? id->c_str() : "(none)");
   if (!id) return;
   nlohmann::json table = pending();
   if (service_.isConnected()) {

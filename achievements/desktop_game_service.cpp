@@ -7,6 +7,7 @@
 #include "achievements/achievement_table.h"
 #include "engine/core/timers.h"
 #include "engine/platform/json.h"
+#include "engine/platform/log.h"
 #include "engine/platform/wall_clock.h"
 
 namespace velkoro::achievements {
@@ -147,8 +148,8 @@ void DesktopGameService::answered(bool accepted) {
 
 void DesktopGameService::setHighScore(const std::string& boardId, long value) {
   if (!signedIn_) {
-    std::printf("game service: score %ld for %s dropped, nobody signed in\n", value,
-                boardId.c_str());
+    platform::log::info("game service: score %ld for %s dropped, nobody signed in", value,
+                        boardId.c_str());
     return;
   }
   json boards = platform::getObject(file_.data(), kBoards) ? file_.data()[kBoards] : json::object();
@@ -241,7 +242,7 @@ void DesktopGameService::unlockAchievement(const std::string& id, std::optional<
   };
   const AchievementDef* def = findById(id);
   if (!signedIn_ || !def) {
-    std::printf("game service: unlock of %s refused\n", id.c_str());
+    platform::log::info("game service: unlock of %s refused", id.c_str());
     reply({{"isError", true},
            {"errorCode", signedIn_ ? kUnknownAchievement : kIosNotAuthenticated},
            {"achievementId", id}});
@@ -342,7 +343,7 @@ void DesktopGameService::show(const std::string& screen, const json& options) {
     view_->showAchievements(achievementRows(), signedIn_);
   } else {
     // The recommend button and the services check have nothing to show on a desktop.
-    std::printf("game service: no screen \"%s\" on the desktop\n", screen.c_str());
+    platform::log::info("game service: no screen \"%s\" on the desktop", screen.c_str());
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include "app/event_recorder.h"
 #include "engine/platform/json.h"
+#include "engine/platform/log.h"
 
 namespace velkoro::achievements {
 
@@ -47,7 +48,7 @@ void GGGameCenter::login(bool userInitiated, std::function<void()> onSignedIn) {
     return;
   }
   if (!facility_->init(serviceKind(), {})) {
-    std::puts("fail to init, no GS installed?");
+    platform::log::info("fail to init, no GS installed?");
     return;
   }
   facility_->login(userInitiated, std::move(handler));
@@ -55,7 +56,7 @@ void GGGameCenter::login(bool userInitiated, std::function<void()> onSignedIn) {
 
 void GGGameCenter::outcome(const SignInAnswer& answer, const std::function<void()>& onSignedIn) {
   if (answer.isError || answer.errorCode) {
-    std::puts("fail to login");
+    platform::log::info("fail to login");
     const std::string& msg = answer.errorMessage;
     const bool cancelled = ios() ? signInScreenShown_ && answer.data.is_boolean() &&
                                        !answer.data.get<bool>() &&
@@ -63,7 +64,7 @@ void GGGameCenter::outcome(const SignInAnswer& answer, const std::function<void(
                                        msg.find("canceled") != std::string::npos
                                  : answer.cancelled;
     if (!cancelled) return;
-    std::puts("cancelled by user");
+    platform::log::info("cancelled by user");
     recorder_.record(kRefusedEvent);
     if (onRefused_) {
       // A copy: the listener may set another one.

@@ -5,6 +5,7 @@
 
 #include "app/configuration.h"
 #include "app/settings.h"
+#include "engine/platform/log.h"
 
 namespace velkoro::achievements {
 
@@ -46,7 +47,7 @@ std::optional<bool> LevelsAchieve::solvedLevels(int count, bool daily) {
   const std::vector<std::string>& ids = ios_ ? track.iosIds : track.androidIds;
   for (const MilestoneStep& s : milestoneSteps(track.thresholds, last, count, ios_)) {
     service_.unlockAchievement(ids[s.index], s.value);
-    std::printf("milestone %s: %g\n", ids[s.index].c_str(), s.value);
+    platform::log::info("milestone %s: %g", ids[s.index].c_str(), s.value);
   }
   settings_.set(lastKey, count);
   return true;

@@ -49,12 +49,9 @@ Group& ServiceScreens::layer() {
 
 void ServiceScreens::takeBackKey() {
   engine::SceneManager& scenes = ctx_.engine->scenes();
-  if (!backTaken_) {
-    backBefore_ = scenes.overlayOnBack;
-    backTaken_ = true;
-  }
+  // Taken again, the key comes back on top of whatever took it meanwhile.
   std::weak_ptr<ServiceScreens*> self = self_;
-  scenes.overlayOnBack = [self] {
+  back_ = scenes.backKeys().push(engine::BackLayer::Overlay, [self] {
     auto s = self.lock();
     if (!s || !*s) return false;
     ServiceScreens& me = **s;
@@ -67,14 +64,12 @@ void ServiceScreens::takeBackKey() {
       return true;
     }
     return false;
-  };
+  });
 }
 
 void ServiceScreens::releaseBackKey() {
-  if (!backTaken_ || dialog_ || panel_) return;
-  backTaken_ = false;
-  ctx_.engine->scenes().overlayOnBack = std::move(backBefore_);
-  backBefore_ = nullptr;
+  if (dialog_ || panel_) return;
+  back_.reset();
 }
 
 std::shared_ptr<Group> ServiceScreens::button(Group& parent, const std::string& label, double x,

@@ -11,6 +11,7 @@
 
 #include "achievements/desktop_service_view.h"
 #include "app/context.h"
+#include "engine/core/back_keys.h"
 #include "engine/core/display.h"
 #include "engine/text/text_layout.h"
 
@@ -80,8 +81,7 @@ class ServiceScreens : public DesktopServiceView {
   std::function<void(bool)> signInAnswer_;
   std::deque<std::pair<std::string, std::string>> banners_;
   std::string screen_;
-  bool backTaken_ = false;
-  std::function<bool()> backBefore_;
+  engine::BackKeys::Token back_;
   std::shared_ptr<ServiceScreens*> self_;
 };
 

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "engine/platform/log.h"
+
 namespace velkoro::ads {
 
 std::optional<NetworkBehaviour> NetworkBehaviour::parse(std::string_view text) {
@@ -41,8 +43,8 @@ std::optional<NetworkBehaviour> fromVariable(const std::string& var) {
   const char* value = std::getenv(var.c_str());
   if (!value || !*value) return std::nullopt;
   if (auto b = NetworkBehaviour::parse(value)) return b;
-  std::fprintf(stderr, "%s=%s: not fill or fail[:ms] (ms up to %lld); ignored\n", var.c_str(),
-               value, static_cast<long long>(NetworkBehaviour::kMaxMs));
+  platform::log::warning("%s=%s: not fill or fail[:ms] (ms up to %lld); ignored", var.c_str(),
+                         value, static_cast<long long>(NetworkBehaviour::kMaxMs));
   return std::nullopt;
 }
 

@@ -6,6 +6,7 @@
 
 #include "app/device.h"
 #include "engine/core/engine.h"
+#include "engine/platform/log.h"
 
 namespace velkoro::ads {
 
@@ -25,7 +26,7 @@ DesktopNetwork::~DesktopNetwork() {
 }
 
 void DesktopNetwork::say(const std::string& what) const {
-  std::printf("desktop ad: %s %s\n", kind_.reportedName.c_str(), what.c_str());
+  platform::log::info("desktop ad: %s %s", kind_.reportedName.c_str(), what.c_str());
 }
 
 void DesktopNetwork::later(std::function<void()> fn) {

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "engine/platform/log.h"
+
 namespace velkoro::app {
 
 using platform::Folder;
@@ -77,7 +79,7 @@ bool IoUtils::exists(std::string_view name) const {
 }
 
 void IoUtils::report(std::string_view line) const {
-  std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
+  platform::log::write(platform::log::Level::Warning, line);
   if (reporter_) {
     reporter_(line);
   } else if (unheard_.size() < kUnheardKept) {

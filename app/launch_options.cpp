@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cstdio>
 
+#include "engine/platform/datetime.h"
+
 namespace velkoro::app {
 
 const char* usage() {
@@ -24,12 +26,18 @@ const char* usage() {
          "  --bot                   a player bot plays the game from the main menu through the\n"
          "                          touch path and writes a report into DATA-DIR/bot\n"
          "  --seed N                fix the random generator\n"
+         "  --start-time WHEN       headless: the date the run starts on, \"2027-01-04 10:00:00\"\n"
+         "                          (UTC) or seconds since 1970; the game time moves it on\n"
+         "                          (default 2027-01-04 10:00:00)\n"
          "  --renderer R            opengles2 | opengl | software\n"
          "  --model NAME            device model name to imitate (iPad..., iPhone..., Pixel 7)\n"
          "  --inches WxH            display size in inches (for example 2.7x5.9)\n"
          "  --app-version TEXT      application version text (default 1.0)\n"
          "  --services-version N    version of the platform's services library to imitate\n"
-         "                          (default 12451000; iOS has none)\n";
+         "                          (default 12451000; iOS has none)\n"
+         "  --version               print the version and the build's git revision\n"
+         "  --verbose               print the information lines too (by default only warnings\n"
+         "                          and errors)\n";
 }
 
 const char* toString(Platform p) {
@@ -78,6 +86,10 @@ ParseResult parseLaunchOptions(const std::vector<std::string>& args) {
       o.reportFirstFrame = true;
     } else if (a == "--help" || a == "-h") {
       o.help = true;
+    } else if (a == "--version") {
+      o.version = true;
+    } else if (a == "--verbose") {
+      o.verbose = true;
     } else if (a == "--data-dir" || a == "--res-dir" || a == "--tmp-dir") {
       if (!value(v)) return r;
       // An empty folder name would put the saved state in whatever folder the program runs in.
@@ -145,6 +157,18 @@ ParseResult parseLaunchOptions(const std::vector<std::string>& args) {
         return r;
       }
       o.seed = s;
+    } else if (a == "--start-time") {
+      if (!value(v)) return r;
+      std::time_t t = 0;
+      if (number(v, t) && t >= 0) {
+        o.startTime = t;
+      } else if (std::optional<std::time_t> d = platform::parseDateTime(v, false)) {
+        o.startTime = *d;
+      } else {
+        r.error =
+            "--start-time must be a date such as \"2027-01-04 10:00:00\" or seconds since 1970";
+        return r;
+      }
     } else if (a == "--renderer") {
       if (!value(o.renderer)) return r;
     } else if (a == "--model") {
@@ -186,6 +210,7 @@ ParseResult parseLaunchOptions(const std::vector<std::string>& args) {
   if (o.bot && !o.input.empty()) r.error = "--bot plays alone: it cannot take --input";
   if (o.bot && !o.start.empty()) r.error = "--bot starts on the main menu: it cannot take --start";
   if (o.skipFrames && !o.headless) r.error = "--skip-frames needs --headless";
+  if (o.startTime && !o.headless) r.error = "--start-time needs --headless";
   return r;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The command line of the desktop build.
 #include <cstdint>
+#include <ctime>
 #include <optional>
 #include <string>
 #include <vector>
@@ -10,6 +11,10 @@
 namespace velkoro::app {
 
 enum class Platform { Simulator, Android, Ios };
+
+// The calendar date a headless run starts on unless --start-time gives another (2027-01-04
+// 10:00:00 UTC): its clock then moves with the game time only, so two runs repeat exactly.
+constexpr std::time_t kHeadlessStartTime = 1799056800;
 
 struct LaunchOptions {
   bool headless = false;
@@ -25,6 +30,9 @@ struct LaunchOptions {
   std::string screenshot;  // with runMs: the last frame
   std::string input;       // timed input script
   std::optional<uint64_t> seed;
+  // Headless: the calendar time when the run starts (seconds since 1970 UTC); a window keeps
+  // the system's clock.
+  std::optional<std::time_t> startTime;
   std::string renderer;  // force a renderer: opengles2, opengl, software
   // Device facts to imitate; empty / unset means the platform's default (see deviceFacts).
   std::string model;
@@ -35,6 +43,8 @@ struct LaunchOptions {
   // A player bot drives the game through the touch path (desktop/bot.h).
   bool bot = false;
   bool help = false;
+  bool version = false;
+  bool verbose = false;  // information lines too, not only warnings and errors
 };
 
 struct ParseResult {

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "engine/platform/log.h"
+
 namespace velkoro::comm {
 
 namespace {
@@ -106,7 +108,7 @@ void Analytics::append(const std::string& line) {
   int fd = ::open(path->c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
   if (fd < 0 || !writeAll(fd, line)) {
     // Reports are fire-and-forget: a full disk costs the event, never the game.
-    std::fprintf(stderr, "analytics: cannot write %s\n", kFile);
+    platform::log::warning("analytics: cannot write %s", kFile);
   }
   if (fd >= 0) ::close(fd);
 }

@@ -10,6 +10,9 @@
 #include <cstring>
 #include <sstream>
 
+#include "engine/platform/log.h"
+#include "engine/text/utf8.h"
+
 namespace velkoro::comm {
 
 namespace {
@@ -122,15 +125,7 @@ void restoreHandlers() {
 
 // Cuts at a character boundary and keeps a line a line.
 std::string clean(std::string_view text) {
-  std::string s(text.substr(0, CrashReport::kLineBytes));
-  if (text.size() > CrashReport::kLineBytes && !s.empty()) {
-    // Find where the last character begins and drop it when the cut went through it.
-    std::size_t i = s.size() - 1;
-    while (i > 0 && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) --i;
-    const unsigned char lead = static_cast<unsigned char>(s[i]);
-    const std::size_t len = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-    if (i + len > s.size()) s.resize(i);
-  }
+  std::string s(text.substr(0, velkoro::text::utf8::prefixOfBytes(text, CrashReport::kLineBytes)));
   for (char& c : s) {
     if (c == '\n' || c == '\r') c = ' ';
   }
@@ -163,8 +158,8 @@ CrashReport::CrashReport(const platform::Files& files, bool enabled, bool catchS
     }
   }
   if (files_.exists(kReportFile, platform::Folder::Documents)) {
-    std::printf("crash log: an earlier run left %s\n",
-                files_.path(kReportFile, platform::Folder::Documents)->c_str());
+    platform::log::warning("crash log: an earlier run left %s",
+                           files_.path(kReportFile, platform::Folder::Documents)->c_str());
   }
   if (catchSignals) {
     auto report = files_.path(kReportFile, platform::Folder::Documents);
@@ -211,7 +206,7 @@ void CrashReport::crash() {
 
 void CrashReport::save() {
   if (!files_.write(kLogFile, platform::Folder::Documents, joined(lines_))) {
-    std::fprintf(stderr, "crash log: cannot write %s\n", kLogFile);
+    platform::log::warning("crash log: cannot write %s", kLogFile);
   }
 }
 

@@ -5,6 +5,7 @@
 
 #include "app/configuration.h"
 #include "economy/base64.h"
+#include "engine/platform/log.h"
 
 namespace velkoro::comm {
 
@@ -61,8 +62,8 @@ void Farse::download() {
     request_.reset();
     // An answer other than 2xx is the host's error page, not the file: a failure like no answer.
     if (!r.transportOk || r.status < 200 || r.status >= 300) {
-      std::fprintf(
-          stderr, "farse: download of %s failed (%s)\n", link_.c_str(),
+      platform::log::info(
+          "farse: download of %s failed (%s)", link_.c_str(),
           r.transportOk ? ("status " + std::to_string(r.status)).c_str() : r.error.c_str());
       analytics_.report("Farse", "Download", "erorr");
       return;
@@ -70,8 +71,8 @@ void Farse::download() {
     analytics_.report("Farse", "Download", "success");
     std::optional<Json> doc = decodeBody(r.body);
     if (!doc) {
-      std::fprintf(stderr, "farse: %s is not a scrambled JSON object; values kept\n",
-                   link_.c_str());
+      platform::log::warning("farse: %s is not a scrambled JSON object; values kept",
+                             link_.c_str());
       return;
     }
     table_ = std::move(*doc);

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "engine/platform/log.h"
+
 namespace velkoro::comm {
 
 namespace {
@@ -99,7 +101,8 @@ void NotificationsHandler::dropPast() {
     if (platform::getNumber(n, "fireAt").value_or(0) > now) {
       kept.push_back(n);
     } else {
-      std::printf("notification due: %s\n", platform::getString(n, "alert").value_or("").c_str());
+      platform::log::info("notification due: %s",
+                          platform::getString(n, "alert").value_or("").c_str());
     }
   }
   scheduled_ = std::move(kept);
@@ -107,7 +110,7 @@ void NotificationsHandler::dropPast() {
 
 void NotificationsHandler::save() {
   if (!io_.writeObjToFile(Json{{"nextId", nextId_}, {"scheduled", scheduled_}}, kFile)) {
-    std::fprintf(stderr, "notifications: cannot write %s\n", kFile);
+    platform::log::warning("notifications: cannot write %s", kFile);
   }
 }
 

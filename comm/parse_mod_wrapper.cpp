@@ -4,6 +4,7 @@
 
 #include "app/configuration.h"
 #include "economy/base64.h"
+#include "engine/platform/log.h"
 
 namespace velkoro::comm {
 
@@ -48,7 +49,7 @@ bool ParseModWrapper::refreshDue() {
 void ParseModWrapper::refresh() {
   if (fetching_) return;
   if (!refreshDue()) {
-    std::puts("APP_CONF: up to date.");
+    platform::log::info("APP_CONF: up to date.");
     return;
   }
   request([this](bool ok) {

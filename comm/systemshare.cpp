@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "engine/platform/log.h"
 #include "engine/platform/wall_clock.h"
 
 namespace velkoro::comm {
@@ -72,8 +73,8 @@ bool SystemShare::isServiceInstalled(std::string_view name) const {
 void SystemShare::share(std::string_view network, std::string_view text,
                         std::string_view picturePath) {
   if (!isNetwork(network)) {
-    std::fprintf(stderr, "share: no such network \"%.*s\"\n", static_cast<int>(network.size()),
-                 network.data());
+    platform::log::warning("share: no such network \"%.*s\"", static_cast<int>(network.size()),
+                           network.data());
     return;
   }
   leave(std::string(network), text, picturePath);
@@ -119,12 +120,12 @@ void SystemShare::leave(const std::string& stem, std::string_view text,
   } else {
     // No picture of an earlier share may pass for this one's.
     files_.remove(folder + "/" + stem + ".png", platform::Folder::Documents);
-    std::fprintf(stderr, "share: no picture at %.*s\n", static_cast<int>(picturePath.size()),
-                 picturePath.data());
+    platform::log::warning("share: no picture at %.*s", static_cast<int>(picturePath.size()),
+                           picturePath.data());
   }
   files_.write(folder + "/" + stem + ".txt", platform::Folder::Documents, text);
   native_.setClipboardText(std::string(text));
-  std::printf("share %s: %s/%s.txt\n", stem.c_str(), folder.c_str(), stem.c_str());
+  platform::log::info("share %s: %s/%s.txt", stem.c_str(), folder.c_str(), stem.c_str());
 }
 
 }  // namespace velkoro::comm

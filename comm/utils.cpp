@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "engine/platform/datetime.h"
+#include "engine/platform/log.h"
 
 namespace velkoro::comm {
 
@@ -439,9 +440,8 @@ CopyResult Utils::copyFile(const platform::Files& files, std::string_view srcNam
   const platform::Folder from = srcFolder.value_or(platform::Folder::Resource);
   auto exists = [&](std::string_view name, platform::Folder folder) {
     const bool found = files.exists(name, folder);
-    std::printf("%s%.*s\n",
-                found ? "File found: " : "File does not exist: ", static_cast<int>(name.size()),
-                name.data());
+    platform::log::info("%s%.*s", found ? "File found: " : "File does not exist: ",
+                        static_cast<int>(name.size()), name.data());
     return found;
   };
   if (!exists(srcName, from)) return CopyResult::NoSource;
@@ -451,16 +451,16 @@ CopyResult Utils::copyFile(const platform::Files& files, std::string_view srcNam
   std::optional<std::string> dst = files.path(dstName, dstFolder);
   platform::AtomicFileWriter out;
   if (!dst || dstFolder == platform::Folder::Resource || !out.open(*dst)) {
-    std::printf("writeFileName open error!\n");
+    platform::log::warning("writeFileName open error!");
     return CopyResult::Failed;
   }
   std::optional<std::string> data = files.read(srcName, from);
   if (!data) {
-    std::printf("read error!\n");
+    platform::log::warning("read error!");
     return CopyResult::Failed;
   }
   if (!out.append(*data) || !out.commit()) {
-    std::printf("write error!\n");
+    platform::log::warning("write error!");
     return CopyResult::Failed;
   }
   return CopyResult::Copied;

@@ -14,6 +14,7 @@
 #include "daily/network_clock.h"
 #include "engine/core/engine.h"
 #include "engine/platform/datetime.h"
+#include "engine/platform/log.h"
 #include "screens/popup_dialog.h"
 
 namespace velkoro::daily {
@@ -323,7 +324,7 @@ void DailyView::answered(const PuzzleAnswer& answer) {
   inFlight_ = false;
   if (spinner_) spinner_->isVisible = loading_;
   if (!answer.record) {
-    std::fprintf(stderr, "daily tag: %s\n", answer.errorMessage.c_str());
+    platform::log::info("daily tag: %s", answer.errorMessage.c_str());
     screens::PopupParams p;
     p.title = tag::errorTitle;
     p.text = answer.errorMessage;
@@ -348,7 +349,7 @@ void DailyView::open(const std::string& id) {
     if (showInLevel_) showInLevel_(id);
     return;
   }
-  scenes.returnTo = scenes.currentName();
+  scenes.setReturnTo(scenes.currentName());
   scenes.gotoScene(app::scene::level, {.effect = engine::Effect::SlideLeft,
                                        .time = 300,
                                        .params = {{"isDaily", true}, {"levelIndex", id}}});

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "engine/platform/log.h"
 #include "engine/sdl/sdl_backend.h"
 
 namespace velkoro::desktop {
@@ -18,7 +19,7 @@ std::unique_ptr<engine::Backend> makeBackend(const LaunchOptions& opts) {
   auto sdl = std::make_unique<engine::sdl::SdlBackend>(b);
   if (sdl->ok()) return sdl;
   // No video at all (no display, no renderer): the game still runs, drawing nothing.
-  std::fprintf(stderr, "velkoro: no renderer; running without drawing\n");
+  platform::log::warning("velkoro: no renderer; running without drawing");
   sdl.reset();
   return std::make_unique<engine::NullBackend>(opts.screenW, opts.screenH);
 }

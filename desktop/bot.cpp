@@ -13,6 +13,7 @@
 #include "app/scene_names.h"
 #include "desktop/bot_view.h"
 #include "engine/platform/files.h"
+#include "engine/platform/log.h"
 
 namespace velkoro::desktop {
 
@@ -176,8 +177,8 @@ void Bot::fault(const std::string& what) {
                              " --input " + f.script + "\n" + script_ +
                              std::to_string(eng_.now() + 1) + " screenshot " + f.screenshot + "\n";
   platform::writeFileAtomic(opts_.reportDir + "/" + f.script, script);
-  std::fprintf(stderr, "bot: %s (see %s/%s)\n", what.c_str(), opts_.reportDir.c_str(),
-               f.script.c_str());
+  platform::log::warning("bot: %s (see %s/%s)", what.c_str(), opts_.reportDir.c_str(),
+                         f.script.c_str());
   report_.faults.push_back(std::move(f));
   writeReport();
 }
@@ -190,7 +191,7 @@ void Bot::checkStuck() {
         (eng_.scenes().overlayName().empty() ? "" : " under " + eng_.scenes().overlayName()));
   lastProgress_ = eng_.now();
   if (stuckInARow_ >= 4) {
-    std::fprintf(stderr, "bot: giving up\n");
+    platform::log::warning("bot: giving up");
     eng_.quit();
     return;
   }

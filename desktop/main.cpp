@@ -17,7 +17,10 @@
 #include "desktop/demo_scene.h"
 #include "desktop/gallery_scene.h"
 #include "engine/core/engine.h"
+#include "engine/core/game_wall_clock.h"
 #include "engine/core/input_script.h"
+#include "engine/platform/build_version.h"
+#include "engine/platform/log.h"
 #include "engine/platform/wall_clock.h"
 #include "engine/sdl/sdl_native.h"
 #include "game/scenes.h"
@@ -48,14 +51,14 @@ bool readScript(const std::string& path, std::vector<engine::ScriptAction>& out)
   // A folder opens as a stream too, and would read as an empty script.
   std::ifstream in(path);
   if (!std::filesystem::is_regular_file(path, ec) || !in) {
-    std::fprintf(stderr, "velkoro: cannot read input script %s\n", path.c_str());
+    platform::log::error("velkoro: cannot read input script %s", path.c_str());
     return false;
   }
   std::stringstream ss;
   ss << in.rdbuf();
   engine::ScriptParse p = engine::parseInputScript(ss.str());
   if (!p.ok()) {
-    std::fprintf(stderr, "velkoro: %s:%d: %s\n", path.c_str(), p.errorLine, p.error.c_str());
+    platform::log::error("velkoro: %s:%d: %s", path.c_str(), p.errorLine, p.error.c_str());
     return false;
   }
   out = std::move(p.actions);
@@ -68,7 +71,7 @@ int main(int argc, char** argv) {
   app::ParseResult parsed =
       app::parseLaunchOptions(std::vector<std::string>(argv + 1, argv + argc));
   if (!parsed.error.empty()) {
-    std::fprintf(stderr, "velkoro: %s\n%s", parsed.error.c_str(), app::usage());
+    platform::log::error("velkoro: %s (velkoro --help lists the options)", parsed.error.c_str());
     return 2;
   }
   const app::LaunchOptions& opts = parsed.options;
@@ -76,6 +79,11 @@ int main(int argc, char** argv) {
     std::fputs(app::usage(), stdout);
     return 0;
   }
+  if (opts.version) {
+    std::puts(platform::versionLine("velkoro").c_str());
+    return 0;
+  }
+  if (opts.verbose) platform::log::setLevel(platform::log::Level::Info);
 
   std::vector<engine::ScriptAction> script;
   if (!opts.input.empty() && !readScript(opts.input, script)) return 2;
@@ -91,7 +99,15 @@ int main(int argc, char** argv) {
   platform::Files files = platform::Files::desktop(opts.resDir, opts.dataDir, opts.tmpDir);
   engine::Engine eng(desktop::makeBackend(opts), std::move(files), eopts);
   engine::sdl::SdlNative native(systemFacts(facts, opts), opts.headless);
-  platform::SystemWallClock wallClock;
+  // A window lives on the system's calendar and uptime. A headless run lives on the game's
+  // clock from a fixed start date, so the same touches give the same game however fast the
+  // machine runs it: the dates in the stores and analytics, the ad and review windows and the
+  // network clock's uptime all follow the game time.
+  platform::SystemWallClock systemClock;
+  engine::GameWallClock gameClock(
+      eng.clock(), static_cast<double>(opts.startTime.value_or(app::kHeadlessStartTime)));
+  const platform::WallClock& wallClock =
+      opts.headless ? static_cast<const platform::WallClock&>(gameClock) : systemClock;
 
   game::StartupOptions so;
   so.device = facts;
@@ -99,6 +115,7 @@ int main(int argc, char** argv) {
   // otherwise with --seed.
   so.seed = opts.seed;
   if (opts.headless && !so.seed) so.seed = 1;
+  if (opts.headless) so.uptimeMs = [&gameClock] { return gameClock.uptimeMs(); };
   if (!opts.start.empty()) so.firstScene = opts.start;
   if (opts.level > 0) so.firstSceneParams["level"] = opts.level;
   game::Startup startup(eng, native, wallClock, so, game::productionServices());
@@ -138,8 +155,8 @@ int main(int argc, char** argv) {
   if (!startup.run()) return 2;
   // Without its puzzles there is no game: said now, rather than a dialog that all is solved.
   if (catalogue->get().size() == 0) {
-    std::fprintf(stderr, "velkoro: cannot start: no puzzle catalogue in %s/data/puzzles.json\n",
-                 eng.files().root(platform::Folder::Resource).c_str());
+    platform::log::error("velkoro: cannot start: no puzzle catalogue in %s/data/puzzles.json",
+                         eng.files().root(platform::Folder::Resource).c_str());
     eng.scenes().destroyAll();
     return 2;
   }
@@ -150,17 +167,17 @@ int main(int argc, char** argv) {
   // The screens use the services start-up owns, so they go before start-up does.
   eng.scenes().destroyAll();
   if (!shot) {
-    std::fprintf(stderr, "velkoro: could not write the screenshot %s\n", opts.screenshot.c_str());
+    platform::log::error("velkoro: could not write the screenshot %s", opts.screenshot.c_str());
     return 1;
   }
   if (eng.failedScreenshots() > 0) {
-    std::fprintf(stderr, "velkoro: %d screenshot(s) of the input script could not be written\n",
-                 eng.failedScreenshots());
+    platform::log::error("velkoro: %d screenshot(s) of the input script could not be written",
+                         eng.failedScreenshots());
     return 1;
   }
   // The game played on in memory; the run still reports that what it did was not kept.
   if (ctx.io->failedWrites() > 0) {
-    std::fprintf(stderr, "velkoro: %d save(s) of this run failed\n", ctx.io->failedWrites());
+    platform::log::error("velkoro: %d save(s) of this run failed", ctx.io->failedWrites());
     return 1;
   }
   return 0;

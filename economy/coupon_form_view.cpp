@@ -13,6 +13,7 @@
 #include "comm/utils.h"
 #include "economy/share_dialog.h"
 #include "engine/core/engine.h"
+#include "engine/platform/log.h"
 #include "screens/link_opener.h"
 #include "screens/popup_dialog.h"
 
@@ -56,12 +57,11 @@ void CouponFormView::createForm() {
   engine::Group& parent =
       scenes.current() ? scenes.current()->view() : ctx_.engine->display().stage();
   build(parent);
-  previousBack_ = scenes.onBack;
   std::weak_ptr<CouponFormView*> weak = self_;
-  scenes.onBack = [weak] {
+  back_ = scenes.backKeys().push(engine::BackLayer::Screen, [weak] {
     if (auto s = weak.lock(); s && *s) (*s)->hideForm();
     return true;
-  };
+  });
 }
 
 void CouponFormView::build(engine::Group& parent) {
@@ -164,7 +164,8 @@ void CouponFormView::confirm() {
 
 void CouponFormView::onReport(const CouponReport& r) {
   // What the player is told, on the console too (scripts and logs read it there).
-  std::printf("coupon: %s%s%s\n", toString(r.status), r.str.empty() ? "" : " ", r.str.c_str());
+  platform::log::info("coupon: %s%s%s", toString(r.status), r.str.empty() ? "" : " ",
+                      r.str.c_str());
   if (r.status == CouponStatus::NotSynced) {
     // The long text at a size that leaves it two lines in the 400 high box, clear of the title.
     screens::Popup(ctx_).show({.title = std::string(kNoClockTitle),
@@ -218,9 +219,7 @@ void CouponFormView::hideForm() {
   if (!layer_ || closing_) return;
   closing_ = true;
   ctx_.native->setKeyboardFocus(nullptr);
-  engine::SceneManager& scenes = ctx_.engine->scenes();
-  scenes.onBack = previousBack_;
-  previousBack_ = nullptr;
+  back_.reset();
   std::weak_ptr<CouponFormView*> weak = self_;
   ctx_.utils->addDismissTransition(form_, {.onComplete = [weak] {
                                              if (auto s = weak.lock(); s && *s) (*s)->removeNow();

@@ -12,6 +12,7 @@
 #include "app/context.h"
 #include "economy/coupon_form.h"
 #include "economy/coupons.h"
+#include "engine/core/back_keys.h"
 #include "engine/core/display.h"
 #include "engine/core/native.h"
 
@@ -71,7 +72,7 @@ class CouponFormView : public CouponForm {
   std::shared_ptr<engine::ImageObject> spinner_;
   std::shared_ptr<engine::Group> getButton_;
   std::optional<uint64_t> spinListener_;
-  std::function<bool()> previousBack_;
+  engine::BackKeys::Token back_;
   bool closing_ = false;
   // Reports that arrive after the form has gone find it gone.
   std::shared_ptr<CouponFormView*> self_ = std::make_shared<CouponFormView*>(this);

@@ -14,6 +14,7 @@
 #include "engine/platform/files.h"
 #include "engine/platform/http.h"
 #include "engine/platform/json.h"
+#include "engine/platform/log.h"
 
 namespace velkoro::economy {
 
@@ -164,9 +165,9 @@ bool Coupons::checkCoupon(const std::string& code, Report report) {
     // Only a 2xx answer replaces the file; an error page or no answer is no list, whatever an
     // earlier download left there.
     if (!r.transportOk || r.status < 200 || r.status >= 300) {
-      std::fprintf(stderr, "coupons: download failed (%s)\n",
-                   r.transportOk ? ("status " + std::to_string(r.status)).c_str()
-                                 : r.error.c_str());
+      platform::log::info(
+          "coupons: download failed (%s)",
+          r.transportOk ? ("status " + std::to_string(r.status)).c_str() : r.error.c_str());
       finish(code, std::nullopt, report);
       return;
     }
@@ -174,7 +175,7 @@ bool Coupons::checkCoupon(const std::string& code, Report report) {
     if (list_) {
       s_.recorder.record(kDownloadedEvent);
     } else {
-      std::fprintf(stderr, "coupons: the downloaded list does not decode\n");
+      platform::log::warning("coupons: the downloaded list does not decode");
     }
     finish(code, list_, report);
   });

@@ -66,10 +66,10 @@ void HintShopScene::show(engine::Phase phase, const nlohmann::json&) {
     ctx_.sounds->play(app::sounds::dialogAppear);
     return;
   }
-  scenes.overlayOnBack = [this] {
+  back_ = scenes.backKeys().push(engine::BackLayer::Overlay, [this] {
     close();
     return true;
-  };
+  });
   if (ctx_.offerWall) {
     if (const long earned = ctx_.offerWall->creditedCoins(); earned > 0)
       ctx_.wallet->update(earned, std::string("fyber"));
@@ -80,7 +80,7 @@ void HintShopScene::hide(engine::Phase phase) {
   if (phase != engine::Phase::Will) return;
   if (coinsListener_) ctx_.engine->bus().remove(*coinsListener_);
   coinsListener_.reset();
-  ctx_.engine->scenes().overlayOnBack = nullptr;
+  back_.reset();
 }
 
 void HintShopScene::close(std::function<void()> then) {
@@ -88,7 +88,7 @@ void HintShopScene::close(std::function<void()> then) {
   closing_ = true;
   if (coinsListener_) ctx_.engine->bus().remove(*coinsListener_);
   coinsListener_.reset();
-  ctx_.engine->scenes().overlayOnBack = nullptr;
+  back_.reset();
   engine::SceneManager* scenes = &ctx_.engine->scenes();
   engine::Timers* timers = &ctx_.engine->timers();
   Scene* me = this;

@@ -15,6 +15,7 @@
 #include "app/context.h"
 #include "economy/hint_buttons.h"
 #include "economy/shop_leads.h"
+#include "engine/core/back_keys.h"
 #include "engine/core/engine.h"
 
 namespace velkoro::economy {
@@ -58,6 +59,7 @@ class HintShopScene : public engine::Scene {
   double height_ = 0;
   std::optional<std::uint64_t> coinsListener_;
   bool closing_ = false;
+  engine::BackKeys::Token back_;
   std::shared_ptr<HintShopScene*> self_ = std::make_shared<HintShopScene*>(this);
 };
 

@@ -46,7 +46,7 @@ void ShareDialogs::newDialog(const ShareDialogOptions& options,
     if (glow_) ctx_.engine->tweens().cancel(glow_.get());
     layer_->removeSelf();
     layer_.reset();
-    ctx_.engine->scenes().onBack = previousBack_;
+    back_.reset();
   }
   engine::Engine& eng = *ctx_.engine;
   engine::Display& d = eng.display();
@@ -113,11 +113,10 @@ void ShareDialogs::newDialog(const ShareDialogOptions& options,
   utils.addShowupTransition(dialog_);
   ctx_.sounds->play(app::sounds::dialogAppear);
 
-  previousBack_ = scenes.onBack;
-  scenes.onBack = [weak] {
+  back_ = scenes.backKeys().push(engine::BackLayer::Screen, [weak] {
     if (auto s = weak.lock(); s && *s) (*s)->removeDialog();
     return true;
-  };
+  });
 }
 
 void ShareDialogs::sweep(const std::shared_ptr<engine::DisplayObject>& glow, double across) {
@@ -143,8 +142,7 @@ void ShareDialogs::sweep(const std::shared_ptr<engine::DisplayObject>& glow, dou
 void ShareDialogs::removeDialog() {
   if (!layer_) return;
   engine::Engine& eng = *ctx_.engine;
-  eng.scenes().onBack = previousBack_;
-  previousBack_ = nullptr;
+  back_.reset();
   std::shared_ptr<engine::Group> layer = std::move(layer_);
   std::shared_ptr<engine::Group> dialog = std::move(dialog_);
   std::shared_ptr<engine::DisplayObject> glow = std::move(glow_);

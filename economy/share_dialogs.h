@@ -14,6 +14,7 @@
 #include "app/context.h"
 #include "economy/follow.h"
 #include "economy/share_dialog.h"
+#include "engine/core/back_keys.h"
 #include "engine/core/display.h"
 
 namespace velkoro::economy {
@@ -58,7 +59,7 @@ class ShareDialogs : public ShareDialog {
   std::shared_ptr<engine::Group> layer_;  // the dim layer and the dialog
   std::shared_ptr<engine::Group> dialog_;
   std::shared_ptr<engine::DisplayObject> glow_;
-  std::function<bool()> previousBack_;
+  engine::BackKeys::Token back_;
   std::shared_ptr<ShareDialogs*> self_ = std::make_shared<ShareDialogs*>(this);
 };
 

@@ -29,6 +29,7 @@
 #include "economy/share_dialogs.h"
 #include "economy/wallet.h"
 #include "engine/core/engine.h"
+#include "engine/platform/log.h"
 #include "level/scene_level.h"
 #include "screens/ad_banner.h"
 #include "screens/browser.h"
@@ -70,11 +71,10 @@ class Keeping : public Mediator {
 };
 
 ads::MediationLog mediationLog(app::Context& c) {
-  return {.crash = [&c](std::string_view line) { c.crash->log(line); },
-          .console =
-              [](std::string_view line) {
-                std::printf("%.*s\n", static_cast<int>(line.size()), line.data());
-              }};
+  return {
+      .crash = [&c](std::string_view line) { c.crash->log(line); },
+      .console =
+          [](std::string_view line) { platform::log::write(platform::log::Level::Info, line); }};
 }
 
 }  // namespace
@@ -137,7 +137,11 @@ game::ServiceFactories productionServices() {
               const double up = c.share->getUpTime();
               return c.device->isiOS && !c.device->isSimulator ? up * 1000 : up;
             },
-        .log = [](const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); }});
+        // Without a network the clock cannot sync: an ordinary condition, said only on request.
+        .log =
+            [](const std::string& line) {
+              platform::log::write(platform::log::Level::Info, line);
+            }});
   };
   f.daily = [](Context& c) { return std::make_unique<daily::Daily>(c); };
   // On the level screen itself the tag's puzzle is played next in place.

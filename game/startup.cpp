@@ -174,7 +174,9 @@ void Startup::loadServices() {
 
   // The utilities (with the share bridge they use), the rewarded-video mediator and the
   // notifications.
-  keep(o.share, c.share, std::make_unique<comm::SystemShare>(eng.files(), *c.native, *o.device));
+  auto share = std::make_unique<comm::SystemShare>(eng.files(), *c.native, *o.device);
+  if (options_.uptimeMs) share->setUptimeSource(options_.uptimeMs);
+  keep(o.share, c.share, std::move(share));
   keep(o.utils, c.utils,
        std::make_unique<comm::Utils>(eng, *o.sounds, *o.colors, *o.config, *o.device, *c.wallClock,
                                      *o.share));
@@ -423,14 +425,9 @@ bool Startup::onKey(const std::string& keyName, bool down) {
   if (!down) return false;
   engine::SceneManager& sm = engine_.scenes();
   if (ctx_.fullscreen->onBackPressed()) return true;
-  if (sm.overlayOnBack && sm.overlayOnBack()) return true;
-  if (sm.onBack) {
-    // The handler may replace itself; only the one that declined is cleared.
-    auto handler = sm.onBack;
-    if (handler()) return true;
-    sm.onBack = nullptr;
-  }
-  if (sm.returnTo.empty()) {
+  if (sm.backKeys().press(engine::BackLayer::Overlay)) return true;
+  if (sm.backKeys().press(engine::BackLayer::Screen)) return true;
+  if (sm.returnTo().empty()) {
     if (exitCounter_ >= 1) {
       ctx_.native->requestExit();
       engine_.quit();
@@ -439,8 +436,8 @@ bool Startup::onKey(const std::string& keyName, bool down) {
     }
     return true;
   }
-  if (sm.returnTo == scene::mainMenu && backAdRule()) exitCounter_ = 0;
-  sm.gotoScene(sm.returnTo, {.effect = engine::Effect::SlideRight, .time = 150});
+  if (sm.returnTo() == scene::mainMenu && backAdRule()) exitCounter_ = 0;
+  sm.gotoScene(sm.returnTo(), {.effect = engine::Effect::SlideRight, .time = 150});
   return true;
 }
 

@@ -66,6 +66,9 @@ struct StartupOptions {
   // The first screen; the main menu unless a test or the command line asks for another.
   std::string firstScene = app::scene::mainMenu;
   nlohmann::json firstSceneParams = nlohmann::json::object();
+  // The device's uptime in ms, for the share bridge and so the network clock; the system's
+  // monotonic clock when empty.
+  std::function<double()> uptimeMs;
   // A notification the app was launched from: {"type": "remote"|"local", "custom": {...}}.
   nlohmann::json launchNotification;
 };

@@ -11,8 +11,9 @@
 #include "app/services.h"
 #include "app/sounds.h"
 #include "comm/image_util.h"
-#include "comm/utils.h"
 #include "comm/systemshare.h"
+#include "comm/utils.h"
+#include "engine/platform/log.h"
 
 namespace velkoro::level {
 
@@ -33,7 +34,6 @@ AskFriendView::AskFriendView(app::Context& ctx, Group& scene, std::function<Grou
 
 AskFriendView::~AskFriendView() {
   *self_ = nullptr;
-  if (showingShare_) ctx_.engine->scenes().overlayOnBack = nullptr;
 }
 
 void AskFriendView::open(const ShareSubject& subject) {
@@ -88,13 +88,13 @@ void AskFriendView::open(const ShareSubject& subject) {
   utils.buildDialogBg(dialog_.get(), 1.06 * S, S + 360, true, [self](Group&) {
     if (auto s = self.lock(); s && *s) (*s)->close();
   });
-  eng.scenes().overlayOnBack = [self] {
+  back_ = eng.scenes().backKeys().push(engine::BackLayer::Overlay, [self] {
     if (auto s = self.lock(); s && *s && (*s)->showing()) {
       (*s)->close();
       return true;
     }
     return false;
-  };
+  });
 
   // A picture clue shows behind the blocks, filling the square.
   if (subject_.isPictureClue && !subject_.clueImageFile.empty()) {
@@ -182,7 +182,7 @@ void AskFriendView::onNetwork(const std::string& network) {
     if (eng.backend().capture(*masked_, d.area(), *path)) picture = *path;
   }
   if (tag) tag->removeSelf();
-  if (picture.empty()) std::fprintf(stderr, "askFriend: the picture could not be saved\n");
+  if (picture.empty()) platform::log::warning("askFriend: the picture could not be saved");
 
   const std::string text = shareText(network);
   std::weak_ptr<AskFriendView*> self = self_;
@@ -222,7 +222,7 @@ void AskFriendView::restore() {
 void AskFriendView::close() {
   if (!showingShare_) return;
   engine::Engine& eng = *ctx_.engine;
-  eng.scenes().overlayOnBack = nullptr;
+  back_.reset();
   restore();
   if (dim_) {
     eng.tweens().to(dim_, {.props = {{Prop::Alpha, 0}},

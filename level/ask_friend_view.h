@@ -10,6 +10,7 @@
 #include <string>
 
 #include "app/context.h"
+#include "engine/core/back_keys.h"
 #include "engine/core/engine.h"
 
 namespace velkoro::level {
@@ -79,6 +80,8 @@ class AskFriendView {
   engine::Group& scene_;
   std::function<engine::Group*()> header_, footer_;
   bool showingShare_ = false;
+  // The back key closes the share view while it is open.
+  engine::BackKeys::Token back_;
   ShareSubject subject_;
   std::shared_ptr<engine::Group> shareGroup_, dialog_, masked_;
   std::shared_ptr<engine::SnapshotObject> shareSnap_;

@@ -39,14 +39,7 @@ bool BoardTable::place(Block& block, int row, int col) {
 
 bool BoardTable::drop(WordFinding& finder, Block& block, int row, int col) {
   if (!place(block, row, col)) return false;
-  if (state_.isPicture) {
-    finder.onPictureBlockMoved(block, board_.getAdjacentGroups(block.getBorder(), block));
-  } else if (state_.newGameMode) {
-    const auto pairs = board_.getAdjacentGroups2(block.getBorder(), block.id);
-    finder.onWordBlockMoved(block, board_.getWords(&block), &pairs);
-  } else {
-    finder.onWordBlockMoved(block, board_.getWords(&block), nullptr);
-  }
+  finder.onBlockDropped(puzzle::reportDrop(board_, block, state_.isPicture, state_.newGameMode));
   // Lower blocks are drawn over higher ones; the controller keeps the list in that order.
   std::stable_sort(
       state_.blocks.begin(), state_.blocks.end(),

@@ -86,29 +86,19 @@ HintDrawer::HintDrawer(app::Context& ctx, LevelFooter& footer, std::function<voi
 
 HintDrawer::~HintDrawer() {
   *self_ = nullptr;
-  giveBackKey();
+  back_.reset();
   if (window_) window_->removeSelf();
 }
 
 void HintDrawer::takeBackKey() {
-  if (holdsBack_) return;
-  engine::SceneManager& scenes = ctx_.engine->scenes();
-  previousBack_ = scenes.onBack;
-  holdsBack_ = true;
+  if (back_.active()) return;
   std::weak_ptr<HintDrawer*> weak = self_;
-  scenes.onBack = [weak] {
+  back_ = ctx_.engine->scenes().backKeys().push(engine::BackLayer::Screen, [weak] {
     auto s = weak.lock();
     if (!s || !*s || !(*s)->up_) return false;
     (*s)->close();
     return true;
-  };
-}
-
-void HintDrawer::giveBackKey() {
-  if (!holdsBack_) return;
-  holdsBack_ = false;
-  ctx_.engine->scenes().onBack = std::move(previousBack_);
-  previousBack_ = nullptr;
+  });
 }
 
 bool HintDrawer::toggle(const DrawerButtonsState& state) {
@@ -172,7 +162,7 @@ void HintDrawer::open(const DrawerButtonsState& state) {
 void HintDrawer::close() {
   engine::Tweens& tw = ctx_.engine->tweens();
   up_ = false;
-  giveBackKey();
+  back_.reset();
   ctx_.sounds->play(app::sounds::hintAreaHide);
   tw.cancel(panel_.get());
   tw.to(panel_, {.props = {{Prop::Y, kWindowHeight}}, .time = kSlideMs,

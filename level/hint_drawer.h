@@ -53,17 +53,14 @@ class HintDrawer {
  private:
   void open(const DrawerButtonsState& state);
   void close();
-  // While it is open the back key closes it first, as it does every other open panel; the
-  // handler in place before it comes back when it closes.
+  // While it is open the back key closes it first, as it does every other open panel.
   void takeBackKey();
-  void giveBackKey();
 
   app::Context& ctx_;
   LevelFooter& footer_;
   std::shared_ptr<engine::Group> window_, panel_, paid_, video_;
   bool up_ = false;
-  std::function<bool()> previousBack_;
-  bool holdsBack_ = false;
+  engine::BackKeys::Token back_;
   std::shared_ptr<HintDrawer*> self_ = std::make_shared<HintDrawer*>(this);
 };
 

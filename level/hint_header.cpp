@@ -4,7 +4,7 @@
 #include "app/consts.h"
 #include "comm/utils.h"
 #include "engine/text/text_layout.h"
-#include "puzzle/utf8.h"
+#include "engine/text/utf8.h"
 
 namespace velkoro::level {
 
@@ -63,16 +63,16 @@ HintHeader::HintHeader(app::Context& ctx, engine::Group* parent, std::string wor
   fade.time = kStepMs;
   eng.tweens().from(strip, fade);
 
-  const std::vector<std::string_view> wordChars = puzzle::utf8::characters(word_);
+  const std::vector<std::string_view> wordChars = text::utf8::characters(word_);
   int total = 0;
-  for (const auto& s : syllables_) total += static_cast<int>(puzzle::utf8::characterCount(s));
+  for (const auto& s : syllables_) total += static_cast<int>(text::utf8::characterCount(s));
   const int count = static_cast<int>(syllables_.size());
   text::TextStyle style = text::centred(ctx_.consts->text(app::consts::bold), kFontSize);
   const engine::Color blue = ctx_.colors->toRGB(app::colors::darkBlue);
 
   int n = 0;
   for (int k = 1; k <= count; ++k) {
-    const std::vector<std::string_view> chars = puzzle::utf8::characters(syllables_[k - 1]);
+    const std::vector<std::string_view> chars = text::utf8::characters(syllables_[k - 1]);
     for (std::size_t i = 0; i < chars.size(); ++i) {
       ++n;
       const std::string ch(n <= static_cast<int>(wordChars.size()) ? wordChars[n - 1] : chars[i]);
@@ -103,11 +103,11 @@ HintHeader::~HintHeader() = default;
 void HintHeader::exposeSyllable(int k) {
   std::size_t first = 0;
   for (int i = 0; i < k - 1 && i < static_cast<int>(syllables_.size()); ++i)
-    first += puzzle::utf8::characterCount(syllables_[i]);
+    first += text::utf8::characterCount(syllables_[i]);
   // Every syllable up to k: a hint never hides what an earlier one showed.
   for (std::size_t n = 0; n < boxes_.size(); ++n) {
     const bool shown = n < first + (k >= 1 && k <= static_cast<int>(syllables_.size())
-                                        ? puzzle::utf8::characterCount(syllables_[k - 1])
+                                        ? text::utf8::characterCount(syllables_[k - 1])
                                         : 0);
     if (shown && boxes_[n].letter) boxes_[n].letter->setText(boxes_[n].character);
   }

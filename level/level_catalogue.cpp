@@ -7,6 +7,7 @@
 #include "app/device.h"
 #include "app/settings.h"
 #include "engine/core/engine.h"
+#include "engine/platform/log.h"
 
 namespace velkoro::level {
 
@@ -34,7 +35,7 @@ const puzzle::Catalogue& LevelCatalogue::get() {
   const std::string& dir = ctx_.engine->files().root(platform::Folder::Resource);
   std::optional<puzzle::SourceLists> lists = puzzle::loadSourceLists(dir);
   if (!lists) {
-    std::fprintf(stderr, "velkoro: no puzzle catalogue in %s/data/puzzles.json\n", dir.c_str());
+    platform::log::error("velkoro: no puzzle catalogue in %s/data/puzzles.json", dir.c_str());
     lists.emplace();
   }
   catalogue_.emplace(std::move(*lists), catalogueInputs(ctx_));

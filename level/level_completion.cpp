@@ -292,7 +292,7 @@ void LevelCompletionFlow::tapGoToNext(LevelScreen& scene, bool dailyTap, const J
   if (wasDaily_) {
     const int solvedDailies = ctx_.daily->numOfSolved();
     if (scene.hooks().extras->askDailyReminder(scene, solvedDailies)) return;
-    const std::string back = scenes.returnTo.empty() ? app::scene::levels : scenes.returnTo;
+    const std::string back = scenes.returnTo().empty() ? app::scene::levels : scenes.returnTo();
     scene.leaveTo(back, {{app::scene::param::from, "Daily"}, {app::scene::param::solved, true}});
     return;
   }

@@ -28,7 +28,6 @@ LevelHeader::LevelHeader(app::Context& ctx, Group& parent, Bubbles& bubbles)
 LevelHeader::~LevelHeader() {
   *self_ = nullptr;
   stopListeningForCoins();
-  if (enlarged_) ctx_.engine->scenes().overlayOnBack = nullptr;
 }
 
 void LevelHeader::showHeader() {
@@ -109,7 +108,7 @@ bool LevelHeader::backPressed() {
     return true;
   }
   engine::SceneManager& scenes = ctx_.engine->scenes();
-  const std::string to = scenes.returnTo.empty() ? kDefaultReturn : scenes.returnTo;
+  const std::string to = scenes.returnTo().empty() ? kDefaultReturn : scenes.returnTo();
   scenes.gotoScene(to, {.effect = engine::Effect::SlideRight, .time = 300});
   return false;
 }
@@ -263,13 +262,13 @@ void LevelHeader::openClueImage() {
     if (auto s = self.lock(); s && *s) (*s)->closeClueImage();
     return true;
   });
-  ctx_.engine->scenes().overlayOnBack = [self] {
+  clueBack_ = ctx_.engine->scenes().backKeys().push(engine::BackLayer::Overlay, [self] {
     if (auto s = self.lock(); s && *s && (*s)->clueImageOpen()) {
       (*s)->closeClueImage();
       return true;
     }
     return false;
-  };
+  });
 }
 
 void LevelHeader::closeClueImage() {
@@ -283,7 +282,7 @@ void LevelHeader::closeClueImage() {
                            {.props = {{Prop::XScale, 0.1}, {Prop::YScale, 0.1}, {Prop::Alpha, 0}},
                             .time = 400,
                             .onComplete = [](engine::DisplayObject* o) { o->removeSelf(); }});
-  ctx_.engine->scenes().overlayOnBack = nullptr;
+  clueBack_.reset();
 }
 
 }  // namespace velkoro::level

@@ -10,6 +10,7 @@
 
 #include "app/context.h"
 #include "app/scene_names.h"
+#include "engine/core/back_keys.h"
 #include "engine/core/engine.h"
 #include "level/bubbles.h"
 
@@ -92,6 +93,8 @@ class LevelHeader {
   platform::Folder clueFolder_ = platform::Folder::Resource;
   std::shared_ptr<engine::RectObject> dim_;
   std::shared_ptr<engine::ImageObject> enlarged_;
+  // The back key closes the enlarged clue picture while it is open.
+  engine::BackKeys::Token clueBack_;
   std::shared_ptr<LevelHeader*> self_ = std::make_shared<LevelHeader*>(this);
 };
 

@@ -40,7 +40,7 @@ void NextLevelCompletion::levelCompleted(LevelScreen& scene, bool) {
   if (scene.isDaily()) {
     scene.later(kPauseMs, [&scene, &ctx, shield] {
       shield->removeSelf();
-      const std::string back = ctx.engine->scenes().returnTo;
+      const std::string back = ctx.engine->scenes().returnTo();
       scene.leaveTo(back.empty() ? app::scene::levels : back,
                     {{app::scene::param::from, "Daily"}, {app::scene::param::solved, true}});
     });

@@ -6,13 +6,13 @@
 #include "app/sounds.h"
 #include "comm/text_fit.h"
 #include "comm/utils.h"
+#include "engine/text/utf8.h"
 #include "level/bubbles.h"
 #include "level/level_header.h"
 #include "level/level_hooks.h"
 #include "level/level_screen.h"
 #include "level/skip_level.h"
 #include "level/training.h"
-#include "puzzle/utf8.h"
 
 namespace velkoro::level {
 
@@ -22,7 +22,7 @@ using platform::Json;
 namespace intro {
 
 std::string maskedClue(const std::string& clue) {
-  const auto chars = puzzle::utf8::characters(clue);
+  const auto chars = text::utf8::characters(clue);
   return std::string(mysteryPrefix) + (chars.empty() ? std::string() : std::string(chars[0])) +
          "...";
 }

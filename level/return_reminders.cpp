@@ -8,9 +8,9 @@
 #include "comm/notifications_handler.h"
 #include "daily/daily_puzzle.h"
 #include "engine/core/engine.h"
+#include "engine/text/utf8.h"
 #include "level/level_screen.h"
 #include "level/level_state.h"
-#include "puzzle/utf8.h"
 #include "screens/popup_dialog.h"
 
 namespace velkoro::level {
@@ -30,7 +30,7 @@ std::vector<Reminder> returnSet(const std::string& text) {
 }
 
 std::string wordText(const std::string& word, const std::string& clue) {
-  const auto letters = puzzle::utf8::characters(word);
+  const auto letters = text::utf8::characters(word);
   std::string stem;
   for (size_t i = 0; i + 1 < letters.size(); ++i) stem += letters[i];
   return "ابحث عن كلمة " + stem + "ــ" + "\"" + " في المجموعة: " + clue;
@@ -128,7 +128,7 @@ bool ReminderExtras::askDailyReminder(LevelScreen& scene, int solvedDailies) {
   LevelScreen* s = &scene;
   return reminders_.askDailyReminders(solvedDailies, [s] {
     engine::SceneManager& scenes = s->context().engine->scenes();
-    const std::string back = scenes.returnTo.empty() ? app::scene::levels : scenes.returnTo;
+    const std::string back = scenes.returnTo().empty() ? app::scene::levels : scenes.returnTo();
     s->leaveTo(back, {{app::scene::param::from, "Daily"}, {app::scene::param::solved, true}});
   });
 }

@@ -430,12 +430,7 @@ void SceneLevel::startController() {
   cp.gameMode = newGameMode_;
   cp.playSound = [this](std::string_view s) { ctx_.sounds->play(s); };
   cp.onBlockMoved = [this](const puzzle::DropReport& r) {
-    if (!finding_ || !r.block) return;
-    if (isPicturePuzzle_) {
-      finding_->onPictureBlockMoved(*r.block, r.group);
-    } else {
-      finding_->onWordBlockMoved(*r.block, r.words, r.candidates ? &*r.candidates : nullptr);
-    }
+    if (finding_) finding_->onBlockDropped(r);
   };
   controller_ = std::make_unique<puzzle::Controller>(eng_, std::move(cp));
 }
@@ -578,7 +573,7 @@ bool SceneLevel::skipOffered() const {
 void SceneLevel::show(engine::Phase phase, const nlohmann::json&) {
   engine::SceneManager& scenes = eng_.scenes();
   if (phase == engine::Phase::Will) {
-    if (scenes.returnTo.empty()) scenes.returnTo = kMainMenu;
+    if (scenes.returnTo().empty()) scenes.setReturnTo(kMainMenu);
     return;
   }
   ctx_.crash->log(std::string(kName) + " did show");

@@ -6,13 +6,14 @@
 
 #include "app/colors.h"
 #include "app/sounds.h"
-#include "puzzle/utf8.h"
+#include "engine/text/utf8.h"
 
 namespace velkoro::level {
 
 namespace {
 
 using Chars = std::vector<std::string_view>;
+namespace utf8 = velkoro::text::utf8;
 
 bool startsWithAt(const Chars& text, std::size_t at, const Chars& piece) {
   if (piece.size() > text.size() - at) return false;
@@ -21,8 +22,8 @@ bool startsWithAt(const Chars& text, std::size_t at, const Chars& piece) {
 
 // Whether text holds needle as a run of whole characters.
 bool containsChars(std::string_view text, std::string_view needle) {
-  const Chars t = puzzle::utf8::characters(text);
-  const Chars n = puzzle::utf8::characters(needle);
+  const Chars t = utf8::characters(text);
+  const Chars n = utf8::characters(needle);
   if (n.empty()) return true;
   return std::search(t.begin(), t.end(), n.begin(), n.end()) != t.end();
 }
@@ -116,6 +117,15 @@ PartialJoins WordFinding::findPartialJoins(const std::vector<puzzle::JoinCandida
     }
   }
   return out;
+}
+
+void WordFinding::onBlockDropped(const puzzle::DropReport& drop) {
+  if (!drop.block) return;
+  if (drop.picture) {
+    onPictureBlockMoved(*drop.block, drop.group);
+  } else {
+    onWordBlockMoved(*drop.block, drop.words, drop.candidates ? &*drop.candidates : nullptr);
+  }
 }
 
 void WordFinding::onWordBlockMoved(Block& /*moved*/, const std::vector<std::string>& candidates,
@@ -275,9 +285,9 @@ bool WordFinding::orderWordBlocks(const std::string& word) {
   }
   std::vector<Piece> pieces;
   for (std::size_t i = 0; i < runs.size(); ++i) {
-    pieces.push_back({puzzle::utf8::characters(runs[i]), owners[i]});
+    pieces.push_back({utf8::characters(runs[i]), owners[i]});
   }
-  const Chars target = puzzle::utf8::characters(word);
+  const Chars target = utf8::characters(word);
 
   std::vector<bool> used(pieces.size(), false);
   std::vector<std::size_t> order;

@@ -20,6 +20,7 @@
 #include "engine/platform/json.h"
 #include "level/level_state.h"
 #include "puzzle/board.h"
+#include "puzzle/drop_report.h"
 
 namespace velkoro::level {
 
@@ -141,6 +142,8 @@ class WordFinding {
   PartialJoins findPartialJoins(const std::vector<puzzle::JoinCandidate>& pairs,
                                 const std::vector<std::string>& found) const;
 
+  // A drop as the board reported it: the picture's or the words' handler below.
+  void onBlockDropped(const puzzle::DropReport& drop);
   // The controller's handler for word puzzles; pairs only in the new game mode.
   void onWordBlockMoved(Block& moved, const std::vector<std::string>& candidates,
                         const std::vector<puzzle::JoinCandidate>* pairs);

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "puzzle/utf8.h"
+#include "engine/text/utf8.h"
 
 namespace velkoro::puzzle {
 
@@ -260,7 +260,7 @@ std::vector<Block*> Board::getAdjacentGroups(const Border& border, const Block& 
 }
 
 std::optional<std::vector<WordTile>> Board::getBlocks(std::string_view word) const {
-  const std::vector<std::string_view> chars = utf8::characters(word);
+  const std::vector<std::string_view> chars = text::utf8::characters(word);
   const std::size_t n = chars.size();
   if (n == 0) return std::nullopt;
   const Border area = scanArea();

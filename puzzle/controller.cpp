@@ -240,15 +240,7 @@ bool Controller::snap(Block& block) {
 
 void Controller::report(Block& block) {
   if (!onBlockMoved_) return;
-  DropReport r;
-  r.block = &block;
-  if (isImage_) {
-    r.group = board_.getAdjacentGroups(block.getBorder(), block);
-  } else {
-    r.words = board_.getWords(&block);
-    if (gameMode_) r.candidates = board_.getAdjacentGroups2(block.getBorder(), block.id);
-  }
-  onBlockMoved_(r);
+  onBlockMoved_(reportDrop(board_, block, isImage_, gameMode_));
 }
 
 void Controller::orderBlocks() {

@@ -18,6 +18,7 @@
 #include "engine/core/tweens.h"
 #include "puzzle/block.h"
 #include "puzzle/board.h"
+#include "puzzle/drop_report.h"
 
 namespace velkoro::engine {
 class Engine;
@@ -27,18 +28,6 @@ namespace velkoro::puzzle {
 
 class ZoomTouch2;
 class LetterBlockView;
-
-// What a drop formed, as the board reports it after the block has been put down.
-struct DropReport {
-  Block* block = nullptr;
-  // Word puzzles: the spanning texts, each followed by "v" or "x".
-  std::vector<std::string> words;
-  // Word puzzles in the new game mode: the join candidates around the block's border.
-  std::optional<std::vector<JoinCandidate>> candidates;
-  // Picture puzzles: the blocks that now fit together in the picture (the moved one included),
-  // or nothing.
-  std::vector<Block*> group;
-};
 
 // {left, top, right, bottom}.
 struct DragBounds {

@@ -34,8 +34,7 @@ struct AdBanner::Shown {
   std::shared_ptr<engine::RectObject> overlay;
   bool fromTop = false;
   bool hiding = false;
-  bool backInstalled = false;
-  std::function<bool()> previousBack;
+  engine::BackKeys::Token back;
 };
 
 AdBanner::AdBanner(app::Context& ctx)
@@ -177,12 +176,10 @@ std::shared_ptr<engine::Group> AdBanner::show(engine::Group* parent, const Banne
     title->fill = ctx_.colors->toRGB(app::colors::darkBlue);
     shown->frame = frame.group;
     engine::SceneManager& scenes = eng.scenes();
-    shown->previousBack = scenes.onBack;
-    shown->backInstalled = true;
-    scenes.onBack = [closeIt] {
+    shown->back = scenes.backKeys().push(engine::BackLayer::Screen, [closeIt] {
       closeIt();
       return true;
-    };
+    });
     iconsY = kIconsInFrame * o.height;
   }
 
@@ -297,10 +294,7 @@ void AdBanner::close(const std::shared_ptr<Shown>& s) {
   auto g = s->group.lock();
   if (!g || g->removed()) return;
   if (s->overlay) s->overlay->removeSelf();
-  if (s->backInstalled) {
-    ctx_.engine->scenes().onBack = s->previousBack;
-    s->backInstalled = false;
-  }
+  s->back.reset();
   std::weak_ptr<AdBanner*> weak = self_;
   std::weak_ptr<Shown> weakShown = s;
   ctx_.utils->addDismissTransition(g, {.onComplete = [weak, weakShown] {
@@ -311,10 +305,7 @@ void AdBanner::close(const std::shared_ptr<Shown>& s) {
 }
 
 void AdBanner::discard(const std::shared_ptr<Shown>& s) {
-  if (s->backInstalled) {
-    ctx_.engine->scenes().onBack = s->previousBack;
-    s->backInstalled = false;
-  }
+  s->back.reset();
   if (auto g = s->group.lock()) g->removeSelf();
 }
 

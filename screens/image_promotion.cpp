@@ -13,7 +13,6 @@ using engine::Prop;
 ImagePromotion::~ImagePromotion() {
   *self_ = nullptr;
   if (request_) ctx_.engine->http().cancel(request_);
-  if (backInstalled_) ctx_.engine->scenes().overlayOnBack = previousBack_;
 }
 
 std::shared_ptr<engine::Group> ImagePromotion::group() const {
@@ -90,14 +89,10 @@ void ImagePromotion::build(const std::string& link) {
   image_ = fitted.image;
 
   engine::SceneManager& scenes = eng.scenes();
-  if (!backInstalled_) {
-    previousBack_ = scenes.overlayOnBack;
-    backInstalled_ = true;
-  }
-  scenes.overlayOnBack = [closeIt] {
+  back_ = scenes.backKeys().push(engine::BackLayer::Overlay, [closeIt] {
     closeIt();
     return true;
-  };
+  });
 
   eng.tweens().from(box, {.props = {{Prop::XScale, 2}, {Prop::YScale, 2}},
                           .time = 800,
@@ -108,11 +103,7 @@ void ImagePromotion::build(const std::string& link) {
 }
 
 void ImagePromotion::close() {
-  if (backInstalled_) {
-    ctx_.engine->scenes().overlayOnBack = previousBack_;
-    previousBack_ = nullptr;
-    backInstalled_ = false;
-  }
+  back_.reset();
   auto g = group();
   if (!g) return;
   group_.reset();

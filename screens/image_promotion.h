@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/context.h"
+#include "engine/core/back_keys.h"
 #include "engine/core/display.h"
 
 namespace velkoro::screens {
@@ -46,8 +47,7 @@ class ImagePromotion {
   std::uint64_t request_ = 0;
   std::weak_ptr<engine::Group> group_;
   std::weak_ptr<engine::ImageObject> image_;
-  bool backInstalled_ = false;
-  std::function<bool()> previousBack_;
+  engine::BackKeys::Token back_;
   std::shared_ptr<ImagePromotion*> self_ = std::make_shared<ImagePromotion*>(this);
 };
 

@@ -63,14 +63,14 @@ void OfferWallScene::markDone(std::size_t i) {
 
 void OfferWallScene::show(engine::Phase phase, const nlohmann::json&) {
   if (phase != engine::Phase::Did) return;
-  ctx_.engine->scenes().overlayOnBack = [this] {
+  back_ = ctx_.engine->scenes().backKeys().push(engine::BackLayer::Overlay, [this] {
     close();
     return true;
-  };
+  });
 }
 
 void OfferWallScene::hide(engine::Phase phase) {
-  if (phase == engine::Phase::Will) ctx_.engine->scenes().overlayOnBack = nullptr;
+  if (phase == engine::Phase::Will) back_.reset();
 }
 
 void OfferWallScene::close() {

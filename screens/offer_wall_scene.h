@@ -7,6 +7,7 @@
 
 #include "ads/desktop_offer_wall.h"
 #include "app/context.h"
+#include "engine/core/back_keys.h"
 #include "engine/core/engine.h"
 
 namespace velkoro::screens {
@@ -35,6 +36,7 @@ class OfferWallScene : public engine::Scene {
   std::shared_ptr<engine::Group> dialog_;
   std::vector<std::shared_ptr<engine::Group>> buttons_;
   bool closing_ = false;
+  engine::BackKeys::Token back_;
 };
 
 // Puts the wall's screen up (registering it on first use).

@@ -157,20 +157,15 @@ void PopupScene::show(Phase phase, const nlohmann::json&) {
   // Taken from the start of the fade-in: a back key in those 150 ms would otherwise leave the
   // screen beneath while the dialog stays up over the next one.
   engine::SceneManager& scenes = ctx_.engine->scenes();
-  previousBack_ = scenes.overlayOnBack;
   std::weak_ptr<PopupScene*> self = self_;
-  scenes.overlayOnBack = [self] {
+  back_ = scenes.backKeys().push(engine::BackLayer::Overlay, [self] {
     if (auto s = self.lock(); s && *s) return (*s)->onBackKey();
     return false;
-  };
-  backInstalled_ = true;
+  });
 }
 
 void PopupScene::hide(Phase phase) {
-  if (phase != Phase::Will || !backInstalled_) return;
-  ctx_.engine->scenes().overlayOnBack = std::move(previousBack_);
-  previousBack_ = nullptr;
-  backInstalled_ = false;
+  if (phase == Phase::Will) back_.reset();
 }
 
 void PopupScene::destroy() {

@@ -17,6 +17,7 @@
 #include "app/context.h"
 #include "app/scene_names.h"
 #include "app/sounds.h"
+#include "engine/core/back_keys.h"
 #include "engine/core/engine.h"
 
 namespace velkoro::screens {
@@ -119,8 +120,7 @@ class PopupScene : public engine::Scene {
   std::vector<std::shared_ptr<engine::Group>> buttons_;
   std::shared_ptr<engine::ImageObject> closeIcon_;
   bool answered_ = false;
-  bool backInstalled_ = false;
-  std::function<bool()> previousBack_;
+  engine::BackKeys::Token back_;
   // Lets callbacks that outlive the scene notice that it is gone.
   std::shared_ptr<PopupScene*> self_ = std::make_shared<PopupScene*>(this);
 };

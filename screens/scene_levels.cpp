@@ -12,7 +12,7 @@
 #include "app/scene_names.h"
 #include "comm/image_util.h"
 #include "economy/pack_lock.h"
-#include "puzzle/utf8.h"
+#include "engine/text/utf8.h"
 #include "screens/games_banner.h"
 #include "screens/makers_tag.h"
 #include "screens/menu_rows.h"
@@ -31,7 +31,7 @@ bool disguiseClue(Json& record, bool solved, int levelIndex, long jigMysStartLev
   std::optional<std::string> shown;
   const Json* mys = platform::member(record, "mys");
   if (mys && platform::asBool(*mys).value_or(false) && !solved) {
-    const auto chars = puzzle::utf8::characters(clue);
+    const auto chars = text::utf8::characters(clue);
     shown = std::string(kMysteryPrefix) + (chars.empty() ? "" : std::string(chars.front())) + "...";
   } else if (platform::member(record, "imgRes") && levelIndex >= jigMysStartLevel) {
     shown = kPictureDisguise;
@@ -226,7 +226,7 @@ void SceneLevels::levelTapped(int position) {
   ctx_.sounds->play(app::sounds::tap);
   ctx_.makersTag->hide();
   engine::SceneManager& scenes = eng_.scenes();
-  scenes.returnTo = kName;
+  scenes.setReturnTo(kName);
   scenes.gotoScene(kLevel,
                    {.effect = engine::Effect::SlideLeft,
                     .time = kSlideMs,
@@ -261,7 +261,7 @@ bool SceneLevels::showCongTada(const nlohmann::json& params) {
 
 void SceneLevels::show(engine::Phase phase, const nlohmann::json& params) {
   if (phase == engine::Phase::Will) {
-    eng_.scenes().returnTo = kPacks;
+    eng_.scenes().setReturnTo(kPacks);
     const int k = std::min(lastOpened_, 12 - 3);
     const double H = eng_.display().area().height;
     const double nominal = kNominalPitch * static_cast<double>(levels_.size());

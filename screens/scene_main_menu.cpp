@@ -345,7 +345,7 @@ void SceneMainMenu::show(engine::Phase phase, const nlohmann::json&) {
   engine::SceneManager& scenes = eng_.scenes();
   if (phase == engine::Phase::Will) {
     // With no back target the back key leads towards leaving the game.
-    scenes.returnTo.clear();
+    scenes.setReturnTo("");
     ctx_.banner->hide();
     return;
   }

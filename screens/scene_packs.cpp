@@ -234,7 +234,7 @@ double ScenePacks::lastOpenedOffset() const {
 
 void ScenePacks::show(engine::Phase phase, const nlohmann::json& params) {
   if (phase == engine::Phase::Will) {
-    eng_.scenes().returnTo = kMainMenu;
+    eng_.scenes().setReturnTo(kMainMenu);
     const int count = static_cast<int>(packs_->packs().size());
     const int k = std::min(lastOpened_, count - 4);
     const double offset = lastOpenedOffset();

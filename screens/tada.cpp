@@ -9,6 +9,7 @@
 #include "app/settings.h"
 #include "app/sounds.h"
 #include "comm/systemshare.h"
+#include "engine/platform/log.h"
 
 namespace velkoro::screens {
 
@@ -169,7 +170,7 @@ void TadaDialog::build() {
       });
   if (frame_.group) frame_.group->toBack();
 
-  ctx_.engine->scenes().onBack = BackHandler{weak};
+  back_ = ctx_.engine->scenes().backKeys().push(engine::BackLayer::Screen, BackHandler{weak});
   ctx_.utils->addShowupTransition(group);
 }
 
@@ -217,7 +218,7 @@ void TadaDialog::capture() {
   if (auto path = eng.files().path(tada::shareFile, platform::Folder::Documents)) {
     auto group = group_.lock();
     if (group && !eng.backend().capture(*group, eng.display().area(), *path)) {
-      std::fprintf(stderr, "tada: could not capture the dialog to %s\n", tada::shareFile);
+      platform::log::warning("tada: could not capture the dialog to %s", tada::shareFile);
     }
   }
   if (badge_) badge_->isVisible = false;
@@ -257,10 +258,7 @@ void TadaDialog::share(const std::string& network) {
 void TadaDialog::removeDialog() {
   if (closing_) return;
   closing_ = true;
-  engine::SceneManager& scenes = ctx_.engine->scenes();
-  if (auto* h = scenes.onBack.target<BackHandler>(); h && h->owner.lock().get() == this) {
-    scenes.onBack = nullptr;
-  }
+  back_.reset();
   if (dim_) dim_->removeSelf();
   std::shared_ptr<TadaDialog> self = shared_from_this();
   auto group = group_.lock();

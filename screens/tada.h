@@ -15,6 +15,7 @@
 
 #include "app/context.h"
 #include "comm/utils.h"
+#include "engine/core/back_keys.h"
 #include "engine/core/engine.h"
 
 namespace velkoro::screens {
@@ -108,6 +109,7 @@ class TadaDialog : public std::enable_shared_from_this<TadaDialog> {
   comm::DialogFrame frame_;
   double height_ = 0;
   bool closing_ = false;
+  engine::BackKeys::Token back_;
 };
 
 class Tada {

@@ -1,25 +1,15 @@
 #include "tools/letters.h"
 
+#include "engine/text/utf8.h"
+
 namespace velkoro::tool {
+
+namespace utf8 = velkoro::text::utf8;
 
 std::vector<std::string> splitLetters(std::string_view text) {
   std::vector<std::string> out;
-  size_t i = 0;
-  while (i < text.size()) {
-    const auto b = static_cast<unsigned char>(text[i]);
-    size_t len = 1;
-    if (b >= 0xF0 && b < 0xF8) {
-      len = 4;
-    } else if (b >= 0xE0) {
-      len = 3;
-    } else if (b >= 0xC0) {
-      len = 2;
-    }
-    bool ok = i + len <= text.size();
-    for (size_t k = 1; ok && k < len; ++k) {
-      ok = (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80;
-    }
-    if (!ok) len = 1;
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t len = utf8::codePointLength(text, i);
     out.emplace_back(text.substr(i, len));
     i += len;
   }
@@ -27,11 +17,9 @@ std::vector<std::string> splitLetters(std::string_view text) {
 }
 
 bool isArabicLetter(std::string_view ch) {
-  if (ch.size() != 2) return false;
-  const auto b0 = static_cast<unsigned char>(ch[0]);
-  const auto b1 = static_cast<unsigned char>(ch[1]);
-  if ((b0 & 0xE0) != 0xC0 || (b1 & 0xC0) != 0x80) return false;
-  const unsigned cp = ((b0 & 0x1Fu) << 6) | (b1 & 0x3Fu);
+  const utf8::Decoded d = utf8::decode(ch, 0);
+  if (d.length == 0 || d.length != ch.size()) return false;
+  const char32_t cp = d.cp;
   // U+0621 hamza .. U+063A ghain, U+0641 faa .. U+064A yaa; U+0640 is the tatweel.
   return (cp >= 0x0621 && cp <= 0x063A) || (cp >= 0x0641 && cp <= 0x064A);
 }

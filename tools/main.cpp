@@ -11,15 +11,17 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/build_version.h"
 #include "engine/platform/files.h"
+#include "puzzle/record.h"
 #include "tools/catalogue_builder.h"
 #include "tools/checker.h"
+#include "tools/command_line.h"
 #include "tools/config_file.h"
 #include "tools/coupon_list.h"
 #include "tools/daily_file.h"
 #include "tools/generator.h"
 #include "tools/interleave.h"
-#include "puzzle/record.h"
 #include "tools/piece_detail.h"
 #include "tools/repeats.h"
 #include "tools/script_writer.h"
@@ -31,6 +33,7 @@ using namespace velkoro::tool;
 namespace {
 
 const char* kUsage = R"(usage: velkoro-tool COMMAND [options]
+       velkoro-tool --version | --help
 
   catalogue --words FILE --clues FILE --scenes FILE (--out FILE | --compare FILE) [--threads N]
       build the catalogue from the authoring files and write it, or compare it with a file
@@ -514,6 +517,18 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string cmd = argv[1];
+  if (cmd == "--version") {
+    std::cout << velkoro::platform::versionLine("velkoro-tool") << "\n";
+    return 0;
+  }
+  if (cmd == "--help" || cmd == "-h") {
+    std::cout << kUsage;
+    return 0;
+  }
+  if (auto fault = commandLineFault(std::vector<std::string>(argv + 1, argv + argc))) {
+    std::cerr << "velkoro-tool: " << *fault << " (velkoro-tool --help lists the commands)\n";
+    return 2;
+  }
   const Args a = parseArgs(argc, argv);
   if (cmd == "catalogue") return cmdCatalogue(a);
   if (cmd == "generate") return cmdGenerate(a);

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "engine/core/image_info.h"
+#include "engine/platform/log.h"
 
 namespace velkoro::engine {
 
@@ -43,7 +44,7 @@ std::shared_ptr<ImageObject> Display::newImage(Group* parent, std::string_view n
   auto path = resolve(name, folder);
   auto size = path ? imageSize(*path) : std::nullopt;
   if (!size) {
-    std::fprintf(stderr, "WARNING: could not load image '%.*s'\n", int(name.size()), name.data());
+    platform::log::warning("WARNING: could not load image '%.*s'", int(name.size()), name.data());
     return nullptr;
   }
   auto img = std::make_shared<ImageObject>(*path, size->width, size->height);
@@ -79,8 +80,8 @@ std::shared_ptr<const ImageSheet> Display::newImageSheet(std::string_view name,
   auto path = resolve(name, folder);
   auto size = path ? imageSize(*path) : std::nullopt;
   if (!size || frames.empty()) {
-    std::fprintf(stderr, "WARNING: could not load image sheet '%.*s'\n", int(name.size()),
-                 name.data());
+    platform::log::warning("WARNING: could not load image sheet '%.*s'", int(name.size()),
+                           name.data());
     return nullptr;
   }
   auto sheet = std::make_shared<ImageSheet>();

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <thread>
 
+#include "engine/platform/log.h"
+
 namespace velkoro::engine {
 
 Engine::Engine(std::unique_ptr<Backend> backend, platform::Files files, EngineOptions opts)
@@ -150,7 +152,7 @@ void Engine::draw() {
   }
   for (auto& path : screenshots_) {
     if (!backend_->saveScreenshot(path)) {
-      std::fprintf(stderr, "screenshot: could not write %s\n", path.c_str());
+      platform::log::error("screenshot: could not write %s", path.c_str());
       ++failedScreenshots_;
     }
   }

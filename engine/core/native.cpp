@@ -5,6 +5,7 @@
 
 #include "engine/core/display_factory.h"
 #include "engine/text/text_edit.h"
+#include "engine/text/utf8.h"
 
 namespace velkoro::engine {
 
@@ -57,7 +58,7 @@ void TextField::setText(std::string text) {
   cursor_ = 0;
   composition_.clear();
   const std::string clean = text::sanitizeOneLine(text);
-  text_ = clean.substr(0, text::prefixOfChars(clean, options_.maxChars));
+  text_ = clean.substr(0, text::utf8::prefixOfChars(clean, options_.maxChars));
   cursor_ = text_.size();
   refresh();
 }
@@ -73,9 +74,9 @@ void TextField::changed() {
 
 void TextField::insert(std::string_view utf8) {
   const std::string clean = text::sanitizeOneLine(utf8);
-  const std::size_t have = text::charCount(text_);
+  const std::size_t have = text::utf8::characterCount(text_);
   const std::size_t room = have >= options_.maxChars ? 0 : options_.maxChars - have;
-  const std::size_t take = text::prefixOfChars(clean, room);
+  const std::size_t take = text::utf8::prefixOfChars(clean, room);
   if (take == 0) return;
   text_.insert(cursor_, clean, 0, take);
   cursor_ += take;
@@ -84,7 +85,7 @@ void TextField::insert(std::string_view utf8) {
 
 void TextField::backspace() {
   if (cursor_ == 0) return;
-  const std::size_t from = text::prevCharBoundary(text_, cursor_);
+  const std::size_t from = text::utf8::prevCharBoundary(text_, cursor_);
   text_.erase(from, cursor_ - from);
   cursor_ = from;
   changed();
@@ -97,8 +98,8 @@ void TextField::submit() {
 void TextField::moveCaret(bool visualLeft) {
   const bool rtl = label_->layout().rtl;
   const bool forward = visualLeft == rtl;
-  const std::size_t to =
-      forward ? text::nextCharBoundary(text_, cursor_) : text::prevCharBoundary(text_, cursor_);
+  const std::size_t to = forward ? text::utf8::nextCharBoundary(text_, cursor_)
+                                 : text::utf8::prevCharBoundary(text_, cursor_);
   if (to == cursor_) return;
   cursor_ = to;
   refresh();
@@ -115,7 +116,7 @@ void TextField::typed(const TextEvent& e) {
       break;
     case TextEdit::Compose: {
       const std::string clean = text::sanitizeOneLine(e.text);
-      composition_ = clean.substr(0, text::prefixOfChars(clean, kMaxComposition));
+      composition_ = clean.substr(0, text::utf8::prefixOfChars(clean, kMaxComposition));
       refresh();
       break;
     }
@@ -123,7 +124,7 @@ void TextField::typed(const TextEvent& e) {
       backspace();
       break;
     case TextEdit::Delete: {
-      const std::size_t to = text::nextCharBoundary(text_, cursor_);
+      const std::size_t to = text::utf8::nextCharBoundary(text_, cursor_);
       if (to == cursor_) break;
       text_.erase(cursor_, to - cursor_);
       changed();

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "engine/core/engine.h"
+#include "engine/platform/log.h"
 
 namespace velkoro::engine {
 
@@ -256,8 +257,8 @@ std::shared_ptr<EmitterObject> newEmitter(Engine& engine, Group* parent, std::st
   auto text = engine.files().read(name, platform::Folder::Resource);
   auto desc = text ? platform::parse(*text) : std::nullopt;
   if (!desc || !desc->is_object()) {
-    std::fprintf(stderr, "WARNING: could not load particle description '%.*s'\n",
-                 static_cast<int>(name.size()), name.data());
+    platform::log::warning("WARNING: could not load particle description '%.*s'",
+                           static_cast<int>(name.size()), name.data());
     return nullptr;
   }
   return newEmitter(engine, parent, EmitterParams::fromJson(*desc), x, y, seed);

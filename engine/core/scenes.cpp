@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "engine/core/engine.h"
+#include "engine/platform/log.h"
 
 namespace velkoro::engine {
 
@@ -45,7 +46,7 @@ Scene* SceneManager::find(const std::string& name) const {
 
 bool SceneManager::gotoScene(const std::string& name, GotoOptions opts) {
   if (!registered(name)) {
-    std::fprintf(stderr, "scenes: no scene named '%s'\n", name.c_str());
+    platform::log::warning("scenes: no scene named '%s'", name.c_str());
     return false;
   }
   pendingGoto_ = PendingGoto{name, std::move(opts)};
@@ -62,7 +63,7 @@ void SceneManager::applyPending() {
 void SceneManager::doGoto(const std::string& name, const GotoOptions& opts) {
   if (transitioning_) finishTransition();
   if (current_ && current_->sceneName() == name) {
-    std::fprintf(stderr, "scenes: '%s' is already the current scene\n", name.c_str());
+    platform::log::warning("scenes: '%s' is already the current scene", name.c_str());
     return;
   }
   Scene* next = find(name);
@@ -192,7 +193,7 @@ void SceneManager::removeScene(const std::string& name) {
 
 bool SceneManager::showOverlay(const std::string& name, OverlayOptions opts) {
   if (!registered(name)) {
-    std::fprintf(stderr, "scenes: no overlay named '%s'\n", name.c_str());
+    platform::log::warning("scenes: no overlay named '%s'", name.c_str());
     return false;
   }
   if (overlay_) closeOverlayNow();

@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/back_keys.h"
 #include "engine/core/display.h"
 
 namespace velkoro::engine {
@@ -90,11 +91,13 @@ class SceneManager {
   // Carries out a requested change; the engine calls it between the steps of a frame.
   void applyPending();
 
-  // Navigation shared by every screen and dialog: where back leads, and the one-shot back
-  // handlers of the screen or dialog in front and of the overlay in front.
-  std::string returnTo;
-  std::function<bool()> onBack;
-  std::function<bool()> overlayOnBack;
+  // Navigation shared by every screen and dialog: where back leads when no handler takes the
+  // key (empty: back leaves the game), and the back-key handlers of the screen and its dialogs
+  // and of the overlay in front.
+  const std::string& returnTo() const { return returnTo_; }
+  void setReturnTo(std::string name) { returnTo_ = std::move(name); }
+  BackKeys& backKeys() { return backKeys_; }
+  const BackKeys& backKeys() const { return backKeys_; }
 
   Group& sceneLayer() { return *sceneLayer_; }
   Group& overlayLayer() { return *overlayLayer_; }
@@ -124,6 +127,8 @@ class SceneManager {
   std::shared_ptr<DisplayObject> blocker_;
   bool overlayClosing_ = false;
   uint64_t transitionTag_ = 0;
+  std::string returnTo_;
+  BackKeys backKeys_;
 };
 
 }  // namespace velkoro::engine

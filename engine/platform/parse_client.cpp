@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "engine/platform/log.h"
+
 namespace velkoro::platform {
 
 ParseClient::~ParseClient() {
@@ -33,9 +35,8 @@ void ParseClient::getConfig(ConfigDone done) {
     request_.reset();
     if (!r.transportOk || r.status < 200 || r.status >= 300) {
       // The address and the status only: the keys stay out of the console.
-      std::fprintf(
-          stderr, "parse: configuration request to %s/config failed (%s)\n",
-          connection_->serverUrl.c_str(),
+      platform::log::info(
+          "parse: configuration request to %s/config failed (%s)", connection_->serverUrl.c_str(),
           r.transportOk ? ("status " + std::to_string(r.status)).c_str() : r.error.c_str());
       done(std::nullopt);
       return;
@@ -43,7 +44,7 @@ void ParseClient::getConfig(ConfigDone done) {
     std::optional<Json> doc = parse(r.body);
     const Json* params = doc ? getObject(*doc, "params") : nullptr;
     if (!params) {
-      std::fprintf(stderr, "parse: the configuration answer carries no params object\n");
+      platform::log::warning("parse: the configuration answer carries no params object");
       done(std::nullopt);
       return;
     }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "engine/platform/log.h"
+
 namespace velkoro::platform {
 
 namespace {
@@ -77,12 +79,12 @@ void HttpRemoteConfig::finish(const HttpResponse& response) {
       files_.write(kCacheFile, Folder::Documents, cache.dump());
       fetched = true;
     } else {
-      std::fprintf(stderr, "remote config: the answer is not a JSON object; values kept\n");
+      platform::log::warning("remote config: the answer is not a JSON object; values kept");
     }
   } else {
-    std::fprintf(stderr, "remote config: fetch failed (%s); values kept\n",
-                 response.transportOk ? ("status " + std::to_string(response.status)).c_str()
-                                      : response.error.c_str());
+    platform::log::info("remote config: fetch failed (%s); values kept",
+                        response.transportOk ? ("status " + std::to_string(response.status)).c_str()
+                                             : response.error.c_str());
   }
   std::vector<FetchDone> waiting = std::move(waiting_);
   waiting_.clear();

@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "engine/platform/files.h"
+#include "engine/platform/log.h"
 #include "engine/sdl/texture_release.h"
 
 namespace velkoro::engine::sdl {
@@ -75,13 +76,13 @@ SdlBackend::SdlBackend(const BackendOptions& o)
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    std::fprintf(stderr, "velkoro: cannot start video: %s\n", SDL_GetError());
+    platform::log::error("velkoro: cannot start video: %s", SDL_GetError());
   } else {
     const char* driver = SDL_GetCurrentVideoDriver();
     // Without a display SDL settles for drawing offscreen: the game runs, but nobody sees it.
     if (!headless_ && driver && !std::getenv("SDL_VIDEODRIVER") &&
         (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0))
-      std::fprintf(stderr, "velkoro: no display found; drawing offscreen, nothing is shown\n");
+      platform::log::warning("velkoro: no display found; drawing offscreen, nothing is shown");
     int ww = pw_, wh = ph_;
     Uint32 flags = SDL_WINDOW_HIDDEN;
     if (!headless_) {
@@ -95,7 +96,7 @@ SdlBackend::SdlBackend(const BackendOptions& o)
     }
     window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ww,
                                wh, flags);
-    if (!window_) std::fprintf(stderr, "velkoro: cannot open a window: %s\n", SDL_GetError());
+    if (!window_) platform::log::error("velkoro: cannot open a window: %s", SDL_GetError());
     if (window_ && createRenderer(o.renderer)) {
       if (!headless_) updateGeometry();
       cache_ = std::make_unique<TextureCache>(renderer_);
@@ -108,7 +109,7 @@ SdlBackend::SdlBackend(const BackendOptions& o)
       bool masks = t && SDL_SetTextureBlendMode(t, probe) == 0;
       if (t) SDL_DestroyTexture(t);
       if (!masks)
-        std::fprintf(stderr, "velkoro: the %s renderer draws no masks\n", rendererName_.c_str());
+        platform::log::warning("velkoro: the %s renderer draws no masks", rendererName_.c_str());
       painter_ = std::make_unique<Painter>(renderer_, *cache_, masks);
     }
   }
@@ -145,12 +146,12 @@ bool SdlBackend::createRenderer(const std::string& forced) {
       if (renderer_) {
         rendererName_ = name;
         if (!forced.empty() && forced != name)
-          std::fprintf(stderr, "velkoro: renderer %s unavailable, using %s\n", forced.c_str(),
-                       name.c_str());
+          platform::log::warning("velkoro: renderer %s unavailable, using %s", forced.c_str(),
+                                 name.c_str());
         keepDriversLoaded();
         return true;
       }
-      std::fprintf(stderr, "velkoro: no %s renderer: %s\n", name.c_str(), SDL_GetError());
+      platform::log::info("velkoro: no %s renderer: %s", name.c_str(), SDL_GetError());
     }
   }
   return false;
@@ -201,7 +202,7 @@ bool SdlBackend::ensureFrame() {
   if (frame_) destroyTexture(renderer_, frame_);
   frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, pw_, ph_);
   if (!frame_) {
-    std::fprintf(stderr, "velkoro: cannot create the frame: %s\n", SDL_GetError());
+    platform::log::error("velkoro: cannot create the frame: %s", SDL_GetError());
     return false;
   }
   SDL_SetTextureScaleMode(frame_, SDL_ScaleModeNearest);
@@ -335,7 +336,7 @@ std::string encodePng(const uint8_t* rgba, int w, int h) {
 bool writePng(const std::string& path, const uint8_t* rgba, int w, int h) {
   std::string png = encodePng(rgba, w, h);
   if (png.empty() || !platform::writeFileAtomic(path, png)) {
-    std::fprintf(stderr, "velkoro: cannot write %s\n", path.c_str());
+    platform::log::error("velkoro: cannot write %s", path.c_str());
     return false;
   }
   return true;

@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "engine/platform/log.h"
+
 namespace velkoro::engine::sdl {
 
 namespace {
@@ -38,7 +40,7 @@ void SdlNative::showAlert(const std::string& title, const std::string& message,
                           const std::vector<std::string>& buttons, AlertHandler onComplete) {
   int answer = buttons.empty() ? 0 : 1;
   if (headless_) {
-    std::printf("alert: %s | %s -> %d\n", title.c_str(), message.c_str(), answer);
+    platform::log::info("alert: %s | %s -> %d", title.c_str(), message.c_str(), answer);
   } else {
     std::vector<SDL_MessageBoxButtonData> data;
     for (size_t i = 0; i < buttons.size(); ++i) {
@@ -63,7 +65,7 @@ void SdlNative::showAlert(const std::string& title, const std::string& message,
     box.buttons = data.data();
     int pressed = -1;
     if (SDL_ShowMessageBox(&box, &pressed) != 0) {
-      std::fprintf(stderr, "velkoro: cannot show an alert: %s\n", SDL_GetError());
+      platform::log::warning("velkoro: cannot show an alert: %s", SDL_GetError());
       answer = 0;
     } else {
       // -1: closed with the window's own close button.
@@ -77,7 +79,7 @@ bool SdlNative::setClipboardText(const std::string& text) {
   // Kept here as well, so the game reads back what it put even without a desktop clipboard.
   clipboard_ = text;
   if (SDL_SetClipboardText(text.c_str()) != 0) {
-    std::fprintf(stderr, "velkoro: the clipboard is not available: %s\n", SDL_GetError());
+    platform::log::warning("velkoro: the clipboard is not available: %s", SDL_GetError());
     return false;
   }
   return true;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "engine/platform/log.h"
 #include "engine/sdl/sound_clip.h"
 
 namespace velkoro::engine::sdl {
@@ -85,7 +86,7 @@ bool SdlSound::load(const std::string& fullPath) {
   auto it = clips_.find(fullPath);
   if (it != clips_.end()) return it->second != nullptr;
   std::optional<Clip> clip = decodeClip(fullPath, spec_);
-  if (!clip) std::fprintf(stderr, "velkoro: cannot load sound %s\n", fullPath.c_str());
+  if (!clip) platform::log::warning("velkoro: cannot load sound %s", fullPath.c_str());
   auto& slot = clips_[fullPath];
   if (clip) slot = std::make_shared<const Clip>(std::move(*clip));
   return slot != nullptr;

@@ -1,5 +1,6 @@
 #include "engine/sdl/textures.h"
 
+#include "engine/platform/log.h"
 #include "engine/sdl/png_rows.h"
 #include "engine/sdl/texture_release.h"
 
@@ -40,7 +41,7 @@ Tex TextureCache::upload(const uint8_t* rgba, int w, int h) {
   if (w <= 0 || h <= 0) return {};
   SDL_Texture* t = SDL_CreateTexture(r_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
   if (!t) {
-    std::fprintf(stderr, "velkoro: cannot create a %dx%d texture: %s\n", w, h, SDL_GetError());
+    platform::log::error("velkoro: cannot create a %dx%d texture: %s", w, h, SDL_GetError());
     return {};
   }
   SDL_UpdateTexture(t, nullptr, rgba, w * 4);
@@ -104,8 +105,7 @@ bool applyVariant(uint8_t* px, size_t n, bool silhouette, bool mask) {
 
 SDL_Texture* TextureCache::staticTexture(int w, int h) {
   SDL_Texture* t = SDL_CreateTexture(r_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
-  if (!t)
-    std::fprintf(stderr, "velkoro: cannot create a %dx%d texture: %s\n", w, h, SDL_GetError());
+  if (!t) platform::log::error("velkoro: cannot create a %dx%d texture: %s", w, h, SDL_GetError());
   return t;
 }
 
@@ -143,7 +143,7 @@ Tex TextureCache::decodeScattered(const std::string& path, bool report, int scat
   // The filter moves pixels about the whole picture, so this one is held whole once.
   SDL_Surface* raw = IMG_Load(path.c_str());
   if (!raw) {
-    if (report) std::fprintf(stderr, "velkoro: cannot load %s: %s\n", path.c_str(), IMG_GetError());
+    if (report) platform::log::warning("velkoro: cannot load %s: %s", path.c_str(), IMG_GetError());
     return {};
   }
   SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
@@ -178,7 +178,7 @@ Tex TextureCache::decode(const std::string& path, Variant v, bool report, int sc
   SDL_Surface* s = IMG_Load(path.c_str());
   if (!s) {
     if (report && v == Variant::Plain)
-      std::fprintf(stderr, "velkoro: cannot load %s: %s\n", path.c_str(), IMG_GetError());
+      platform::log::warning("velkoro: cannot load %s: %s", path.c_str(), IMG_GetError());
     return out;
   }
   // Palettes, grey levels and colour keys go through SDL's whole conversion (small pictures);

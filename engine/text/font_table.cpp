@@ -7,6 +7,8 @@
 #include <mutex>
 #include <set>
 
+#include "engine/platform/log.h"
+
 namespace velkoro::text {
 namespace {
 
@@ -115,9 +117,10 @@ std::vector<std::string> locateChain(const FontFamily& family, const std::string
   for (const FontFile& file : family.chain) {
     std::string found = locate(root, file.path, flatToo);
     if (found.empty()) {
-      std::fprintf(stderr, "velkoro text: %.*s: %.*s not found under %s (package %.*s)\n",
-                   int(family.name.size()), family.name.data(), int(file.path.size()),
-                   file.path.data(), root.c_str(), int(file.package.size()), file.package.data());
+      platform::log::warning("velkoro text: %.*s: %.*s not found under %s (package %.*s)",
+                             int(family.name.size()), family.name.data(), int(file.path.size()),
+                             file.path.data(), root.c_str(), int(file.package.size()),
+                             file.package.data());
       continue;
     }
     paths.push_back(std::move(found));
@@ -152,9 +155,9 @@ const std::vector<std::string>& resolveFamily(std::string_view family) {
   std::vector<std::string> paths;
   if (known) paths = locateChain(*known, root, overridden);
   if (!known) {
-    std::fprintf(stderr, "velkoro text: unknown font family \"%.*s\", using \"%.*s\"\n",
-                 int(family.size()), family.data(), int(kDefaultFamily.size()),
-                 kDefaultFamily.data());
+    platform::log::warning("velkoro text: unknown font family \"%.*s\", using \"%.*s\"",
+                           int(family.size()), family.data(), int(kDefaultFamily.size()),
+                           kDefaultFamily.data());
   }
   if (paths.empty() && family != kDefaultFamily) {
     // Either unknown or none of its files is installed: the default chain still draws the text.

@@ -1,7 +1,7 @@
 #pragma once
 // What a one-line text field needs from the text engine: typed or pasted bytes made safe to keep
-// and draw (valid UTF-8, no control characters), steps by whole characters (a letter with its
-// marks is one), and where the caret stands in a laid-out line, whatever its direction.
+// and draw (valid UTF-8, no control characters) and where the caret stands in a laid-out line,
+// whatever its direction. Steps by whole characters are in engine/text/utf8.h.
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -13,13 +13,6 @@ namespace velkoro::text {
 // The text with invalid UTF-8 sequences, overlong forms, surrogates and control characters
 // (C0, DEL and C1) dropped; line breaks and tabs become spaces.
 std::string sanitizeOneLine(std::string_view utf8);
-
-// Whole characters: a code point with the combining marks that follow it.
-std::size_t nextCharBoundary(std::string_view utf8, std::size_t at);
-std::size_t prevCharBoundary(std::string_view utf8, std::size_t at);
-std::size_t charCount(std::string_view utf8);
-// The longest prefix of at most maxChars whole characters, in bytes.
-std::size_t prefixOfChars(std::string_view utf8, std::size_t maxChars);
 
 // The x of the caret before the character that starts at byte `offset` of the first line (the
 // end of the line when offset is its end), in the layout's coordinates. In a right-to-left run

@@ -17,6 +17,7 @@
 #include FT_OUTLINE_H
 #include <hb.h>
 
+#include "engine/platform/log.h"
 #include "engine/text/font_table.h"
 
 namespace velkoro::text {
@@ -394,7 +395,7 @@ FontId TextEngine::Impl::loadFace(const std::string& path) {
   if (auto it = faceByPath.find(path); it != faceByPath.end()) return it->second;
   FT_Face ft = nullptr;
   if (FT_New_Face(library, path.c_str(), 0, &ft) != 0) {
-    std::fprintf(stderr, "velkoro text: cannot open font %s\n", path.c_str());
+    platform::log::warning("velkoro text: cannot open font %s", path.c_str());
     faceByPath.emplace(path, -1);
     return -1;
   }
@@ -673,7 +674,7 @@ Bitmap TextEngine::rasterize(const TextLayout& layout, double pixelScale) {
   const double h = std::ceil(layout.height * pixelScale);
   if (!(w >= 1 && h >= 1)) return bitmap;
   if (w > kMaxBitmapSide || h > kMaxBitmapSide) {
-    std::fprintf(stderr, "velkoro text: refusing a %.0fx%.0f text image\n", w, h);
+    platform::log::warning("velkoro text: refusing a %.0fx%.0f text image", w, h);
     return bitmap;
   }
   bitmap.width = int(w);

@@ -8,6 +8,7 @@
 #include "tests/achievements/clock_fakes.h"
 #include "tests/achievements/service_fakes.h"
 #include "tests/app/frame_fixture.h"
+#include "tests/doubles/network_clock_double.h"
 
 namespace velkoro::achievements {
 namespace {
@@ -24,7 +25,9 @@ class AchesTest : public app::testing::DocsTest {
   }
 
   testing::RecordingService service_;
-  testing::SwitchedClock clock_;
+  // Synchronised when the test says so.
+  velkoro::testing::SettableNetworkClock clock_{
+      velkoro::testing::SettableNetworkClock::kDefaultTime, false};
   testing::HandClock hand_;
 };
 

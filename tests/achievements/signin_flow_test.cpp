@@ -7,32 +7,11 @@
 #include "achievements/achievement_table.h"
 #include "app/event_recorder.h"
 #include "app/settings.h"
+#include "tests/doubles/network_clock_double.h"
 #include "tests/screens/menus_fixture.h"
 
 namespace velkoro::screens::testing {
 namespace {
-
-// A clock whose time server answers at once.
-class SyncedClock : public app::NetworkClock {
- public:
-  explicit SyncedClock(engine::EventBus& bus) : bus_(bus) {}
-  void sync() override {
-    if (synced_) return;
-    synced_ = true;
-    bus_.dispatch("OnClockSynced", {{"time", 1'800'000'000.0}});
-  }
-  bool isSynced() const override { return synced_; }
-  bool isSyncing() const override { return false; }
-  std::optional<std::time_t> localTime() const override {
-    if (!synced_) return std::nullopt;
-    return 1'800'000'000;
-  }
-  std::optional<std::string> todayDate() const override { return std::nullopt; }
-
- private:
-  engine::EventBus& bus_;
-  bool synced_ = false;
-};
 
 class ServiceInGame : public MenusTest {
  protected:
@@ -42,7 +21,10 @@ class ServiceInGame : public MenusTest {
       // The desktop's own game service, and on iOS a clock that synchronises.
       f.gameService = game::productionServices().gameService;
       if (model != "Desktop" && model.rfind("iP", 0) == 0) {
-        f.clock = [](app::Context& c) { return std::make_unique<SyncedClock>(c.engine->bus()); };
+        // A clock whose time server answers at once.
+        f.clock = [](app::Context& c) {
+          return std::make_unique<velkoro::testing::SettableNetworkClock>(c.engine->bus(), true);
+        };
       }
     };
   }

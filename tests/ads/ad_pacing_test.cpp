@@ -157,7 +157,7 @@ TEST_F(AdPacingTest, OnAndroidTheFirstReturnToTheMainMenuShowsTheBackAd) {
   auto toLevels = [&] {
     engine_->scenes().gotoScene(app::scene::levels);
     engine_->advance(100);
-    engine_->scenes().returnTo = app::scene::mainMenu;
+    engine_->scenes().setReturnTo(app::scene::mainMenu);
   };
   toLevels();
   EXPECT_TRUE(back());

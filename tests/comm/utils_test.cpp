@@ -16,6 +16,7 @@
 #include "engine/core/native_headless.h"
 #include "engine/platform/datetime.h"
 #include "tests/core/engine_fixture.h"
+#include "tests/platform/log_capture.h"
 
 using namespace velkoro;
 using comm::CopyResult;
@@ -624,9 +625,9 @@ TEST_F(UtilsTest, CopyFileResultsAndConsoleLines) {
   std::filesystem::create_directories(files.root(Folder::Documents) + "/adir");
   for (const Case& c : cases) {
     if (c.result == CopyResult::Exists) files.write(c.dst, c.dstFolder, "OLD");
-    ::testing::internal::CaptureStdout();
+    testing_support::LogCapture capture;
     CopyResult r = Utils::copyFile(files, c.src, c.srcFolder, c.dst, c.dstFolder, c.overwrite);
-    EXPECT_EQ(::testing::internal::GetCapturedStdout(), c.console) << c.src << " -> " << c.dst;
+    EXPECT_EQ(capture.take(), c.console) << c.src << " -> " << c.dst;
     EXPECT_EQ(r, c.result) << c.src << " -> " << c.dst;
     if (c.dstAfter) {
       EXPECT_EQ(files.read(c.dst, c.dstFolder), c.dstAfter) << c.dst;

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "desktop/demo_scene.h"
 #include "app/launch_options.h"
@@ -120,6 +123,36 @@ TEST(LaunchOptions, ParsesAndRejects) {
       {"--bot", "--input", "a.txt"}, {"--bot", "--start", "scene_packs"},
   };
   for (auto& args : bad) EXPECT_NE(app::parseLaunchOptions(args).error, "") << args[0];
+}
+
+// The start date of a headless run, written as a date (UTC) or as seconds; a window keeps the
+// system's clock, so it takes none.
+TEST(LaunchOptions, StartTime) {
+  struct Case {
+    std::vector<std::string> args;
+    std::optional<std::time_t> startTime;  // empty: no start time given
+    bool ok;
+  };
+  const std::vector<Case> cases = {
+      {{"--headless"}, std::nullopt, true},
+      {{"--headless", "--start-time", "2027-02-01 08:30:00"}, 1801470600, true},
+      {{"--headless", "--start-time", "2027-02-01T08:30:00"}, 1801470600, true},
+      {{"--headless", "--start-time", "1 Feb 2027"}, 1801440000, true},
+      {{"--headless", "--start-time", "1801470600"}, 1801470600, true},
+      {{"--headless", "--start-time", "0"}, 0, true},
+      {{"--headless", "--start-time", "2027-02-30"}, std::nullopt, false},
+      {{"--headless", "--start-time", "-5"}, std::nullopt, false},
+      {{"--headless", "--start-time", "tomorrow"}, std::nullopt, false},
+      {{"--headless", "--start-time"}, std::nullopt, false},
+      {{"--start-time", "2027-02-01"}, std::nullopt, false},
+  };
+  for (const Case& c : cases) {
+    app::ParseResult r = app::parseLaunchOptions(c.args);
+    EXPECT_EQ(r.error.empty(), c.ok) << c.args.back() << ": " << r.error;
+    if (c.ok) {
+      EXPECT_EQ(r.options.startTime, c.startTime) << c.args.back();
+    }
+  }
 }
 
 class RunnerTest : public EngineTest {

@@ -160,12 +160,14 @@ TEST_F(ScenesTest, DestroyAllTakesTheCurrentSceneAndTheOverlayToo) {
 }
 
 TEST_F(ScenesTest, NavigationFieldsAreShared) {
-  scenes().returnTo = "scene_main_menu";
+  scenes().setReturnTo("scene_main_menu");
+  EXPECT_EQ(scenes().returnTo(), "scene_main_menu");
   int calls = 0;
-  scenes().onBack = [&] { return ++calls == 1; };
-  EXPECT_TRUE(scenes().onBack());
-  EXPECT_FALSE(scenes().onBack());
-  EXPECT_FALSE(scenes().overlayOnBack);
+  BackKeys::Token screen =
+      scenes().backKeys().push(BackLayer::Screen, [&] { return ++calls == 1; });
+  EXPECT_TRUE(scenes().backKeys().press(BackLayer::Screen));
+  EXPECT_FALSE(scenes().backKeys().press(BackLayer::Screen));
+  EXPECT_FALSE(scenes().backKeys().has(BackLayer::Overlay));
 }
 
 }  // namespace

@@ -53,6 +53,25 @@ fi
 check 0 "store settings1: unreadable file kept as settings1.corrupt-1" \
   "$game" --headless --run-ms 13500 --data-dir "$work/docs-with-folder" \
   --start scene_level --level 1 --input "$solve"
+# The tool refuses what none of its commands takes, before it runs anything.
+check 2 "list: unknown option --catalog" "$tool" list --catalog x
+check 2 'unknown command "lsit"' "$tool" lsit
+check 2 "check: --res needs a value" "$tool" check --res
+check 0 "velkoro-tool 1." "$tool" --version
+check 0 "velkoro 1." "$game" --version
+# A run where nothing goes wrong says nothing; --verbose tells what it met.
+"$game" "${run[@]}" --data-dir "$work/quiet" --tmp-dir "$work/quiet-tmp" > "$work/out.txt" 2>&1
+if [ -s "$work/out.txt" ]; then
+  echo "FAILED: a plain headless start printed:"
+  sed 's/^/    /' "$work/out.txt" | head -20
+  failed=1
+fi
+"$game" "${run[@]}" --verbose --data-dir "$work/loud" --tmp-dir "$work/loud-tmp" \
+  > "$work/out.txt" 2>&1
+if [ ! -s "$work/out.txt" ]; then
+  echo "FAILED: --verbose printed no information line"
+  failed=1
+fi
 check 1 'no "blocks" list' "$tool" check "$work/no-blocks.json" --no-res
 check 1 "is not a positive whole number of 32 bits" "$tool" check "$work/big-id.json" --no-res
 exit $failed

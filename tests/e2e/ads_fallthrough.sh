@@ -26,7 +26,7 @@ play() {
   shift
   mkdir -p "$name/docs"
   if [ -n "${SEED_SETTINGS:-}" ]; then echo "$SEED_SETTINGS" > "$name/docs/settings1"; fi
-  (cd "$name" && env "${vars[@]}" "$game" --headless --data-dir docs --tmp-dir tmp "$@" \
+  (cd "$name" && env "${vars[@]}" "$game" --headless --verbose --data-dir docs --tmp-dir tmp "$@" \
     > out.txt 2>&1) || {
     cat "$name/out.txt"
     fail "$name: the game failed"

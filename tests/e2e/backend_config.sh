@@ -53,7 +53,7 @@ put_config() {
 run_game() {
   local docs=$1 log=$2
   shift 2
-  "$game" --headless --platform android --services-version 8000000 --data-dir "$docs" \
+  "$game" --headless --verbose --platform android --services-version 8000000 --data-dir "$docs" \
     --tmp-dir "$work/tmp" "$@" >> "$log" 2>&1 || {
     cat "$log"
     fail "the game exited with an error"

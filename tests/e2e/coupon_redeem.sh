@@ -31,7 +31,7 @@ coins() { coins_in "$docs"; }
 # The main menu's settings button, then the panel's coupons button (content units, 800 x 1422).
 settings="670 1280" coupons="537 596"
 run() {  # run NAME SCRIPT RUN_MS
-  VELKORO_REMOTE_CONFIG_URL="${url}conf.json" "$game" --headless --data-dir "$docs" \
+  VELKORO_REMOTE_CONFIG_URL="${url}conf.json" "$game" --headless --verbose --data-dir "$docs" \
     --tmp-dir "$work/tmp" --input "$2" --run-ms "$3"
 }
 play() {  # play NAME SCRIPT RUN_MS: one start, its output in $work/NAME.log

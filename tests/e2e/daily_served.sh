@@ -52,7 +52,7 @@ new_player() {
 }
 # game DOCS CONF NAME SCRIPT RUN_MS: one headless start; its output in $work/NAME.log.
 play() {
-  VELKORO_REMOTE_CONFIG_URL="$site_url$2" "$game" --headless --data-dir "$1" --tmp-dir "$work/tmp" \
+  VELKORO_REMOTE_CONFIG_URL="$site_url$2" "$game" --headless --verbose --data-dir "$1" --tmp-dir "$work/tmp" \
     --input "$4" --run-ms "$5"
 }
 game() {

@@ -19,27 +19,13 @@
 #include "economy/coupon_form_view.h"
 #include "economy/coupons.h"
 #include "tests/comm/config_fixture.h"
+#include "tests/doubles/network_clock_double.h"
 #include "tests/screens/menus_fixture.h"
 
 namespace velkoro::economy::testing {
 
 using platform::Json;
 using comm::testing::Fault;
-
-// Synchronised unless told otherwise, at a time the test sets (UTC seconds).
-class TestClock : public app::NetworkClock {
- public:
-  void sync() override {}
-  bool isSynced() const override { return synced; }
-  bool isSyncing() const override { return false; }
-  std::optional<std::time_t> localTime() const override {
-    if (!synced) return std::nullopt;
-    return now;
-  }
-  std::optional<std::string> todayDate() const override { return std::nullopt; }
-  bool synced = true;
-  std::time_t now = 1'800'000'000;  // 2027-01-15 08:00:00 UTC
-};
 
 class RecordedAchievements : public achievements::Achievements {
  public:
@@ -99,10 +85,8 @@ class CouponsTest : public screens::testing::MenusTest {
     config.set(app::conf::couponsLink, url());
     adjustServices = [this](game::ServiceFactories& f) {
       f.clock = [this](app::Context&) {
-        auto c = std::make_unique<TestClock>();
+        auto c = std::make_unique<velkoro::testing::SettableNetworkClock>(now, synced);
         clock_ = c.get();
-        c->synced = synced;
-        c->now = now;
         return c;
       };
       f.aches = [this](app::Context&) { return std::make_unique<RecordedAchievements>(aches); };
@@ -163,7 +147,7 @@ class CouponsTest : public screens::testing::MenusTest {
   app::CallLog aches;
   bool synced = true;
   std::time_t now = 1'800'000'000;
-  TestClock* clock_ = nullptr;
+  velkoro::testing::SettableNetworkClock* clock_ = nullptr;
 
  private:
   httplib::Server server_;

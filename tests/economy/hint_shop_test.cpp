@@ -11,6 +11,7 @@
 #include "economy/hint_shop.h"
 #include "economy/hint_store.h"
 #include "screens/offer_wall_scene.h"
+#include "tests/doubles/network_clock_double.h"
 #include "tests/level/level_screen_fixture.h"
 
 namespace velkoro::economy {
@@ -66,22 +67,15 @@ TEST(HintOffers, TwoButtonsARowAndAnOddLastOneCentred) {
   EXPECT_EQ(shopHeight(0, 195, 200), 195 - 40) << "only the title and the close cross";
 }
 
-// A clock that has synchronised.
-class SyncedClock : public app::NetworkClock {
- public:
-  void sync() override {}
-  bool isSynced() const override { return true; }
-  bool isSyncing() const override { return false; }
-  std::optional<std::time_t> localTime() const override { return 1'800'000'000; }
-  std::optional<std::string> todayDate() const override { return "2027-01-15"; }
-};
-
 class HintShopTest : public level::testing::LevelScreenTest {
  protected:
   void SetUp() override {
     LevelScreenTest::SetUp();
     adjustServices = [this](game::ServiceFactories& f) {
-      if (online) f.clock = [](app::Context&) { return std::make_unique<SyncedClock>(); };
+      if (online)
+        f.clock = [](app::Context&) {
+          return std::make_unique<velkoro::testing::SettableNetworkClock>();
+        };
     };
   }
   void openShop() {

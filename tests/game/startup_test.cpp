@@ -22,6 +22,7 @@
 #include "engine/platform/datetime.h"
 #include "game/services.h"
 #include "tests/core/engine_fixture.h"
+#include "tests/doubles/network_clock_double.h"
 
 namespace velkoro::app {
 namespace {
@@ -35,36 +36,6 @@ using game::Startup;
 using game::StartupOptions;
 
 class EmptyScene : public engine::Scene {};
-
-// A server clock the test sets; sync() succeeds at once when online.
-class FakeClock : public NetworkClock {
- public:
-  explicit FakeClock(engine::EventBus& bus) : bus_(bus) {}
-  void sync() override {
-    ++syncs;
-    if (online && !synced_) {
-      synced_ = true;
-      bus_.dispatch("OnClockSynced", {{"time", static_cast<double>(time)}});
-    }
-  }
-  bool isSynced() const override { return synced_; }
-  bool isSyncing() const override { return false; }
-  std::optional<std::time_t> localTime() const override {
-    if (!synced_) return std::nullopt;
-    return time;
-  }
-  std::optional<std::string> todayDate() const override {
-    if (!synced_) return std::nullopt;
-    return platform::ymd(time, true);
-  }
-  bool online = false;
-  std::time_t time = 0;
-  int syncs = 0;
-
- private:
-  engine::EventBus& bus_;
-  bool synced_ = false;
-};
 
 // Hands the selected source's reads to a table the test keeps across restarts.
 class ForwardSource : public ConfigSource {
@@ -143,10 +114,9 @@ class StartupTest : public testing::EngineTest {
       return p;
     };
     f.clock = [this](Context&) {
-      auto p = std::make_unique<FakeClock>(eng().bus());
+      // A server clock the test sets; sync() succeeds at once when online.
+      auto p = std::make_unique<velkoro::testing::SettableNetworkClock>(eng().bus(), online_, now_);
       clock_ = p.get();
-      clock_->online = online_;
-      clock_->time = now_;
       return p;
     };
     f.wallet = [this](Context&) {
@@ -176,7 +146,7 @@ class StartupTest : public testing::EngineTest {
   std::time_t now_ = 0;
   std::unique_ptr<Startup> startup_;
   FakeFullscreen* fullscreen_ = nullptr;
-  FakeClock* clock_ = nullptr;
+  velkoro::testing::SettableNetworkClock* clock_ = nullptr;
   MemoryWallet* wallet_ = nullptr;
 };
 
@@ -268,14 +238,14 @@ TEST_F(StartupTest, BackKeyByPlatform) {
 
     sm.gotoScene("scene_packs");
     eng().advance(100);
-    sm.returnTo = "scene_main_menu";
+    sm.setReturnTo("scene_main_menu");
     EXPECT_TRUE(startup_->onKey("back", true));
     eng().advance(200);
     EXPECT_EQ(sm.currentName(), "scene_main_menu");
     EXPECT_EQ(fullscreen_->log.has("show BACK"), c.backAd);
     EXPECT_EQ(ctx().recorder->timesOccurred("backExitApp"), c.counted);
 
-    sm.returnTo.clear();  // what the main menu does when it shows
+    sm.setReturnTo("");  // what the main menu does when it shows
     EXPECT_TRUE(startup_->onKey("escape", true));
     if (c.backAd) {
       EXPECT_EQ(native_.exitRequests, 0) << "the first press after the ad is swallowed";
@@ -289,23 +259,26 @@ TEST_F(StartupTest, BackKeyByPlatform) {
 TEST_F(StartupTest, BackKeyAsksTheScreenAndTheOverlayFirst) {
   start();
   engine::SceneManager& sm = eng().scenes();
-  sm.returnTo = "scene_packs";
+  sm.setReturnTo("scene_packs");
   int overlayCalls = 0, screenCalls = 0;
-  sm.overlayOnBack = [&] { return ++overlayCalls == 1; };
-  sm.onBack = [&] { return ++screenCalls == 1; };
+  engine::BackKeys::Token overlay =
+      sm.backKeys().push(engine::BackLayer::Overlay, [&] { return ++overlayCalls == 1; });
+  engine::BackKeys::Token screen =
+      sm.backKeys().push(engine::BackLayer::Screen, [&] { return ++screenCalls == 1; });
   EXPECT_TRUE(startup_->onKey("back", true));  // the overlay takes it
   EXPECT_TRUE(startup_->onKey("back", true));  // then the screen
   EXPECT_EQ(overlayCalls, 2);
   EXPECT_EQ(screenCalls, 1);
   EXPECT_TRUE(startup_->onKey("back", true));  // the screen declines: cleared, back goes on
   EXPECT_EQ(screenCalls, 2);
-  EXPECT_FALSE(sm.onBack);
+  EXPECT_FALSE(screen.active());
+  EXPECT_FALSE(sm.backKeys().has(engine::BackLayer::Screen));
   eng().advance(200);
   EXPECT_EQ(sm.currentName(), "scene_packs");
   EXPECT_FALSE(startup_->onKey("back", false)) << "key-ups are passed on";
   EXPECT_FALSE(startup_->onKey("left", true));
   fullscreen_->consumeBack = true;
-  sm.returnTo.clear();
+  sm.setReturnTo("");
   EXPECT_TRUE(startup_->onKey("back", true));
   EXPECT_EQ(native_.exitRequests, 0) << "an ad on screen takes the key";
 }

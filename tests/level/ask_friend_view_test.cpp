@@ -86,7 +86,7 @@ TEST_F(AskFriendTest, TheBoardGoesIntoAFramedSnapshot) {
   EXPECT_LT(host().indexOf(header->headerGroup.get()), host().indexOf(view().shareGroup().get()));
   EXPECT_LT(host().indexOf(footer->footerGroup.get()), host().indexOf(view().shareGroup().get()));
   EXPECT_EQ(host().children().back(), view().shareGroup());
-  EXPECT_TRUE(eng().scenes().overlayOnBack);
+  EXPECT_TRUE(eng().scenes().backKeys().has(engine::BackLayer::Overlay));
 }
 
 TEST_F(AskFriendTest, TheBackKeyClosesTheViewAndGivesTheBoardBack) {
@@ -95,7 +95,7 @@ TEST_F(AskFriendTest, TheBackKeyClosesTheViewAndGivesTheBoardBack) {
   backKey();
   EXPECT_FALSE(view().showing());
   expectRestored();
-  EXPECT_FALSE(eng().scenes().overlayOnBack);
+  EXPECT_FALSE(eng().scenes().backKeys().has(engine::BackLayer::Overlay));
   eng().advance(1500);
   EXPECT_TRUE(group->removed());
   for (const auto& c : host().children()) EXPECT_NE(c->name, "shareBackground");

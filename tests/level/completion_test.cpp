@@ -528,7 +528,7 @@ TEST_F(CompletionTest, DailyPuzzlePaysItsAmountAndGoesBackWhereItCameFrom) {
   presetSettings({{"lastPlayedLevel", 12}, {"maxSolvedLevelKey", 12}, {"progressShared", 0}});
   start();
   daily_ = std::make_shared<OneDaily>(*catalogue_->get().at(2));
-  eng().scenes().returnTo = "scene_packs";
+  eng().scenes().setReturnTo("scene_packs");
   eng().scenes().gotoScene(SceneLevel::kName,
                            {.params = {{"levelIndex", "2026-12-23"}, {"isDaily", true}}});
   eng().advance(100);

@@ -7,6 +7,7 @@
 #include "app/event_recorder.h"
 #include "engine/platform/datetime.h"
 #include "screens/popup_dialog.h"
+#include "tests/doubles/network_clock_double.h"
 #include "tests/level/level_screen_fixture.h"
 
 namespace velkoro::level::testing {
@@ -147,20 +148,6 @@ TEST_F(DailyTagTest, ShowsNewWithItsBadgeAtAQuarterOfTheLevelScreen) {
   EXPECT_FALSE(view().group());
 }
 
-// A clock synchronised at a given instant.
-class FixedClock : public app::NetworkClock {
- public:
-  explicit FixedClock(std::time_t t) : t_(t) {}
-  void sync() override {}
-  bool isSynced() const override { return true; }
-  bool isSyncing() const override { return false; }
-  std::optional<std::time_t> localTime() const override { return t_; }
-  std::optional<std::string> todayDate() const override { return platform::ymd(t_, true); }
-
- private:
-  std::time_t t_;
-};
-
 TEST_F(DailyTagTest, TheDayLineNamesTodayAndStaysInsideTheCard) {
   struct Case {
     const char* utc;
@@ -175,7 +162,9 @@ TEST_F(DailyTagTest, TheDayLineNamesTodayAndStaysInsideTheCard) {
     const std::time_t t = *platform::parseDateTime(c.utc, /*asLocal=*/true);
     adjustServices = [t, plain](game::ServiceFactories& f) {
       plain(f);
-      f.clock = [t](app::Context&) { return std::make_unique<FixedClock>(t); };
+      f.clock = [t](app::Context&) {
+        return std::make_unique<velkoro::testing::SettableNetworkClock>(t);
+      };
     };
     openWithLevels(10);
     view().update(false);

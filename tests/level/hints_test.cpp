@@ -296,7 +296,7 @@ TEST_F(HintsTest, LitPiecesFollowEachOther350MsATileApart) {
 // The back key closes an open drawer and leaves the player on the level; the next one leaves.
 TEST_F(HintsTest, BackClosesAnOpenDrawerFirst) {
   open({{"level", 1}});
-  eng().scenes().returnTo = "scene_levels";
+  eng().scenes().setReturnTo("scene_levels");
   openDrawer();
   auto back = [&] {
     eng().input().key("back", engine::KeyPhase::Down);

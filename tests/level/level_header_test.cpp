@@ -93,7 +93,7 @@ TEST_F(HeaderTest, BackGoesWhereReturnToSaysOrToTheLevels) {
       eng().advance(50);
       build();
     }
-    eng().scenes().returnTo = c.returnTo;
+    eng().scenes().setReturnTo(c.returnTo);
     tap(*header->backButton);
     eng().advance(100);
     EXPECT_TRUE(eng().scenes().inTransition()) << "a slide";
@@ -135,7 +135,7 @@ TEST_F(HeaderTest, PictureClueThumbnailExplainsItselfOnce) {
   backKey();
   EXPECT_FALSE(header->clueImageOpen());
   EXPECT_EQ(eng().scenes().currentName(), "host") << "the back key closed the picture only";
-  EXPECT_FALSE(eng().scenes().overlayOnBack);
+  EXPECT_FALSE(eng().scenes().backKeys().has(engine::BackLayer::Overlay));
 
   header->removeClueImage();
   EXPECT_FALSE(header->headerImage);

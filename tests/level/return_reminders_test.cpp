@@ -5,6 +5,7 @@
 #include "achievements/desktop_standins.h"
 #include "comm/notifications_handler.h"
 #include "daily/desktop_standins.h"
+#include "tests/doubles/network_clock_double.h"
 #include "tests/level/level_screen_fixture.h"
 
 namespace velkoro::level::testing {
@@ -114,15 +115,7 @@ TEST_F(RemindersTest, TheWantedRules) {
   EXPECT_EQ(scheduled()[0].first, 3 * 86400 - 600);
 }
 
-// A clock that has synchronised, and a follower of the daily puzzle who opened one yesterday.
-class SyncedClock : public app::NetworkClock {
- public:
-  void sync() override {}
-  bool isSynced() const override { return true; }
-  bool isSyncing() const override { return false; }
-  std::optional<std::time_t> localTime() const override { return 1'800'000'000; }
-  std::optional<std::string> todayDate() const override { return "2027-01-15"; }
-};
+// A follower of the daily puzzle who opened one yesterday (on a clock that has synchronised).
 class RecentDaily : public daily::NoDailyPuzzle {
  public:
   std::optional<std::string> todayPuzzleId() override { return "2027-01-15"; }
@@ -137,7 +130,9 @@ TEST_F(RemindersTest, AFollowerOfTheDailyPuzzleGetsOnlyTheDailySet) {
   const auto plain = adjustServices;
   adjustServices = [plain](game::ServiceFactories& f) {
     plain(f);
-    f.clock = [](app::Context&) { return std::make_unique<SyncedClock>(); };
+    f.clock = [](app::Context&) {
+      return std::make_unique<velkoro::testing::SettableNetworkClock>();
+    };
   };
   writeDoc("settings1", {{"maxSolvedLevelKey", 39}});
   open({{"level", 1}});

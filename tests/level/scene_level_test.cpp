@@ -34,7 +34,7 @@ TEST_F(LevelScreenTest, OpensTheLevelWithItsTitleBlocksAndFooter) {
   EXPECT_FALSE(s.header().levelTitleNum->isVisible);
   EXPECT_EQ(s.state().remainWords, (std::set<std::string>{"سلام", "كتاب"}));
   EXPECT_EQ(ctx().settings->getInt(app::settings::lastPlayedLevel), 1);
-  EXPECT_EQ(eng().scenes().returnTo, "scene_main_menu");
+  EXPECT_EQ(eng().scenes().returnTo(), "scene_main_menu");
   EXPECT_TRUE(played(app::sounds::start));
   const auto& crumbs = ctx().crash->breadcrumbs();
   EXPECT_NE(std::find(crumbs.begin(), crumbs.end(), "scene_level did show"), crumbs.end());

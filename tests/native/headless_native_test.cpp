@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/text/text_edit.h"
+#include "engine/text/utf8.h"
 #include "engine_fixture.h"
 
 using namespace velkoro::engine;
@@ -151,7 +152,7 @@ TEST_F(TextFieldTest, TheEnginesTypingEditsTheFocusedFieldByWholeCharacters) {
 
   // Past the bound nothing more goes in; a long text slides so the caret stays in the box.
   type(TextEdit::Paste, "abcdefghijklmnop");
-  EXPECT_EQ(velkoro::text::charCount(field->text()), 12u);
+  EXPECT_EQ(velkoro::text::utf8::characterCount(field->text()), 12u);
   const Bounds box = field->view().contentBounds();
   const Bounds caret = field->caret()->contentBounds();
   EXPECT_GE(caret.xMin, box.xMin);

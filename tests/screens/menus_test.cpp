@@ -7,7 +7,7 @@
 #include "app/configuration.h"
 #include "app/settings.h"
 #include "app/sounds.h"
-#include "puzzle/utf8.h"
+#include "engine/text/utf8.h"
 #include "screens/settings_panel.h"
 #include "tests/screens/menus_fixture.h"
 
@@ -22,16 +22,16 @@ class MenusWalk : public MenusTest {};
 TEST_F(MenusWalk, FromTheMainMenuToLevelOneAndBackToLeavingTheGame) {
   open();
   ASSERT_EQ(current(), SceneMainMenu::kName);
-  EXPECT_EQ(eng().scenes().returnTo, "");
+  EXPECT_EQ(eng().scenes().returnTo(), "");
   tap(*scene<SceneMainMenu>().playButton());
   eng().advance(800);
   ASSERT_EQ(current(), ScenePacks::kName);
-  EXPECT_EQ(eng().scenes().returnTo, SceneMainMenu::kName);
+  EXPECT_EQ(eng().scenes().returnTo(), SceneMainMenu::kName);
   tapRow(scene<ScenePacks>().list(), scene<ScenePacks>().rowOfPack(1));
   eng().advance(600);
   ASSERT_EQ(current(), SceneLevels::kName);
   EXPECT_EQ(scene<SceneLevels>().packNum(), 1);
-  EXPECT_EQ(eng().scenes().returnTo, ScenePacks::kName);
+  EXPECT_EQ(eng().scenes().returnTo(), ScenePacks::kName);
   tapRow(scene<SceneLevels>().list(), 1);
   eng().advance(1500);
   ASSERT_EQ(current(), level::SceneLevel::kName);
@@ -387,7 +387,7 @@ TEST_F(LevelsScreen, AMysteryClueStaysDisguisedAfterScrollingAwayAndBack) {
   EXPECT_EQ(again.levels()[pos - 1]->value("orgClue", ""), clue);
   EXPECT_EQ(clue, trueClue);
   EXPECT_EQ(shown, std::string(kMysteryPrefix) +
-                       std::string(puzzle::utf8::characters(trueClue).front()) + "...");
+                       std::string(text::utf8::characters(trueClue).front()) + "...");
 }
 
 TEST_F(LevelsScreen, ClueDisguises) {

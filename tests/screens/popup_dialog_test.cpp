@@ -203,7 +203,8 @@ TEST_F(PopupTest, BackKeyClosesACloseableDialogWithoutAnswering) {
   EXPECT_EQ(cancels, 0);
   EXPECT_EQ(eng().scenes().currentName(), "host") << "the key went no further";
   EXPECT_EQ(native_.exitRequests, 0);
-  EXPECT_FALSE(eng().scenes().overlayOnBack) << "the dialog's handler went with it";
+  EXPECT_FALSE(eng().scenes().backKeys().has(engine::BackLayer::Overlay))
+      << "the dialog's handler went with it";
 }
 
 TEST_F(PopupTest, BackKeyDuringTheFadeInClosesTheDialogOnly) {
@@ -269,7 +270,8 @@ TEST_F(PopupTest, ADialogOpenedFromAnAnswerStays) {
   ASSERT_NE(next, nullptr);
   ASSERT_TRUE(next->titleObject());
   EXPECT_EQ(next->titleObject()->text(), "الثانية");
-  EXPECT_TRUE(eng().scenes().overlayOnBack) << "the second dialog has the back key";
+  EXPECT_TRUE(eng().scenes().backKeys().has(engine::BackLayer::Overlay))
+      << "the second dialog has the back key";
   tap(*next->button("negative"));
   eng().advance(800);
   EXPECT_EQ(answers, (std::vector<std::string>{"positive", "negative"}));
@@ -278,10 +280,11 @@ TEST_F(PopupTest, ADialogOpenedFromAnAnswerStays) {
 
 TEST_F(PopupTest, ASecondDialogReplacesTheFirstAndGivesBackTheBackHandler) {
   int earlier = 0;
-  eng().scenes().overlayOnBack = [&earlier] {
-    ++earlier;
-    return true;
-  };
+  engine::BackKeys::Token before =
+      eng().scenes().backKeys().push(engine::BackLayer::Overlay, [&earlier] {
+        ++earlier;
+        return true;
+      });
   PopupScene* a = open(yesNo());
   ASSERT_NE(a, nullptr);
   const std::uint64_t first = a->serial();
@@ -297,7 +300,6 @@ TEST_F(PopupTest, ASecondDialogReplacesTheFirstAndGivesBackTheBackHandler) {
   EXPECT_EQ(earlier, 0);
   backKey();
   EXPECT_EQ(earlier, 1) << "the handler from before the dialogs is back";
-  eng().scenes().overlayOnBack = nullptr;
 }
 
 TEST_F(PopupTest, TheContentCanRefuseAnAnswer) {

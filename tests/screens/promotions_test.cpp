@@ -561,12 +561,13 @@ TEST_F(ImagePromotionTest, APictureIsFittedAndATapOnItOpensTheLink) {
   EXPECT_NEAR(b.height(), 720, 2);
   EXPECT_NEAR((b.xMin + b.xMax) / 2, 400, 2);
   EXPECT_TRUE(opened().empty());
-  EXPECT_TRUE(eng().scenes().overlayOnBack) << "the back key belongs to the picture";
+  EXPECT_TRUE(eng().scenes().backKeys().has(engine::BackLayer::Overlay))
+      << "the back key belongs to the picture";
   tap(*img);
   eng().advance(600);
   EXPECT_EQ(opened(), std::vector<std::string>{kPromoLink});
   EXPECT_EQ(onStage("imagePromotion"), nullptr);
-  EXPECT_FALSE(eng().scenes().overlayOnBack);
+  EXPECT_FALSE(eng().scenes().backKeys().has(engine::BackLayer::Overlay));
 }
 
 TEST_F(ImagePromotionTest, TheBackKeyOnlyClosesThePicture) {
@@ -595,7 +596,7 @@ TEST_F(ImagePromotionTest, WhatIsNoPictureOpensTheLinkInstead) {
     EXPECT_EQ(server.hits(path), 1) << path;
     EXPECT_EQ(onStage("promoImage"), nullptr) << path;
     EXPECT_EQ(opened(), std::vector<std::string>{kPromoLink}) << path;
-    EXPECT_EQ(eng().scenes().overlayOnBack, nullptr) << path;
+    EXPECT_FALSE(eng().scenes().backKeys().has(engine::BackLayer::Overlay)) << path;
   }
 }
 
@@ -715,7 +716,7 @@ TEST_F(GamesBannerTest, TheFramedBannerClosesByItsCrossOrTheBackKey) {
     EXPECT_GT(icon.xMin, frame.xMin);
     EXPECT_LT(icon.xMax, frame.xMax);
   }
-  EXPECT_TRUE(eng().scenes().onBack);
+  EXPECT_TRUE(eng().scenes().backKeys().has(engine::BackLayer::Screen));
   backKey();
   eng().advance(500);
   EXPECT_TRUE(b->removed());
@@ -759,7 +760,7 @@ TEST_F(GamesBannerTest, AnEmptyListDrawsNothing) {
   EXPECT_FALSE(ctx().gamesBanner->hasGames());
   auto b = showIn({.x = 400, .y = 700, .height = 450, .addOverlay = true});
   EXPECT_EQ(b->numChildren(), 0);
-  EXPECT_FALSE(eng().scenes().onBack);
+  EXPECT_FALSE(eng().scenes().backKeys().has(engine::BackLayer::Screen));
 }
 
 TEST_F(GamesBannerTest, ThePacksListEndsWithTheBanner) {

@@ -102,7 +102,7 @@ TEST_F(TadaTest, BackKeyClosesItAndCallsOnCancel) {
   backKey();
   EXPECT_TRUE(d->closed());
   EXPECT_TRUE(d->dim()->removed());
-  EXPECT_FALSE(eng().scenes().onBack);
+  EXPECT_FALSE(eng().scenes().backKeys().has(engine::BackLayer::Screen));
   eng().advance(300);
   EXPECT_EQ(cancelled, 1);
   const auto group = d->group();

@@ -1,5 +1,5 @@
-// Text editing helpers: what typed or pasted bytes become, whole-character steps (a letter with
-// its marks is one), and where the caret stands in Arabic and Latin lines.
+// Text editing helpers: what typed or pasted bytes become, and where the caret stands in Arabic
+// and Latin lines.
 #include "engine/text/text_edit.h"
 
 #include <gtest/gtest.h>
@@ -26,21 +26,6 @@ TEST(TextEdit, SanitizeKeepsValidTextOnOneLineWithoutControls) {
       {"four-byte letters stay", "\xf0\x9f\x98\x80", "\xf0\x9f\x98\x80"},
   };
   for (const Case& c : cases) EXPECT_EQ(sanitizeOneLine(c.in), c.out) << c.what;
-}
-
-TEST(TextEdit, StepsTakeALetterWithItsMarks) {
-  // "مُحَمّد": mim with damma, ha, mim with fatha and shadda, dal: four characters.
-  const std::string word = "\xd9\x85\xd9\x8f\xd8\xad\xd9\x85\xd9\x8e\xd9\x91\xd8\xaf";
-  EXPECT_EQ(charCount(word), 4u);
-  EXPECT_EQ(nextCharBoundary(word, 0), 4u);  // mim and its damma
-  EXPECT_EQ(nextCharBoundary(word, 4), 6u);
-  EXPECT_EQ(nextCharBoundary(word, 6), 12u);  // mim, fatha, shadda
-  EXPECT_EQ(prevCharBoundary(word, word.size()), 12u);
-  EXPECT_EQ(prevCharBoundary(word, 12), 6u);
-  EXPECT_EQ(prevCharBoundary(word, 0), 0u);
-  EXPECT_EQ(prefixOfChars(word, 3), 12u);
-  EXPECT_EQ(prefixOfChars(word, 10), word.size());
-  EXPECT_EQ(charCount("ab\xf0\x9f\x98\x80"), 3u);
 }
 
 TEST(TextEdit, TheCaretStandsOnTheLeadingSideOfEachCharacter) {
