@@ -25,7 +25,13 @@ FUZZ_SECONDS ?= 60
 FUZZ_RUNS ?= 10000000
 FUZZ_TARGETS ?=
 
-.PHONY: all deps build run test test-plain bench fuzz format clean bot-game
+# Mutation testing (scripts/mutate): FILES names the sources, MUTATE_ARGS passes options such as
+# "--sample 12 --seed 29"; a plain build without unity batches in $(MUTATE_BUILD).
+MUTATE_BUILD ?= build-mutate
+FILES ?=
+MUTATE_ARGS ?=
+
+.PHONY: all deps build run test test-plain bench fuzz format clean bot-game mutate
 
 all: build
 
@@ -70,8 +76,12 @@ fuzz: deps
 	python3 tests/fuzz/make_seeds.py . $(FUZZ_BUILD)/seeds
 	bash tests/fuzz/run_fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_RUNS) $(FUZZ_TARGETS)
 
+mutate: deps
+	@test -n "$(FILES)" || { echo "make mutate FILES=\"rules/puzzle/record.cpp ...\""; exit 2; }
+	python3 scripts/mutate --build $(MUTATE_BUILD) --jobs $(JOBS) $(MUTATE_ARGS) $(FILES)
+
 format:
-	find engine app comm puzzle level economy daily achievements screens ads game desktop tools tests bench \
+	find engine rules views platform play game desktop tools tests bench \
 	  \( -name '*.cpp' -o -name '*.h' \) -print0 | xargs -0 -r clang-format -i
 
 clean:

@@ -22,9 +22,9 @@
 #include "engine/core/engine.h"
 #include "engine/core/input_script.h"
 #include "level/level_catalogue.h"
-#include "tools/game_level.h"
 #include "economy/pack_lock.h"
-#include "tools/solver.h"
+#include "play/game_level.h"
+#include "play/solver.h"
 
 namespace velkoro::desktop {
 

@@ -17,7 +17,6 @@
 #include "app/configuration.h"
 #include "app/consts.h"
 #include "app/settings.h"
-#include "app/standins.h"
 #include "comm/crash_report.h"
 #include "comm/remote_config_sources.h"
 #include "comm/systemshare.h"
@@ -34,7 +33,7 @@
 #include "screens/ad_banner.h"
 #include "screens/browser.h"
 #include "screens/logo_promotion.h"
-#include "screens/offer_wall_scene.h"
+#include "ads/offer_wall_scene.h"
 
 namespace velkoro::game {
 

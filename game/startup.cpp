@@ -78,7 +78,7 @@ struct Startup::Owned {
   std::unique_ptr<economy::CouponForm> couponForm;
   std::unique_ptr<screens::MakersTag> makersTag;
   std::unique_ptr<screens::GamesBanner> gamesBanner;
-  std::unique_ptr<screens::LinkOpener> linkOpener;
+  std::unique_ptr<app::LinkOpener> linkOpener;
   std::unique_ptr<daily::DailyPuzzle> daily;
   std::unique_ptr<daily::DailyTag> dailyTag;
   std::unique_ptr<achievements::Achievements> aches;
@@ -137,7 +137,7 @@ void Startup::loadServices() {
   o.remoteConfig = make(factories_.remoteConfig, c, "remoteConfig");
   keep(o.config, c.config,
        std::make_unique<Configuration>(*o.settings, *o.device, o.remoteConfig->sources(),
-                                       comm::randomFrom(eng.random())));
+                                       app::randomFrom(eng.random())));
   o.remoteConfig->choose(*o.config);
 
   // The crash log, then analytics (already initialised by the setup on Android).

@@ -55,7 +55,7 @@ struct ServiceFactories {
   Make<economy::CouponForm> couponForm;
   Make<screens::MakersTag> makersTag;
   Make<screens::GamesBanner> gamesBanner;
-  Make<screens::LinkOpener> linkOpener;
+  Make<app::LinkOpener> linkOpener;
   Make<app::PushService> push;
 };
 

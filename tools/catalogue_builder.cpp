@@ -8,7 +8,7 @@
 
 #include "tools/generator.h"
 #include "tools/interleave.h"
-#include "tools/letters.h"
+#include "play/letters.h"
 
 namespace velkoro::tool {
 

@@ -7,9 +7,9 @@
 #include <set>
 
 #include "tools/interleave.h"
-#include "tools/letters.h"
-#include "tools/game_level.h"
-#include "tools/solver.h"
+#include "play/letters.h"
+#include "play/game_level.h"
+#include "play/solver.h"
 
 namespace velkoro::tool {
 

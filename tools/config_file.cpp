@@ -4,7 +4,7 @@
 
 #include "app/configuration.h"
 #include "comm/farse.h"
-#include "economy/base64.h"
+#include "engine/platform/scrambled.h"
 #include "engine/platform/json.h"
 
 namespace velkoro::tool {
@@ -62,7 +62,7 @@ ConfigFile makeConfigFile(std::string_view plainJson) {
                              kindOf(*def) + "; the game reads it as absent");
     }
   }
-  std::string text = velkoro::economy::base64::encodeEncrypt(doc->dump());
+  std::string text = velkoro::platform::scrambled::encodeEncrypt(doc->dump());
   // What the game will make of it, before anyone serves it.
   if (velkoro::comm::Farse::decodeBody(text) != doc) {
     out.errors.push_back("the scrambled file does not read back");

@@ -4,7 +4,7 @@
 #include <set>
 #include <sstream>
 
-#include "economy/base64.h"
+#include "engine/platform/scrambled.h"
 #include "economy/coupons.h"
 #include "engine/platform/datetime.h"
 #include "engine/platform/json.h"
@@ -160,7 +160,7 @@ CouponListFile makeCouponList(std::string_view source) {
     r.errors.push_back("no coupons");
     return r;
   }
-  std::string scrambled = economy::base64::encodeEncrypt(Json{{"coupons", coupons}}.dump());
+  std::string scrambled = platform::scrambled::encodeEncrypt(Json{{"coupons", coupons}}.dump());
   // What the game will make of it, before anyone serves it.
   std::optional<std::vector<economy::Coupon>> back = economy::readCouponList(scrambled);
   if (!back || back->size() != coupons.size()) {

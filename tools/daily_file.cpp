@@ -4,7 +4,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "economy/base64.h"
+#include "engine/platform/scrambled.h"
 #include "engine/platform/datetime.h"
 #include "engine/platform/files.h"
 #include "tools/checker.h"
@@ -71,7 +71,7 @@ DailyFileResult writeDailyFile(DailyFileRequest r) {
   }
   const std::string text = toJson(p).dump();
   const std::string path = (fs::path(r.outDir) / (r.date + ".txt")).string();
-  if (!platform::writeFileAtomic(path, economy::base64::encodeEncrypt(text))) {
+  if (!platform::writeFileAtomic(path, platform::scrambled::encodeEncrypt(text))) {
     out.error = "cannot write " + path;
     return out;
   }

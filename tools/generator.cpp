@@ -7,7 +7,7 @@
 
 #include "tools/checker.h"
 #include "tools/cutter.h"
-#include "tools/letters.h"
+#include "play/letters.h"
 
 namespace velkoro::tool {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <climits>
 
-#include "tools/letters.h"
+#include "play/letters.h"
 
 namespace velkoro::tool {
 

@@ -24,8 +24,8 @@
 #include "tools/interleave.h"
 #include "tools/piece_detail.h"
 #include "tools/repeats.h"
-#include "tools/script_writer.h"
-#include "tools/solver.h"
+#include "play/script_writer.h"
+#include "play/solver.h"
 #include "tools/static_server.h"
 
 using namespace velkoro::tool;

@@ -4,7 +4,7 @@
 #include <set>
 
 #include "tools/interleave.h"
-#include "tools/letters.h"
+#include "play/letters.h"
 
 namespace velkoro::tool {
 

@@ -9,7 +9,7 @@
 
 #include "app/configuration.h"
 #include "app/settings.h"
-#include "comm/picker.h"
+#include "app/picker.h"
 #include "tests/achievements/service_fakes.h"
 #include "tests/app/frame_fixture.h"
 
@@ -65,7 +65,7 @@ class LevelsAchieveTest : public app::testing::DocsTest {
     f.environment = "device";
     device_ = std::make_unique<app::Device>(f);
     config_ = std::make_unique<app::Configuration>(
-        settings_, *device_, app::ConfigSources{source_, source_, source_}, comm::randomFrom(rng_));
+        settings_, *device_, app::ConfigSources{source_, source_, source_}, app::randomFrom(rng_));
     return LevelsAchieve(settings_, *config_, service_, ios);
   }
   std::string board(std::string_view key) const { return config_->getString(key); }

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "achievements/achievements.h"
-#include "achievements/desktop_standins.h"
+#include "tests/doubles/achievement_doubles.h"
 #include "achievements/game_service.h"
 #include "achievements/game_service_facility.h"
 

@@ -132,7 +132,7 @@ class MediationTest : public app::testing::DocsTest {
     f.model = isiOS ? "iPhone14,2" : "Pixel 7";
     device_ = std::make_unique<app::Device>(f);
     config_ = std::make_unique<app::Configuration>(
-        settings, *device_, app::ConfigSources{source, source, source}, comm::randomFrom(rng_));
+        settings, *device_, app::ConfigSources{source, source, source}, app::randomFrom(rng_));
     return *config_;
   }
 

@@ -23,7 +23,7 @@ class ConfigurationTest : public testing::DocsTest {
  protected:
   Configuration make(const Device& device) {
     return Configuration(settings_, device, ConfigSources{firebase_, parse_, farse_},
-                         comm::randomFrom(rng_));
+                         app::randomFrom(rng_));
   }
 
   Settings settings_{io_};
@@ -196,24 +196,24 @@ TEST_F(ConfigurationTest, RefreshGoesToTheSelectedSourceOnly) {
 
 TEST(Picker, ThresholdsAreInclusiveAndOddListsDoNotBreak) {
   const Json weighted = Json::parse(R"([[30, "a"], [100, "b"]])");
-  auto fixed = [](int n) { return comm::RandomInt([n](int, int) { return n; }); };
+  auto fixed = [](int n) { return app::RandomInt([n](int, int) { return n; }); };
   const std::vector<std::pair<int, Json>> draws = {{1, "a"}, {30, "a"}, {31, "b"}, {100, "b"}};
-  for (auto& [draw, expected] : draws) EXPECT_EQ(comm::pick(weighted, fixed(draw)), expected);
+  for (auto& [draw, expected] : draws) EXPECT_EQ(app::pick(weighted, fixed(draw)), expected);
 
   // Not weighted: the value itself, and no draw is needed.
-  auto never = comm::RandomInt([](int, int) -> int { throw std::logic_error("drew"); });
+  auto never = app::RandomInt([](int, int) -> int { throw std::logic_error("drew"); });
   for (const char* plain : {R"(["maddict", "admob"])", "[]", "5", R"("admob")", "null"}) {
-    EXPECT_EQ(comm::pick(Json::parse(plain), never), Json::parse(plain)) << plain;
+    EXPECT_EQ(app::pick(Json::parse(plain), never), Json::parse(plain)) << plain;
   }
   // A list that stops short of 100 gives its last alternative; broken pairs are skipped.
-  EXPECT_EQ(comm::pick(Json::parse(R"([[30, "a"], [60, "b"]])"), fixed(90)), "b");
-  EXPECT_EQ(comm::pick(Json::parse(R"([[30, "a"], ["x", "y"], [7], [100, "c"]])"), fixed(50)), "c");
-  EXPECT_TRUE(comm::pick(Json::parse(R"([[], ["x", 1]])"), fixed(50)).is_null());
+  EXPECT_EQ(app::pick(Json::parse(R"([[30, "a"], [60, "b"]])"), fixed(90)), "b");
+  EXPECT_EQ(app::pick(Json::parse(R"([[30, "a"], ["x", "y"], [7], [100, "c"]])"), fixed(50)), "c");
+  EXPECT_TRUE(app::pick(Json::parse(R"([[], ["x", 1]])"), fixed(50)).is_null());
 }
 
 TEST(Picker, DrawsAreUniformFromOneToHundred) {
   std::mt19937_64 rng(7);
-  auto random = comm::randomFrom(rng);
+  auto random = app::randomFrom(rng);
   int low = 100, high = 1;
   for (int i = 0; i < 20000; ++i) {
     int d = random(1, 100);
@@ -227,10 +227,10 @@ TEST(Picker, DrawsAreUniformFromOneToHundred) {
 TEST(Picker, WeightedListSplitsDrawsByItsThresholds) {
   const Json weighted = Json::parse(R"([[30, "a"], [80, "b"], [100, "c"]])");
   std::mt19937_64 rng(99);
-  auto random = comm::randomFrom(rng);
+  auto random = app::randomFrom(rng);
   std::map<std::string, int> counts;
   const int draws = 20000;
-  for (int i = 0; i < draws; ++i) ++counts[comm::pick(weighted, random).get<std::string>()];
+  for (int i = 0; i < draws; ++i) ++counts[app::pick(weighted, random).get<std::string>()];
   EXPECT_NEAR(counts["a"] / double(draws), 0.30, 0.015);
   EXPECT_NEAR(counts["b"] / double(draws), 0.50, 0.015);
   EXPECT_NEAR(counts["c"] / double(draws), 0.20, 0.015);

@@ -20,7 +20,7 @@
 #include "app/io_utils.h"
 #include "app/settings.h"
 #include "comm/analytics.h"
-#include "comm/picker.h"
+#include "app/picker.h"
 #include "engine/core/engine.h"
 #include "engine/platform/files.h"
 #include "engine/platform/wall_clock.h"
@@ -36,7 +36,7 @@ struct StoresRun {
                engine::EngineOptions{800, 1422, 7, true}),
         io(engine.files()),
         settings(io),
-        config(settings, device, app::ConfigSources{source, source, source}, comm::randomFrom(rng)),
+        config(settings, device, app::ConfigSources{source, source, source}, app::randomFrom(rng)),
         recorder(io, wall),
         analytics(engine.files(), recorder, wall, true) {
     ctx.engine = &engine;

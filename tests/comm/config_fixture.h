@@ -24,7 +24,7 @@
 
 #include "app/event_recorder.h"
 #include "comm/analytics.h"
-#include "economy/base64.h"
+#include "engine/platform/scrambled.h"
 #include "engine/platform/http.h"
 #include "engine/platform/wall_clock.h"
 #include "tests/app/frame_fixture.h"
@@ -171,7 +171,7 @@ class ConfigServerTest : public app::testing::DocsTest {
   }
 
   static std::string scrambled(const Json& doc) {
-    return economy::base64::encodeEncrypt(doc.dump());
+    return platform::scrambled::encodeEncrypt(doc.dump());
   }
 
   platform::ManualWallClock clock_;

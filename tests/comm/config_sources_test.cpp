@@ -82,7 +82,7 @@ TEST_F(SourcesTest, BackendCacheIsScrambledJsonAndServesTheNextStartWithoutServe
   }
   const std::string cache = readDoc("parseConf2");
   EXPECT_FALSE(platform::parse(cache).has_value()) << "the cache is not kept in the clear";
-  std::optional<std::string> plain = economy::base64::decodeEncrypt(cache);
+  std::optional<std::string> plain = platform::scrambled::decodeEncrypt(cache);
   ASSERT_TRUE(plain.has_value());
   EXPECT_EQ(platform::parse(*plain), (Json{{"levelCoins2", kLevelCoins}}));
 
@@ -440,7 +440,7 @@ TEST_F(FaultMatrixTest, WrongTypesForKnownKeysReadAsTheBuiltInValues) {
     pump();
     settings_.set(app::settings::configSrc, "parse");
     app::Configuration config(settings_, device, app::ConfigSources{none, *source, none},
-                              comm::randomFrom(rng));
+                              app::randomFrom(rng));
     EXPECT_EQ(config.getInt(app::conf::videoAward), 10);
     EXPECT_EQ(config.getArray(app::conf::levelCoins), kDefaultCoins);
     EXPECT_TRUE(config.getObject(app::conf::packLimit).contains("21"));

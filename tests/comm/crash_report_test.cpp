@@ -132,12 +132,12 @@ TEST_F(CrashReportTest, TheIosRuleReadsTheDeviceAndUseCrashLog) {
   };
   const Device iphone = device("iPhone14,2", "device"), pixel = device("Pixel 7", "device"),
                simulatedIphone = device("iPhone14,2", "simulator");
-  Configuration iosConf(settings, iphone, {a, b, c}, velkoro::comm::randomFrom(rng));
+  Configuration iosConf(settings, iphone, {a, b, c}, velkoro::app::randomFrom(rng));
   EXPECT_TRUE(CrashReport::enabledFor(iphone, iosConf));  // the default is true
   EXPECT_FALSE(CrashReport::enabledFor(simulatedIphone, iosConf));
   for (auto* s : {&a, &b, &c}) s->set(conf::useCrashLog, false);
   EXPECT_FALSE(CrashReport::enabledFor(iphone, iosConf));
-  Configuration androidConf(settings, pixel, {a, b, c}, velkoro::comm::randomFrom(rng));
+  Configuration androidConf(settings, pixel, {a, b, c}, velkoro::app::randomFrom(rng));
   EXPECT_TRUE(CrashReport::enabledFor(pixel, androidConf));
 }
 

@@ -40,7 +40,7 @@ class NotificationsTest : public app::testing::DocsTest {
   std::mt19937_64 rng_{7};
   app::Device android_ = deviceFor("Pixel 7");
   app::Configuration config_{settings_, android_, app::ConfigSources{firebase_, parse_, farse_},
-                             comm::randomFrom(rng_)};
+                             app::randomFrom(rng_)};
   platform::ManualWallClock clock_{1800000000};
   engine::HeadlessNative native_;
 };

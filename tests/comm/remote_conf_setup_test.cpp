@@ -29,7 +29,7 @@ struct GameStart {
         parseClient(http, {.timeoutMs = 400}),
         parse(parseClient, io, recorder, isiOS ? "velkoroIos_" : "velkoroAnd_"),
         farse(http, io, recorder, analytics, {.timeoutMs = 400}),
-        config(settings, device, app::ConfigSources{firebase, parse, farse}, comm::randomFrom(rng)),
+        config(settings, device, app::ConfigSources{firebase, parse, farse}, app::randomFrom(rng)),
         setup(settings, config, analytics, {firebase, parse, farse},
               {.isiOS = isiOS,
                .servicesVersion = servicesVersion,

@@ -68,7 +68,7 @@ class UtilsTest : public velkoro::testing::EngineTest {
     share_ = std::make_unique<comm::SystemShare>(eng().files(), native_, device);
     share_->setInstalledApps("");
     config_ = std::make_unique<app::Configuration>(
-        *settings_, device, app::ConfigSources{firebase_, parse_, farse_}, comm::randomFrom(rng_));
+        *settings_, device, app::ConfigSources{firebase_, parse_, farse_}, app::randomFrom(rng_));
     utils_ = std::make_unique<Utils>(eng(), *sounds_, colors_, *config_, device, clock_, *share_);
   }
   void setConf(std::string_view key, Json v) {

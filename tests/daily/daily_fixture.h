@@ -16,7 +16,7 @@
 #include "comm/analytics.h"
 #include "daily/daily.h"
 #include "daily/network_clock.h"
-#include "economy/base64.h"
+#include "engine/platform/scrambled.h"
 #include "engine/core/engine.h"
 #include "engine/platform/datetime.h"
 #include "engine/platform/files.h"
@@ -134,7 +134,7 @@ class DailyTest : public ::testing::Test {
     ASSERT_TRUE(platform::writeFileAtomic((site() / name).string(), body));
   }
   void publishDay(const std::string& day, const Json& record) const {
-    publish(day + ".txt", economy::base64::encodeEncrypt(record.dump()));
+    publish(day + ".txt", platform::scrambled::encodeEncrypt(record.dump()));
   }
   Json store() const {
     return platform::parse(velkoro::testing::fileText(docs() / "daily")).value_or(Json::object());

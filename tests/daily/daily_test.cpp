@@ -76,8 +76,8 @@ TEST_F(DailyPuzzleTest, FailuresGiveTheirTextAndKeepWhatWasStored) {
   } cases[] = {
       {"missing", "", "Parse_2027-01-05"},
       {"not scrambled", "<html>oops</html>", "Parse_2027-01-05"},
-      {"scrambled but not JSON", economy::base64::encodeEncrypt("{\"id\": 1,"), "Parse_2027-01-05"},
-      {"JSON but no puzzle", economy::base64::encodeEncrypt("[1, 2, 3]"), "Parse_2027-01-05"},
+      {"scrambled but not JSON", platform::scrambled::encodeEncrypt("{\"id\": 1,"), "Parse_2027-01-05"},
+      {"JSON but no puzzle", platform::scrambled::encodeEncrypt("[1, 2, 3]"), "Parse_2027-01-05"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "screens/popup_dialog.h"
 #include "tests/level/framing_fixture.h"
 
 namespace velkoro::economy {
@@ -16,7 +17,7 @@ class AppRaterTest : public level::testing::FramingTest {
   }
   // A rating moment; the answer given when the question comes, or false when it does not.
   bool moment(const std::string& answer) {
-    AppRater(ctx()).ratingMomentHappened();
+    AppRater(ctx(), screens::Popup(ctx()).asker()).ratingMomentHappened();
     eng().advance(500);
     screens::PopupScene* p = popup();
     if (!p) return false;

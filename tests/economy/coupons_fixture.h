@@ -12,10 +12,10 @@
 #include <thread>
 
 #include "achievements/achievements.h"
-#include "app/call_log.h"
+#include "tests/doubles/call_log.h"
 #include "app/configuration.h"
 #include "app/services.h"
-#include "economy/base64.h"
+#include "engine/platform/scrambled.h"
 #include "economy/coupon_form_view.h"
 #include "economy/coupons.h"
 #include "tests/comm/config_fixture.h"
@@ -101,7 +101,7 @@ class CouponsTest : public screens::testing::MenusTest {
   std::string url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/coupons.txt"; }
   void serve(const Json& doc, Fault fault = Fault::None) {
     std::lock_guard<std::mutex> lock(mutex_);
-    body_ = base64::encodeEncrypt(doc.dump());
+    body_ = platform::scrambled::encodeEncrypt(doc.dump());
     fault_ = fault;
   }
   void setFault(Fault fault) {

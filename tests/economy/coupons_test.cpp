@@ -31,7 +31,7 @@ TEST(CouponList, ReadsTheScrambledListAndLeavesOutEntriesItCannotUse) {
                       {{"id", "NUMDATE"}, {"prize", 1}, {"e", 12}},  // not a text: no bound
                       {{"id", "BADDATE"}, {"prize", 1}, {"s", "soon"}},
                       "not an object"}}};
-  std::optional<std::vector<Coupon>> list = readCouponList(base64::encodeEncrypt(doc.dump()));
+  std::optional<std::vector<Coupon>> list = readCouponList(platform::scrambled::encodeEncrypt(doc.dump()));
   ASSERT_TRUE(list);
   ASSERT_EQ(list->size(), 4u);
   EXPECT_EQ((*list)[0].id, "GOLD50");
@@ -47,9 +47,9 @@ TEST(CouponList, ReadsTheScrambledListAndLeavesOutEntriesItCannotUse) {
   for (const char* bad : {"", "<html>Not Found</html>", "e30="}) {
     EXPECT_FALSE(readCouponList(bad)) << bad;
   }
-  EXPECT_FALSE(readCouponList(base64::encodeEncrypt(R"({"coupons": {"id": "X"}})")));
-  EXPECT_FALSE(readCouponList(base64::encodeEncrypt("[1, 2]")));
-  ASSERT_TRUE(readCouponList(base64::encodeEncrypt(R"({"coupons": []})")));
+  EXPECT_FALSE(readCouponList(platform::scrambled::encodeEncrypt(R"({"coupons": {"id": "X"}})")));
+  EXPECT_FALSE(readCouponList(platform::scrambled::encodeEncrypt("[1, 2]")));
+  ASSERT_TRUE(readCouponList(platform::scrambled::encodeEncrypt(R"({"coupons": []})")));
 }
 
 TEST(CouponMatch, TheWalkRedeemsTheFirstValidEntryOrSaysWhyNot) {
@@ -137,7 +137,7 @@ TEST_F(CouponsTest, EveryFailureOfTheHostIsTheConnectionMessageWithNothingPaid) 
     // A list an earlier run downloaded is still in the file, but its time has passed.
     setSetting(app::settings::couponUsed, kMarkerOnly);
     open();
-    ctx().io->writeToFile(base64::encodeEncrypt(doc.dump()), Coupons::kFile);
+    ctx().io->writeToFile(platform::scrambled::encodeEncrypt(doc.dump()), Coupons::kFile);
     if (c.refused) config.set(app::conf::couponsLink, "http://127.0.0.1:1/coupons.txt");
     const long before = wallet();
     CouponReport r = check("GOLD50");

@@ -10,7 +10,7 @@
 #include "economy/hint_offers.h"
 #include "economy/hint_shop.h"
 #include "economy/hint_store.h"
-#include "screens/offer_wall_scene.h"
+#include "ads/offer_wall_scene.h"
 #include "tests/doubles/network_clock_double.h"
 #include "tests/level/level_screen_fixture.h"
 

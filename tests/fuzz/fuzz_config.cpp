@@ -12,7 +12,7 @@
 #include "app/configuration.h"
 #include "app/device.h"
 #include "app/settings.h"
-#include "comm/picker.h"
+#include "app/picker.h"
 #include "puzzle/puzzles.h"
 #include "tests/fuzz/fuzz_catalogue.h"
 #include "tests/fuzz/fuzz_docs.h"
@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   facts.model = (size % 2) ? "iPhone14,2" : "Pixel 7";
   app::Device device(facts);
   std::mt19937_64 rng(size);
-  app::Configuration config(settings, device, {source, source, source}, comm::randomFrom(rng));
+  app::Configuration config(settings, device, {source, source, source}, app::randomFrom(rng));
 
   const Json defaults = app::conf::defaults(device.isiOS);
   std::vector<std::string> keys;

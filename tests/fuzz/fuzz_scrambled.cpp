@@ -4,17 +4,17 @@
 #include <cstdint>
 #include <string_view>
 
-#include "economy/base64.h"
+#include "engine/platform/scrambled.h"
 #include "engine/platform/json.h"
 
 using namespace velkoro;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view body(reinterpret_cast<const char*>(data), size);
-  auto text = economy::base64::decodeEncrypt(body);
+  auto text = platform::scrambled::decodeEncrypt(body);
   if (!text) return 0;
   // Scrambling what was unwrapped gives a body that unwraps to the same text.
-  auto again = economy::base64::decodeEncrypt(economy::base64::encodeEncrypt(*text));
+  auto again = platform::scrambled::decodeEncrypt(platform::scrambled::encodeEncrypt(*text));
   if (!again || *again != *text) __builtin_trap();
   (void)platform::parse(*text);
   return 0;

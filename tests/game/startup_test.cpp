@@ -8,15 +8,15 @@
 #include <filesystem>
 #include <fstream>
 
-#include "achievements/desktop_standins.h"
-#include "ads/no_fill_ads.h"
+#include "tests/doubles/achievement_doubles.h"
+#include "tests/doubles/no_fill_ads.h"
 #include "app/configuration.h"
 #include "app/event_recorder.h"
 #include "app/settings.h"
 #include "app/sounds.h"
-#include "app/standins.h"
+#include "tests/doubles/frame_doubles.h"
 #include "comm/crash_report.h"
-#include "daily/desktop_standins.h"
+#include "tests/doubles/daily_doubles.h"
 #include "engine/core/engine.h"
 #include "engine/core/native_headless.h"
 #include "engine/platform/datetime.h"

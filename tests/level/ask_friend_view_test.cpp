@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "app/configuration.h"
-#include "app/standins.h"
+#include "tests/doubles/frame_doubles.h"
 #include "comm/systemshare.h"
 #include "tests/level/chrome_parts.h"
 

@@ -3,7 +3,7 @@
 // themselves are tested against a real server in tests/daily).
 #include "daily/daily_view.h"
 
-#include "achievements/desktop_standins.h"
+#include "tests/doubles/achievement_doubles.h"
 #include "app/event_recorder.h"
 #include "engine/platform/datetime.h"
 #include "screens/popup_dialog.h"

@@ -3,7 +3,7 @@
 // service forwards to it, and behaves as the desktop's (no puzzle) while none is installed.
 #include <memory>
 
-#include "daily/desktop_standins.h"
+#include "tests/doubles/daily_doubles.h"
 
 namespace velkoro::level::testing {
 

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "achievements/desktop_standins.h"
-#include "ads/no_fill_ads.h"
+#include "tests/doubles/achievement_doubles.h"
+#include "tests/doubles/no_fill_ads.h"
 #include "app/settings.h"
-#include "app/standins.h"
+#include "tests/doubles/frame_doubles.h"
 #include "engine/core/engine.h"
 #include "engine/core/input_script.h"
 #include "game/scenes.h"

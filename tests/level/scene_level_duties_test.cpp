@@ -5,7 +5,7 @@
 
 #include "app/configuration.h"
 #include "app/event_recorder.h"
-#include "app/standins.h"
+#include "tests/doubles/frame_doubles.h"
 #include "level/level_params.h"
 #include "level/level_view_fit.h"
 #include "tests/level/level_screen_fixture.h"

@@ -80,8 +80,7 @@ TEST(LiteralScan, TellsResourcePaths) {
 // Every "res/..." literal of the game's and the engine's sources, with where it is named.
 std::map<std::string, std::vector<std::string>> namedInSources() {
   std::map<std::string, std::vector<std::string>> out;
-  for (const char* dir : {"app", "comm", "puzzle", "level", "economy", "daily", "achievements",
-                          "screens", "ads", "engine"}) {
+  for (const char* dir : {"rules", "views", "platform", "game", "engine"}) {
     fs::path root = kSource / dir;
     if (!fs::exists(root)) continue;
     for (const auto& e : fs::recursive_directory_iterator(root)) {

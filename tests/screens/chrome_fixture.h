@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "app/settings.h"
-#include "app/standins.h"
+#include "tests/doubles/frame_doubles.h"
 #include "game/startup.h"
 #include "game/services.h"
 #include "engine/core/engine.h"

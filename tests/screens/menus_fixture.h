@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "achievements/desktop_standins.h"
+#include "tests/doubles/achievement_doubles.h"
 #include "app/config_source.h"
 #include "app/settings.h"
-#include "app/standins.h"
-#include "daily/desktop_standins.h"
+#include "tests/doubles/frame_doubles.h"
+#include "tests/doubles/daily_doubles.h"
 #include "engine/core/engine.h"
 #include "game/scenes.h"
 #include "game/services.h"

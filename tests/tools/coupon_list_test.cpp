@@ -2,7 +2,7 @@
 // coupon for coupon, and every mistake that would make a coupon pay wrongly or never is refused.
 #include <gtest/gtest.h>
 
-#include "economy/base64.h"
+#include "engine/platform/scrambled.h"
 #include "economy/coupons.h"
 #include "engine/platform/datetime.h"
 #include "tools/coupon_list.h"
@@ -35,7 +35,7 @@ TEST(CouponListFileTest, LinesAndJsonBothBecomeTheListTheGameReads) {
     EXPECT_FALSE((*back)[2].start);
     EXPECT_EQ((*back)[2].end, platform::parseDateTime("2027-02-01", false));
     // Dates are written in one form, UTC.
-    std::string plain = *economy::base64::decodeEncrypt(*f.scrambled);
+    std::string plain = *platform::scrambled::decodeEncrypt(*f.scrambled);
     EXPECT_NE(plain.find("\"2027-01-10 23:59:59\""), std::string::npos) << plain;
   }
 }

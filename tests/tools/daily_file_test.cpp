@@ -8,7 +8,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "economy/base64.h"
+#include "engine/platform/scrambled.h"
 #include "engine/platform/json.h"
 #include "tests/core/engine_fixture.h"
 #include "tests/tools/fixtures.h"
@@ -20,7 +20,7 @@ namespace {
 
 // What the game makes of a downloaded body: the text unscrambled, then JSON.
 std::optional<platform::Json> decodePuzzle(const std::string& body) {
-  const std::optional<std::string> text = economy::base64::decodeEncrypt(body);
+  const std::optional<std::string> text = platform::scrambled::decodeEncrypt(body);
   return text ? platform::parse(*text) : std::nullopt;
 }
 

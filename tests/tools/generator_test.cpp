@@ -8,8 +8,8 @@
 #include "tools/cutter.h"
 #include "tools/generator.h"
 #include "tools/layout.h"
-#include "tools/letters.h"
-#include "tools/game_level.h"
+#include "play/letters.h"
+#include "play/game_level.h"
 
 namespace velkoro::tool {
 namespace {

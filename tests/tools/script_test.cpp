@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "tests/tools/fixtures.h"
-#include "tools/script_writer.h"
-#include "tools/solver.h"
+#include "play/script_writer.h"
+#include "play/solver.h"
 
 namespace velkoro::tool {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "tests/tools/fixtures.h"
 #include "tools/checker.h"
-#include "tools/solver.h"
+#include "play/solver.h"
 
 namespace velkoro::tool {
 namespace {

@@ -1,0 +1,284 @@
+#include "daily/daily.h"
+
+#include <filesystem>
+
+#include "achievements/achievements.h"
+#include "achievements/game_service.h"
+#include "app/configuration.h"
+#include "app/context.h"
+#include "app/data_saver.h"
+#include "app/services.h"
+#include "app/settings.h"
+#include "comm/analytics.h"
+#include "engine/platform/scrambled.h"
+#include "engine/core/engine.h"
+#include "engine/platform/datetime.h"
+#include "engine/platform/files.h"
+
+namespace velkoro::daily {
+
+using platform::Json;
+
+namespace {
+
+// The picture arrives under this name and takes IMG_FILE_NAME only once it is known to be an
+// image, so a failed or wrong answer never replaces the picture that is there.
+constexpr const char* kPictureDownload = "dp_im.download";
+// Far more than any day's puzzle file or picture needs: a larger answer is a fault of the host.
+constexpr std::size_t kMaxPuzzleBytes = 1 << 20;
+constexpr std::size_t kMaxPictureBytes = 16 << 20;
+
+bool isPictureAddress(const std::string& s) {
+  return s.find(".png") != std::string::npos || s.find(".jpg") != std::string::npos;
+}
+
+// What a picture clue reads once its picture is in the documents folder: still recognisable as
+// a picture clue by its ".png".
+void pointClueAtPicture(Json& record) {
+  if (platform::getString(record, "imgRes")) return;
+  const std::optional<std::string> clue = platform::getString(record, "clue");
+  if (clue && isPictureAddress(*clue)) record["clue"] = std::string(IMG_FILE_NAME) + ".png";
+}
+
+std::optional<std::time_t> dayStart(const std::string& id) {
+  return platform::parseDateTime(id, /*asLocal=*/true);
+}
+
+}  // namespace
+
+std::optional<Json> decodePuzzle(const std::string& scrambled) {
+  const std::optional<std::string> text = platform::scrambled::decodeEncrypt(scrambled);
+  if (!text) return std::nullopt;
+  std::optional<Json> record = platform::parse(*text);
+  if (!record || !record->is_object() || !platform::getArray(*record, "blocks")) {
+    return std::nullopt;
+  }
+  return record;
+}
+
+bool sevenInARow(const std::vector<std::string>& days) {
+  if (days.size() < 7) return false;
+  for (size_t i = days.size() - 6; i < days.size(); ++i) {
+    const auto before = dayStart(days[i - 1]);
+    const auto day = dayStart(days[i]);
+    if (!before || !day || platform::daysBetween(*before, *day, /*local=*/true) != 1) return false;
+  }
+  return true;
+}
+
+struct Daily::Download {
+  std::string id;
+  std::string body;
+  Json record;
+  std::vector<std::function<void(const PuzzleAnswer&)>> waiting;
+  std::uint64_t request = 0;
+};
+
+Daily::Daily(app::Context& ctx) : ctx_(ctx) {}
+
+Daily::~Daily() {
+  if (download_ && download_->request) ctx_.engine->http().cancel(download_->request);
+}
+
+app::DataSaver& Daily::data() {
+  if (!data_) data_ = std::make_unique<app::DataSaver>(*ctx_.io, store::name);
+  return *data_;
+}
+
+std::optional<std::string> Daily::todayPuzzleId() {
+  return ctx_.clock->todayDate();
+}
+
+std::optional<Json> Daily::getPuzzleData(const std::string& id,
+                                         std::function<void(const PuzzleAnswer&)> answer) {
+  if (id.empty()) {
+    if (answer) answer({.record = std::nullopt, .errorMessage = texts::checkConnection});
+    return std::nullopt;
+  }
+  if (!cached_) {
+    // A stored body that no longer decodes is ignored: the day is downloaded again.
+    const std::optional<std::string> body = platform::asString(data().get(store::puzzle));
+    const std::optional<std::string> day = platform::asString(data().get(store::dailyId));
+    if (body && day) {
+      if (std::optional<Json> record = decodePuzzle(*body)) {
+        pointClueAtPicture(*record);
+        (*record)["dailyId"] = *day;
+        cached_ = std::move(*record);
+      }
+    }
+  }
+  if (cached_ && platform::getString(*cached_, "dailyId") == id) {
+    if (answer) answer({.record = cached_, .errorMessage = {}});
+    return cached_;
+  }
+  if (download_) {
+    // The same day asked again while it downloads: the one download answers both.
+    if (download_->id == id) {
+      if (answer) download_->waiting.push_back(std::move(answer));
+      return std::nullopt;
+    }
+    // Another day asked for: the older download is dropped, and whoever waited for it hears so.
+    ctx_.engine->http().cancel(download_->request);
+    finish({.record = std::nullopt, .errorMessage = texts::notAvailable});
+  }
+  download_ = std::make_unique<Download>();
+  download_->id = id;
+  if (answer) download_->waiting.push_back(std::move(answer));
+  ctx_.analytics->report("Daily", "Download_" + id, "start");
+  platform::HttpRequest req;
+  req.url = ctx_.config->getString(app::conf::dailyLink) + id + ".txt";
+  req.maxBodyBytes = kMaxPuzzleBytes;
+  download_->request = ctx_.engine->http().get(
+      std::move(req), [this, id](const platform::HttpResponse& res) { fetched(id, res); });
+  return std::nullopt;
+}
+
+void Daily::fetched(const std::string& id, const platform::HttpResponse& res) {
+  download_->request = 0;
+  if (!res.transportOk) {
+    ctx_.analytics->report("Daily", "Download_" + id, "error");
+    finish({.record = std::nullopt, .errorMessage = texts::notAvailable});
+    return;
+  }
+  // A missing day's file ends here too: its error page does not decode.
+  std::optional<Json> record = res.status / 100 == 2 ? decodePuzzle(res.body) : std::nullopt;
+  if (!record) {
+    ctx_.analytics->report("Daily", "Parse_" + id, "error");
+    finish({.record = std::nullopt, .errorMessage = texts::notAvailable});
+    return;
+  }
+  download_->body = res.body;
+  download_->record = std::move(*record);
+  std::optional<std::string> picture = platform::getString(download_->record, "imgRes");
+  if (!picture) {
+    const std::optional<std::string> clue = platform::getString(download_->record, "clue");
+    if (clue && isPictureAddress(*clue)) picture = clue;
+  }
+  if (!picture) {
+    keep(id);
+    return;
+  }
+  platform::HttpRequest req;
+  req.url = *picture;
+  req.downloadPath = ctx_.engine->files().path(kPictureDownload, platform::Folder::Documents);
+  req.maxBodyBytes = kMaxPictureBytes;
+  download_->request = ctx_.engine->http().get(
+      std::move(req), [this, id](const platform::HttpResponse& r) { pictureFetched(id, r); });
+}
+
+void Daily::pictureFetched(const std::string& id, const platform::HttpResponse& res) {
+  download_->request = 0;
+  const platform::Files& files = ctx_.engine->files();
+  // The picture counts only as an image, and only then takes the place of the one there.
+  const bool image = res.transportOk && res.status / 100 == 2 && res.downloadedTo &&
+                     res.header("Content-Type").value_or("").find("image") != std::string::npos;
+  std::error_code ec;
+  if (image) {
+    std::filesystem::rename(*res.downloadedTo,
+                            *files.path(IMG_FILE_NAME, platform::Folder::Documents), ec);
+  }
+  if (!image || ec) {
+    files.remove(kPictureDownload, platform::Folder::Documents);
+    puzzleFlush();
+    finish({.record = std::nullopt, .errorMessage = texts::checkConnection});
+    return;
+  }
+  keep(id);
+}
+
+void Daily::keep(const std::string& id) {
+  Json record = std::move(download_->record);
+  pointClueAtPicture(record);
+  record["dailyId"] = id;
+  data().set(store::puzzle, download_->body, /*deferSave=*/true);
+  data().set(store::dailyId, id);
+  cached_ = record;
+  ctx_.analytics->report("Daily", "Download_" + id, "success");
+  finish({.record = std::move(record), .errorMessage = {}});
+}
+
+void Daily::finish(const PuzzleAnswer& answer) {
+  // The callers may ask again from their callback: the download is over before they run.
+  std::vector<std::function<void(const PuzzleAnswer&)>> waiting = std::move(download_->waiting);
+  download_.reset();
+  for (auto& fn : waiting) fn(answer);
+}
+
+void Daily::puzzleFlush() {
+  data().set(store::dailyId, nullptr, /*deferSave=*/true);
+  data().set(store::puzzle, nullptr);
+  cached_.reset();
+}
+
+void Daily::puzzleOpened(const std::string& id) {
+  const bool first = !data().has(store::firstOpened);
+  if (first) data().set(store::firstOpened, id, /*deferSave=*/true);
+  data().set(store::lastOpened, id);
+}
+
+bool Daily::wasOpened(const std::string& id) {
+  return platform::asString(data().get(store::lastOpened)) == id;
+}
+
+void Daily::puzzlePlayed(const std::string& id) {
+  data().set(store::puzzlePlayed, id);
+}
+
+std::vector<std::string> Daily::solvedDays() {
+  std::vector<std::string> days;
+  const Json list = data().get(store::solvedArray);
+  if (!list.is_array()) return days;
+  for (const Json& d : list) {
+    if (std::optional<std::string> s = platform::asString(d)) days.push_back(*s);
+  }
+  return days;
+}
+
+bool Daily::isSolved(const std::string& id) {
+  for (const std::string& d : solvedDays()) {
+    if (d == id) return true;
+  }
+  return false;
+}
+
+int Daily::numOfSolved() {
+  return static_cast<int>(solvedDays().size());
+}
+
+bool Daily::puzzleSolved(const std::string& id) {
+  if (id.empty() || isSolved(id)) return false;
+  std::vector<std::string> days = solvedDays();
+  days.push_back(id);
+  data().set(store::solvedArray, days);
+  if (sevenInARow(days)) ctx_.aches->unlock(kStreakAchievement);
+  achievements::GameService& service = *ctx_.gameService;
+  if (service.isConnected()) {
+    const std::string board = ctx_.config->getString(app::conf::dailyLBId);
+    long score = static_cast<long>(days.size());
+    if (board == ctx_.config->getString(app::conf::levelsLBId)) {
+      score += static_cast<long>(ctx_.settings->getInt(app::settings::maxSolvedLevelKey));
+    }
+    service.setHighScore(board, score);
+  }
+  return true;
+}
+
+std::optional<int> Daily::daysSince(const char* key) {
+  const std::optional<std::string> day = platform::asString(data().get(key));
+  if (!day) return 10;
+  const std::optional<std::string> today = todayPuzzleId();
+  if (!today) return std::nullopt;
+  const auto from = dayStart(*day);
+  const auto to = dayStart(*today);
+  if (!from || !to) return 10;
+  return static_cast<int>(platform::daysBetween(*from, *to, /*local=*/true));
+}
+
+std::optional<int> Daily::sinceFirstOpen() {
+  return daysSince(store::firstOpened);
+}
+std::optional<int> Daily::sinceLastPlay() {
+  return daysSince(store::puzzlePlayed);
+}
+
+}  // namespace velkoro::daily

@@ -1,0 +1,269 @@
+#include "screens/popup_dialog.h"
+
+#include "app/colors.h"
+#include "app/consts.h"
+#include "comm/utils.h"
+
+namespace velkoro::screens {
+
+using engine::DisplayObject;
+using engine::Group;
+using engine::Phase;
+using engine::Prop;
+
+namespace {
+
+text::TextStyle dialogStyle(const app::Context& ctx, double size, double boxWidth = 0) {
+  return text::centred(ctx.consts->text(app::consts::dialogText), size, boxWidth);
+}
+
+}  // namespace
+
+// ---- the module ----
+
+void Popup::show(PopupParams params) const {
+  engine::SceneManager& scenes = ctx_.engine->scenes();
+  app::Context* ctx = &ctx_;
+  // The factory hands these parameters to the one scene it makes now; a later showOverlay of the
+  // name without Popup would get an empty dialog rather than this one again.
+  auto pending = std::make_shared<std::optional<PopupParams>>(std::move(params));
+  scenes.registerScene(kPopupScene, [ctx, pending] {
+    PopupParams p = pending->value_or(PopupParams{});
+    pending->reset();
+    return std::make_unique<PopupScene>(*ctx, std::move(p));
+  });
+  scenes.showOverlay(
+      kPopupScene,
+      {.isModal = true, .effect = engine::Effect::Fade, .time = PopupScene::kShowFadeMs});
+}
+
+app::Ask Popup::asker() const {
+  return [ctx = &ctx_](app::Question q, std::function<void(const std::string&)> answered) {
+    PopupParams p;
+    p.title = std::move(q.title);
+    p.titleSize = q.titleSize;
+    p.text = std::move(q.text);
+    p.width = q.width;
+    p.height = q.height;
+    p.negativeText = std::move(q.no);
+    p.positiveText = std::move(q.yes);
+    p.hasCancel = false;
+    p.onComplete = [answered = std::move(answered)](const std::string& answer,
+                                                     const engine::TapEvent&) { answered(answer); };
+    Popup(*ctx).show(std::move(p));
+  };
+}
+
+PopupScene* Popup::onScreen(engine::SceneManager& scenes) {
+  if (scenes.overlayName() != kPopupScene) return nullptr;
+  return dynamic_cast<PopupScene*>(scenes.overlay());
+}
+
+// ---- the scene ----
+
+PopupScene::PopupScene(app::Context& ctx, PopupParams params)
+    : ctx_(ctx), params_(std::move(params)) {}
+
+PopupScene::~PopupScene() {
+  *self_ = nullptr;
+}
+
+double PopupScene::buttonX(int k, int n, double frameWidth, double b) {
+  const double W = frameWidth - kButtonInset;
+  return b * (k - 0.5) + k * (W - n * b) / (n + 1) - W / 2;
+}
+
+void PopupScene::create(const nlohmann::json&) {
+  engine::Engine& eng = *ctx_.engine;
+  engine::Display& d = eng.display();
+  comm::Utils& utils = *ctx_.utils;
+  const engine::ContentArea& area = d.area();
+  PopupParams& p = params_;
+  const bool hasCancel = p.hasCancel.value_or(p.closeable);
+  const engine::Color blue = ctx_.colors->toRGB(app::colors::darkBlue);
+
+  utils.createBgOverlay(&view(), 0.6);
+
+  dialog_ = d.newGroup(&view());
+  dialog_->name = "dialog";
+  dialog_->x = area.centerX();
+  dialog_->y = 0.4 * area.height;
+
+  if (p.height) {
+    height_ = *p.height;
+  } else {
+    double textHeight = 0;
+    if (p.text)
+      textHeight =
+          eng.text().layout(*p.text, dialogStyle(ctx_, p.textFontSize, kTextMeasureWidth))->height;
+    height_ = textHeight + kTextPadding;
+  }
+
+  std::weak_ptr<PopupScene*> self = self_;
+  comm::DialogFrame frame =
+      utils.buildDialogBg(dialog_.get(), p.width, height_, hasCancel, [self](Group&) {
+        if (auto s = self.lock(); s && *s) (*s)->cancel();
+      });
+  closeIcon_ = frame.closeIcon;
+
+  for (const engine::ObjectPtr& e : p.elements) {
+    if (e) dialog_->insert(e);
+  }
+
+  double titleHeight = 0;
+  if (p.title) {
+    title_ = d.newText(dialog_.get(), *p.title, 0, 0, dialogStyle(ctx_, p.titleSize));
+    title_->name = "title";
+    title_->fill = blue;
+    titleHeight = title_->height();
+    title_->y = -height_ / 2 + titleHeight / 2 + 5;
+  }
+  if (p.text) {
+    text_ = d.newText(dialog_.get(), *p.text, 0, -height_ / 2 + (height_ - 80) / 2,
+                      dialogStyle(ctx_, p.textFontSize, 0.9 * p.width));
+    text_->name = "text";
+    text_->fill = blue;
+  }
+  if (p.contentGroup) {
+    dialog_->insert(p.contentGroup);
+    p.contentGroup->x = 0;
+    p.contentGroup->y = -p.contentGroup->height() / 2 + (p.title ? titleHeight / 2 : 0);
+  }
+
+  if (p.negativeText) addButton("negative", app::colors::red, "res/ui/bttn_no.png");
+  if (p.positiveText) addButton("positive", app::colors::green, "res/ui/bttn_yes.png");
+  const int n = static_cast<int>(buttons_.size());
+  for (int k = 1; k <= n; ++k) {
+    buttons_[k - 1]->x = buttonX(k, n, p.width);
+    buttons_[k - 1]->y = height_ / 2 - kButtonsFromBottom;
+  }
+
+  utils.addShowupTransition(dialog_, {.rotation = 20});
+  for (const auto& t : {title_, text_}) {
+    if (!t) continue;
+    eng.tweens().from(
+        t, {.props = {{Prop::Rotation, -20}}, .easing = comm::Utils::inOutCubicOvershoot2});
+  }
+}
+
+void PopupScene::addButton(const std::string& id, std::string_view colour, const char* icon) {
+  engine::Display& d = ctx_.engine->display();
+  auto button = d.newGroup(dialog_.get());
+  button->name = id;
+  auto circle = d.newImageRect(button.get(), comm::Utils::kCircleImage, kButtonSize, kButtonSize);
+  if (circle) circle->fill = ctx_.colors->toRGB(colour);
+  auto mark = d.newImage(button.get(), icon);
+  ctx_.utils->addTapTransition(button, circle, mark);
+  std::weak_ptr<PopupScene*> self = self_;
+  button->addTapListener([self, id](engine::TapEvent& e) {
+    if (auto s = self.lock(); s && *s) (*s)->answer(id, e);
+    return true;
+  });
+  buttons_.push_back(button);
+}
+
+std::shared_ptr<Group> PopupScene::button(const std::string& id) const {
+  for (const auto& b : buttons_)
+    if (b->name == id) return b;
+  return nullptr;
+}
+
+void PopupScene::show(Phase phase, const nlohmann::json&) {
+  if (phase != Phase::Will) return;
+  if (params_.sound && !params_.sound->empty()) ctx_.sounds->play(*params_.sound);
+  // Taken from the start of the fade-in: a back key in those 150 ms would otherwise leave the
+  // screen beneath while the dialog stays up over the next one.
+  engine::SceneManager& scenes = ctx_.engine->scenes();
+  std::weak_ptr<PopupScene*> self = self_;
+  back_ = scenes.backKeys().push(engine::BackLayer::Overlay, [self] {
+    if (auto s = self.lock(); s && *s) return (*s)->onBackKey();
+    return false;
+  });
+}
+
+void PopupScene::hide(Phase phase) {
+  if (phase == Phase::Will) back_.reset();
+}
+
+void PopupScene::destroy() {
+  if (!params_.onClosed) return;
+  ctx_.engine->timers().performWithDelay(
+      0, [done = std::move(params_.onClosed)](const engine::TimerEvent&) { done(); });
+  params_.onClosed = nullptr;
+}
+
+bool PopupScene::ours() const {
+  return ctx_.engine->scenes().overlay() == this;
+}
+
+bool PopupScene::onBackKey() {
+  // Once answered the dialog is on its way out; the key changes nothing.
+  if (params_.closeable && !answered_ && ours()) {
+    ctx_.engine->scenes().hideOverlay(engine::Effect::Fade, kHideFadeMs);
+  }
+  return true;
+}
+
+void PopupScene::answer(const std::string& id, const engine::TapEvent& tap) {
+  if (answered_) return;
+  if (auto b = button(id)) {
+    ctx_.engine->tweens().to(b,
+                             {.props = {{Prop::XScale, 0.95}, {Prop::YScale, 0.95}}, .time = 100});
+  }
+  if (params_.onAnswered && params_.onAnswered(id)) return;
+  answered_ = true;
+  auto done = params_.onComplete;
+  engine::TapEvent event = tap;
+  event.target = nullptr;  // the button is gone by the time the callback runs
+  close(kAnswerAfterHideMs, [done, id, event] {
+    if (done) done(id, event);
+  });
+}
+
+void PopupScene::cancel() {
+  if (answered_) return;
+  answered_ = true;
+  close(kAnswerAfterHideMs, params_.onCancel);
+}
+
+void PopupScene::close(int64_t after, std::function<void()> then) {
+  engine::Tweens& tw = ctx_.engine->tweens();
+  for (const auto& t : {title_, text_}) {
+    if (!t) continue;
+    tw.to(t, {.props = {{Prop::Rotation, 20}},
+              .time = 250,
+              .easing = comm::Utils::inOutCubicOvershoot2});
+  }
+  std::weak_ptr<PopupScene*> self = self_;
+  tw.cancel(dialog_.get());
+  ctx_.utils->addDismissTransition(
+      dialog_, {.rotation = -20, .onComplete = [self, after, then = std::move(then)] {
+                  if (auto s = self.lock(); s && *s) (*s)->hideIfOurs(after, then);
+                }});
+}
+
+void PopupScene::hideIfOurs(int64_t after, std::function<void()> then) {
+  if (ours()) ctx_.engine->scenes().hideOverlay(engine::Effect::Fade, kHideFadeMs);
+  if (!then) return;
+  ctx_.engine->timers().performWithDelay(
+      after, [then = std::move(then)](const engine::TimerEvent&) { then(); });
+}
+
+void PopupScene::dismissPopup(std::function<void()> callback) {
+  answered_ = true;
+  engine::Tweens& tw = ctx_.engine->tweens();
+  tw.cancel(dialog_.get());
+  std::weak_ptr<PopupScene*> self = self_;
+  tw.to(dialog_, {.props = {{Prop::Rotation, 20},
+                            {Prop::XScale, 0.2},
+                            {Prop::YScale, 0.2},
+                            {Prop::Alpha, 0.05}},
+                  .time = 250,
+                  .easing = engine::easing::inBack,
+                  .onComplete = [self, callback = std::move(callback)](DisplayObject*) {
+                    if (auto s = self.lock(); s && *s)
+                      (*s)->hideIfOurs(kDismissAfterHideMs, callback);
+                  }});
+}
+
+}  // namespace velkoro::screens
