@@ -42,7 +42,11 @@ build: deps
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# Only the program and what it reads at run time (its resources, pictures and catalogue), none
+# of the tests and benchmarks `make build` adds.
+run: deps
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(BUILD) -j $(JOBS) --target velkoro
 	./$(BUILD)/velkoro $(RUN_ARGS)
 
 test: deps

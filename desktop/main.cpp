@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -65,6 +66,21 @@ bool readScript(const std::string& path, std::vector<engine::ScriptAction>& out)
   return true;
 }
 
+// The resources of an installed game: share/velkoro beside the bin/ folder the program is in
+// (as the install rules place them), wherever the tree was installed. Nothing there (a program run
+// from its build folder): the folder the build generated.
+std::optional<std::string> installedResources() {
+  std::error_code ec;
+  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) return std::nullopt;
+  const std::filesystem::path res = (exe.parent_path() / VELKORO_INSTALLED_RES).lexically_normal();
+  if (!std::filesystem::is_regular_file(res / "data" / "puzzles.json", ec)) return std::nullopt;
+  return res.string();
+}
+
+// The window's icon, among the desktop icons the build draws into the resources.
+constexpr const char* kWindowIcon = "icons/hicolor/128x128/apps/com.velkoro.wordblocks.png";
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -96,8 +112,11 @@ int main(int argc, char** argv) {
   eopts.seed = opts.seed.value_or(1);
   eopts.skipFrames = opts.skipFrames;
   eopts.reportFirstFrame = opts.reportFirstFrame;
-  platform::Files files = platform::Files::desktop(opts.resDir, opts.dataDir, opts.tmpDir);
-  engine::Engine eng(desktop::makeBackend(opts), std::move(files), eopts);
+  platform::Files files = platform::Files::desktop(opts.resDir ? opts.resDir : installedResources(),
+                                                   opts.dataDir, opts.tmpDir);
+  platform::log::info("velkoro: resources from %s", files.root(platform::Folder::Resource).c_str());
+  const std::string icon = files.root(platform::Folder::Resource) + "/" + kWindowIcon;
+  engine::Engine eng(desktop::makeBackend(opts, icon), std::move(files), eopts);
   engine::sdl::SdlNative native(systemFacts(facts, opts), opts.headless);
   // A window lives on the system's calendar and uptime. A headless run lives on the game's
   // clock from a fixed start date, so the same touches give the same game however fast the

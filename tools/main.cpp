@@ -312,23 +312,19 @@ int cmdSolve(const Args& a) {
   return 0;
 }
 
-// Every piece of every picture puzzle measured; a fault for each one with nothing to match.
-std::vector<std::string> plainPieceFaults(const Catalogue& cat, const std::string& resDir,
-                                          int* pieces, int* plain) {
+// Every piece of every picture puzzle measured; faults for plain pieces and for pictures with
+// too many look-alike pieces, and the tally by grid.
+std::vector<std::string> pictureFaults(const Catalogue& cat, const std::string& resDir,
+                                       GridTable& table) {
   std::vector<std::string> faults;
   for (const auto& p : cat.images) {
     const auto image = readPng(resDir + "/x/" + p.imgRes);
     if (!image) continue;  // the record check reports a missing picture
-    for (const auto& d : measurePieces(*image, p.imgRows, p.imgCols)) {
-      ++*pieces;
-      if (!d.plain()) continue;
-      ++*plain;
-      char figures[96];
-      std::snprintf(figures, sizeof figures, "spread %.1f, edges %.1f%%", d.spread,
-                    d.edges * 100);
-      faults.push_back("picture puzzle " + std::to_string(p.id) + " (" + p.imgRes + "): piece " +
-                       std::to_string(d.frame) + " has nothing to match (" + figures + ")");
-    }
+    const auto pieces = measurePieces(*image, p.imgRows, p.imgCols);
+    tally(table, p.imgRows, p.imgCols, pieces);
+    for (auto& f :
+         pieceFaults("picture puzzle " + std::to_string(p.id) + " (" + p.imgRes + ")", pieces))
+      faults.push_back(std::move(f));
   }
   return faults;
 }
@@ -345,7 +341,8 @@ int cmdCheck(const Args& a) {
   if (isCatalogue(*json)) {
     auto cat = readCatalogue(*json, faults);
     CatalogueSummary s;
-    int repeated = 0, pieces = 0, plainPieces = 0;
+    int repeated = 0;
+    GridTable table;
     if (cat) {
       for (auto& f : checkCatalogue(*cat, options, &s)) faults.push_back(std::move(f));
       for (auto& f : catalogueRepeatFaults(*cat)) {
@@ -353,13 +350,15 @@ int cmdCheck(const Args& a) {
         ++repeated;
       }
       if (!options.resDir.empty()) {
-        for (auto& f : plainPieceFaults(*cat, options.resDir, &pieces, &plainPieces))
-          faults.push_back(std::move(f));
+        for (auto& f : pictureFaults(*cat, options.resDir, table)) faults.push_back(std::move(f));
       }
     }
     for (const auto& f : faults) std::cout << path << ": " << f << "\n";
-    std::cout << repeated << " repeated puzzles or clue-as-answer faults; " << plainPieces
-              << " of " << pieces << " picture pieces without detail\n";
+    std::cout << repeated << " repeated puzzles or clue-as-answer faults\n";
+    if (!table.empty()) {
+      std::cout << "picture pieces by grid:\n";
+      for (const auto& line : formatGridTable(table)) std::cout << "  " << line << "\n";
+    }
     std::cout << s.words << " word puzzles, " << s.imageClues << " picture-clue puzzles, "
               << s.images << " picture puzzles: " << s.levels << " levels in " << s.packs
               << " packs (" << s.fullPacks << " full, " << s.twoPicturePacks

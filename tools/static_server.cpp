@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -32,6 +33,51 @@ std::string lower(std::string s) {
 }
 
 // The file the request path names inside root, or nothing when it names no regular file there.
+// The part of a file of `size` bytes that a Range header asks for, as [first, last] inclusive.
+// Only one range of bytes is served; anything else (several ranges, another unit, a header that
+// does not parse) is ignored, and the whole file goes out, as HTTP allows.
+struct ByteRange {
+  bool satisfiable = true;
+  size_t first = 0, last = 0;
+};
+
+std::optional<size_t> digits(std::string_view s) {
+  if (s.empty() || s.size() > 18) return std::nullopt;
+  size_t n = 0;
+  for (char c : s) {
+    if (c < '0' || c > '9') return std::nullopt;
+    n = n * 10 + static_cast<size_t>(c - '0');
+  }
+  return n;
+}
+
+std::optional<ByteRange> byteRange(std::string_view header, size_t size) {
+  constexpr std::string_view unit = "bytes=";
+  if (header.substr(0, unit.size()) != unit) return std::nullopt;
+  const std::string_view spec = header.substr(unit.size());
+  const size_t dash = spec.find('-');
+  if (dash == std::string_view::npos || spec.find(',') != std::string_view::npos)
+    return std::nullopt;
+  const std::string_view from = spec.substr(0, dash), to = spec.substr(dash + 1);
+  ByteRange r;
+  if (from.empty()) {
+    // The last n bytes.
+    const std::optional<size_t> n = digits(to);
+    if (!n) return std::nullopt;
+    if (*n == 0 || size == 0) return ByteRange{.satisfiable = false};
+    r.first = size - std::min(*n, size);
+    r.last = size - 1;
+    return r;
+  }
+  const std::optional<size_t> first = digits(from);
+  const std::optional<size_t> last = to.empty() ? std::optional<size_t>(SIZE_MAX) : digits(to);
+  if (!first || !last || *last < *first) return std::nullopt;
+  if (*first >= size) return ByteRange{.satisfiable = false};
+  r.first = *first;
+  r.last = std::min(*last, size - 1);
+  return r;
+}
+
 std::optional<fs::path> resolve(const fs::path& root, const std::string& requestPath) {
   fs::path rel;
   std::istringstream parts(requestPath);
@@ -109,8 +155,25 @@ int StaticServer::start(int port) {
                       "text/html; charset=utf-8");
     } else {
       res.status = 200;
+      const std::optional<ByteRange> range =
+          req.has_header("Range") ? byteRange(req.get_header_value("Range"), body.size())
+                                  : std::nullopt;
+      const std::string total = std::to_string(body.size());
+      if (range && !range->satisfiable) {
+        res.status = 416;
+        res.set_header("Content-Range", "bytes */" + total);
+        body.clear();
+      } else if (range) {
+        res.status = 206;
+        res.set_header("Content-Range", "bytes " + std::to_string(range->first) + "-" +
+                                            std::to_string(range->last) + "/" + total);
+        body = body.substr(range->first, range->last - range->first + 1);
+      }
       res.set_content(body, contentTypeFor(file->string()));
     }
+    // The library would cut the answer again by the ranges it read from the request, and gets
+    // the edges wrong (a range past the end is echoed as asked): the ranges are answered above.
+    const_cast<httplib::Request&>(req).ranges.clear();
     if (logging_) std::cerr << "serve: GET " << req.path << " " << res.status << "\n";
   });
   if (port == 0) {

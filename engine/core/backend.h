@@ -49,6 +49,7 @@ struct BackendOptions {
   bool headless = true;
   int pixelWidth = 900, pixelHeight = 1600;
   std::string title = "velkoro";
+  std::string iconFile;  // a PNG the window shows as its icon; none when empty
   std::string renderer;  // empty: the best available ("opengles2", "opengl", "software")
   // Whether sounds go to the sound device; without, SDL's dummy driver takes them (headless runs
   // unless asked), so a run opens no device and nothing waits for one.

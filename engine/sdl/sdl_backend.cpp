@@ -97,6 +97,15 @@ SdlBackend::SdlBackend(const BackendOptions& o)
     window_ = SDL_CreateWindow(o.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, ww,
                                wh, flags);
     if (!window_) platform::log::error("velkoro: cannot open a window: %s", SDL_GetError());
+    if (window_ && !o.iconFile.empty()) {
+      if (SDL_Surface* icon = IMG_Load(o.iconFile.c_str())) {
+        SDL_SetWindowIcon(window_, icon);
+        SDL_FreeSurface(icon);
+      } else {
+        platform::log::warning("velkoro: cannot load the window's icon %s: %s", o.iconFile.c_str(),
+                               IMG_GetError());
+      }
+    }
     if (window_ && createRenderer(o.renderer)) {
       if (!headless_) updateGeometry();
       cache_ = std::make_unique<TextureCache>(renderer_);
@@ -192,8 +201,28 @@ void SdlBackend::poll(std::vector<RawEvent>& out) {
       haveFrame_ = false;
       continue;
     }
+    // F11 and Alt+Enter are the window's own keys, as in any desktop program: the game never
+    // sees them.
+    if (e.type == SDL_KEYDOWN || e.type == SDL_KEYUP) {
+      const SDL_Keycode sym = e.key.keysym.sym;
+      const bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;
+      if (sym == SDLK_F11 || ((sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && alt)) {
+        if (e.type == SDL_KEYDOWN && !e.key.repeat) toggleFullscreen();
+        continue;
+      }
+    }
     input_.translate(e, out);
   }
+}
+
+bool SdlBackend::fullscreen() const {
+  return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
+void SdlBackend::toggleFullscreen() {
+  if (!window_ || headless_) return;
+  if (SDL_SetWindowFullscreen(window_, fullscreen() ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+    platform::log::warning("velkoro: cannot change to or from full screen: %s", SDL_GetError());
 }
 
 bool SdlBackend::ensureFrame() {

@@ -51,6 +51,9 @@ class SdlBackend : public Backend {
   int frameHeight() const { return frameH_; }
   SDL_Renderer* renderer() const { return renderer_; }
   SDL_Window* window() const { return window_; }
+  // The window over the whole screen, or back (F11, Alt+Enter); a headless run has no such thing.
+  bool fullscreen() const;
+  void toggleFullscreen();
   TextureCache& textures() { return *cache_; }
 
  private:

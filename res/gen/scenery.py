@@ -423,6 +423,10 @@ def images():
     out.update(promoted_game_icons())
     # The picture that goes with a shared text; ".txt" keeps packagers from recompressing it.
     out["share_icon.png.txt"] = share_picture()
+    # The desktop's icons of the game, in the sizes its menus and docks ask for (the window's
+    # own icon is the 128 one).
+    for n in (16, 24, 32, 48, 64, 128, 256, 512):
+        out["icons/hicolor/%dx%d/apps/com.velkoro.wordblocks.png" % (n, n)] = doc(n, n, game_icon(n))
     out.update(particles())
     return out
 

@@ -438,6 +438,54 @@ std::optional<std::string> paintScene(const Scene& scene, EmojiFont& font, std::
           drawEmoji(cr, *g, cx, cy, size * (0.75 + 0.4 * dice.next()), (dice.next() - 0.5) * 40);
         }
       }
+    } else if (cmd == "corners" && colours.size() == 4 && (n.empty() || n.size() == 2)) {
+      // Each corner its own colour, blended across the band: a sky that warms towards the sun
+      // and a ground that darkens away from it, so no two places of the picture share a shade.
+      const double y0 = n.size() == 2 ? n[0] : 0, y1 = n.size() == 2 ? n[1] : 512;
+      cairo_pattern_t* p = cairo_pattern_create_mesh();
+      cairo_mesh_pattern_begin_patch(p);
+      cairo_mesh_pattern_move_to(p, 0, y0);
+      cairo_mesh_pattern_line_to(p, 512, y0);
+      cairo_mesh_pattern_line_to(p, 512, y1);
+      cairo_mesh_pattern_line_to(p, 0, y1);
+      const int order[4] = {0, 1, 3, 2};  // top left, top right, bottom right, bottom left
+      for (int k = 0; k < 4; ++k) {
+        const Rgba& c = colours[order[k]];
+        cairo_mesh_pattern_set_corner_color_rgba(p, k, c.r, c.g, c.b, c.a);
+      }
+      cairo_mesh_pattern_end_patch(p);
+      cairo_set_source(cr, p);
+      cairo_rectangle(cr, 0, y0, 512, y1 - y0);
+      cairo_fill(cr);
+      cairo_pattern_destroy(p);
+    } else if (cmd == "objects" && w.size() >= 6 && n.size() >= 4) {
+      // Different things, one in each piece's square of the band in turn (the grid the picture
+      // is cut into), so that every piece shows something of its own.
+      const double size = n[0], y0 = n[2], y1 = n[3];
+      std::vector<const EmojiFont::Bitmap*> glyphs;
+      for (size_t k = 5; k < w.size() && ok; ++k) {
+        const auto cps = codepoints(w[k]);
+        const EmojiFont::Bitmap* g = cps.size() == 1 ? font.glyph(cps[0]) : nullptr;
+        if (!g) bad("\"" + w[k] + "\" is not a single emoji the font has");
+        glyphs.push_back(g);
+      }
+      if (!ok) break;
+      const int cells = scene.grid > 0 ? scene.grid : 4;
+      const double cell = 512.0 / cells;
+      if (y1 <= y0) {
+        bad("an empty band");
+        break;
+      }
+      Dice dice(n[1]);
+      size_t next = static_cast<size_t>(dice.next() * glyphs.size());
+      for (double y = y0; y + cell / 2 <= y1 + 0.5; y += cell) {
+        for (int col = 0; col < cells; ++col) {
+          const double cx = (col + 0.3 + 0.4 * dice.next()) * cell;
+          const double cy = y + cell * (0.3 + 0.4 * dice.next());
+          drawEmoji(cr, *glyphs[next++ % glyphs.size()], cx, cy, size * (0.8 + 0.3 * dice.next()),
+                    (dice.next() - 0.5) * 30);
+        }
+      }
     } else if (cmd == "pattern" && w.size() >= 4 && colours.size() == 1 &&
                (n.size() == 1 || n.size() == 3)) {
       const double y0 = n.size() == 3 ? n[1] : 0, y1 = n.size() == 3 ? n[2] : 512;

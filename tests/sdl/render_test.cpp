@@ -1,5 +1,6 @@
 // The SDL backend draws a known scene headless; pixels at known places are checked against what
 // each object must look like there (no stored image).
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 
 #include "engine/core/particles.h"
 #include "engine/sdl/sdl_backend.h"
+#include "tests/platform/log_capture.h"
 #include "tests/sdl/scene_util.h"
 
 namespace velkoro::engine::sdl {
@@ -729,6 +731,66 @@ TEST(RenderWindow, LetterboxesAndFollowsResizes) {
   EXPECT_TRUE(near(at(px, 600, bar / 2, 250), kBlack)) << at(px, 600, bar / 2, 250);
   EXPECT_TRUE(near(at(px, 600, 300, 250), kRed)) << at(px, 600, 300, 250);
   EXPECT_TRUE(near(at(px, 600, 600 - bar / 2, 250), kBlack)) << at(px, 600, 600 - bar / 2, 250);
+}
+
+// F11 and Alt+Enter put the window over the whole screen and back; the game sees neither, while
+// Enter alone still reaches it. The window carries its title and the icon it was given.
+TEST(RenderWindow, FullScreenKeysAndTheWindowsNameAndIcon) {
+  Scratch scratch{"window-keys"};
+  const std::string icon = scratch.file("icon.png");
+  {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_RGBA32);
+    ASSERT_NE(s, nullptr);
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 0, 200, 0, 255));
+    ASSERT_EQ(IMG_SavePNG(s, icon.c_str()), 0);
+    SDL_FreeSurface(s);
+  }
+  BackendOptions o;
+  o.headless = false;
+  o.pixelWidth = 300;
+  o.pixelHeight = 500;
+  o.title = "برنقوز";
+  o.iconFile = icon;
+  velkoro::testing_support::LogCapture said(velkoro::platform::log::Level::Warning);
+  SdlBackend backend(o);
+  ASSERT_TRUE(backend.ok());
+  EXPECT_EQ(said.take(), "") << "the icon was not taken";
+  EXPECT_STREQ(SDL_GetWindowTitle(backend.window()), "برنقوز");
+  EXPECT_FALSE(backend.fullscreen());
+
+  auto press = [&](SDL_Keycode sym, Uint16 mod) {
+    for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+      SDL_Event e{};
+      e.type = type;
+      e.key.keysym.sym = sym;
+      e.key.keysym.mod = mod;
+      e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+      SDL_PushEvent(&e);
+    }
+    std::vector<RawEvent> events;
+    backend.poll(events);
+    std::vector<std::string> keys;
+    for (const RawEvent& e : events)
+      if (e.type == RawEvent::Type::Key) keys.push_back(e.key);
+    return keys;
+  };
+  struct Step {
+    SDL_Keycode sym;
+    Uint16 mod;
+    bool fullscreenAfter;
+    std::vector<std::string> keysSeen;
+  } steps[] = {
+      {SDLK_F11, KMOD_NONE, true, {}},
+      {SDLK_F11, KMOD_NONE, false, {}},
+      {SDLK_RETURN, KMOD_LALT, true, {}},
+      {SDLK_KP_ENTER, KMOD_RALT, false, {}},
+      {SDLK_RETURN, KMOD_NONE, false, {"enter", "enter"}},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(SDL_GetKeyName(s.sym));
+    EXPECT_EQ(press(s.sym, s.mod), s.keysSeen);
+    EXPECT_EQ(backend.fullscreen(), s.fullscreenAfter);
+  }
 }
 
 // Without any video the backend says so (the program then runs on the null backend) and every

@@ -86,6 +86,9 @@ TEST_F(PaintTest, RefusesWhatItCannotPaint) {
       {"pattern spirals #ffffff 20", "unknown pattern"},
       {"scatter 🌼 20 4 1", "STEP below 8"},
       {"clipart ../../etc/passwd 10 10 10", "out of it"},
+      {"objects 40 1 0 256 🌼 A", "not a single emoji"},
+      {"objects 40 1 300 200 🌼", "an empty band"},
+      {"corners #ff0000 #00ff00 #0000ff 0 512", "wrong arguments"},
   };
   for (const Case& c : cases) {
     std::string error;
@@ -116,6 +119,33 @@ TEST_F(PaintTest, ScatterAndPatternReachEveryPiece) {
   ASSERT_EQ(rich.size(), 16u);
   for (const auto& p : rich) plain += p.plain();
   EXPECT_EQ(plain, 0);
+}
+
+// The same sky, decorated in two ways and cut 4 x 4: a repeated pattern and one scattered
+// figure leave the pieces alike, so the picture is refused; a different thing in every piece's
+// square over corner-shaded ground lets every piece be told from the others.
+TEST_F(PaintTest, DifferentThingsInEveryPieceTellThePiecesApart) {
+  auto measure = [&](const std::string& extra) {
+    std::string error;
+    const auto png = paint("[x.png]\ngrid 4\n" + extra, error);
+    EXPECT_TRUE(png.has_value()) << error;
+    const std::string path = ::testing::TempDir() + "/apart.png";
+    EXPECT_TRUE(velkoro::platform::writeFileAtomic(path, png.value_or("")));
+    auto image = velkoro::tool::readPng(path);
+    EXPECT_TRUE(image.has_value());
+    return image ? velkoro::tool::measurePieces(*image, 4, 4)
+                 : std::vector<velkoro::tool::PieceDetail>{};
+  };
+  const auto patterned =
+      measure("sky #bfe9ff #e6f7ff\npattern dots #5a9ad880 40\nscatter 🐦 50 100 3\n");
+  EXPECT_FALSE(velkoro::tool::pieceFaults("patterned", patterned).empty());
+  const auto scene = measure(
+      "corners #7ec8f2 #bfe6ff #ffe2a8 #d8f0ff 0 256\n"
+      "corners #7cc96b #9ad86b #4a9a3a #6ab050 256 512\n"
+      "objects 90 1 0 256 ☀️ 🐦 🎈 🦋 🪁 ✈️ 🌈 🐝\n"
+      "objects 90 2 256 512 🐄 🌼 🐓 🍄 🐑 🌳 🐇 🚜\n");
+  ASSERT_EQ(scene.size(), 16u);
+  EXPECT_EQ(velkoro::tool::pieceFaults("scene", scene), std::vector<std::string>{});
 }
 
 TEST_F(PaintTest, EmojiComeAsPremultipliedColourBitmaps) {

@@ -44,10 +44,12 @@ class StaticServerTest : public ::testing::Test {
     fs::remove_all(base_, ec);
   }
 
-  HttpResponse fetch(const std::string& path) {
+  HttpResponse fetch(const std::string& path, std::string range = "") {
     HttpClient client;
     std::optional<HttpResponse> got;
-    client.get(HttpRequest{.url = server_->url(path)}, [&](const HttpResponse& r) { got = r; });
+    HttpRequest request{.url = server_->url(path)};
+    if (!range.empty()) request.headers.push_back({"Range", range});
+    client.get(std::move(request), [&](const HttpResponse& r) { got = r; });
     for (int i = 0; i < 100 && !got; ++i) {
       client.waitForCompletion(100);
       client.deliver();
@@ -89,6 +91,36 @@ TEST_F(StaticServerTest, ServesFilesWithTheirTypeAndADateHeader) {
   }
   EXPECT_EQ(server_->requests("/2027-01-05.txt"), 1);
   EXPECT_EQ(server_->requests("/2027-01-06.txt"), 1);
+}
+
+// A request for part of a file gets that part as HTTP has it: 206 with a Content-Range that
+// says which bytes of how many, and never a Content-Range on a whole answer.
+TEST_F(StaticServerTest, ARangeIsAnsweredWithThatPart) {
+  velkoro::platform::writeFileAtomic((base_ / "site" / "ten.txt").string(), "0123456789");
+  struct Case {
+    const char* range;
+    long status;
+    const char* body;          // nullptr: not checked
+    const char* contentRange;  // "": none
+  } cases[] = {
+      {"", 200, "0123456789", ""},
+      {"bytes=2-4", 206, "234", "bytes 2-4/10"},
+      {"bytes=7-", 206, "789", "bytes 7-9/10"},
+      {"bytes=-2", 206, "89", "bytes 8-9/10"},
+      {"bytes=0-100", 206, "0123456789", "bytes 0-9/10"},
+      {"bytes=20-30", 416, nullptr, "bytes */10"},
+      {"bytes=10-", 416, nullptr, "bytes */10"},
+      // Several ranges are not served: the whole file, as if nothing was asked.
+      {"bytes=1-2,5-6", 200, "0123456789", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.range);
+    const HttpResponse r = fetch("/ten.txt", c.range);
+    ASSERT_TRUE(r.transportOk) << r.error;
+    EXPECT_EQ(r.status, c.status);
+    if (c.body) EXPECT_EQ(r.body, c.body);
+    EXPECT_EQ(r.header("Content-Range").value_or(""), c.contentRange);
+  }
 }
 
 TEST_F(StaticServerTest, NothingOutsideTheFolderIsServed) {

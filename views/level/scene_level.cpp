@@ -232,9 +232,9 @@ void SceneLevel::tryShowLevelAd() {
 
 void SceneLevel::showLevel(bool fresh) {
   if (fresh) {
-    phaseA();
+    openLevel();
   } else {
-    phaseB();
+    playLevel();
   }
 }
 
@@ -243,7 +243,24 @@ void SceneLevel::goToMenuSoon(bool flushDaily) {
   later(kBackToMenuMs, [this] { leaveTo(kMainMenu); });
 }
 
-void SceneLevel::phaseA() {
+// A level opens with its number in the header and the intro; the blocks come after it.
+void SceneLevel::openLevel() {
+  if (!loadRecord()) return;
+  readClue();
+  showLevelNumber();
+  readPlayOptions();
+  if (options_.debug) {
+    showFooter(500, 500);
+    playLevel();
+    return;
+  }
+  std::weak_ptr<SceneLevel*> self = self_;
+  hooks_.intro->showIntro(*this, [self] {
+    if (auto s = self.lock()) (*s)->afterIntro();
+  });
+}
+
+bool SceneLevel::loadRecord() {
   std::optional<Json> saved = progress_.loadLevel(progressKey_);
 
   puzzle::PuzzleRecord source;
@@ -251,7 +268,7 @@ void SceneLevel::phaseA() {
     std::optional<Json> daily = ctx_.daily->getPuzzleData(dailyId_);
     if (!daily || !daily->is_object()) {
       goToMenuSoon(false);
-      return;
+      return false;
     }
     source = std::make_shared<Json>(std::move(*daily));
   } else {
@@ -260,7 +277,7 @@ void SceneLevel::phaseA() {
     if (economy::levelHeldBack(ctx_, levelIndex_)) {
       const int pack = puzzle::packOf(levelIndex_);
       later(0, [this, pack] { leaveTo(kPacks, {{app::scene::param::heldBackPack, pack}}); });
-      return;
+      return false;
     }
     source = catalogue_.at(levelIndex_);
   }
@@ -271,14 +288,17 @@ void SceneLevel::phaseA() {
     } else {
       goToMenuSoon(false);
     }
-    return;
+    return false;
   }
   std::optional<Json> restored = restoreRecord(saved ? &*saved : nullptr, *source);
   record_ = restored ? std::make_shared<Json>(std::move(*restored)) : source;
-  const Json& rec = *record_;
-
-  state_.puzzleId = rec.contains("id") ? rec["id"] : Json();
+  state_.puzzleId = record_->contains("id") ? (*record_)["id"] : Json();
   state_.hintKey = isDaily_ ? dailyHintKey(dailyId_) : state_.puzzleId;
+  return true;
+}
+
+void SceneLevel::readClue() {
+  const Json& rec = *record_;
   isPicturePuzzle_ = platform::member(rec, "imgRes") != nullptr;
   const std::string clue = platform::getString(rec, "clue").value_or("");
   isPictureClue_ = clue.find(".png") != std::string::npos || clue.find(".jpg") != std::string::npos;
@@ -294,14 +314,18 @@ void SceneLevel::phaseA() {
     clueImageFile_.clear();
     clueImageFolder_ = platform::Folder::Resource;
   }
+}
 
+void SceneLevel::showLevelNumber() {
   if (header_->levelTitle) header_->levelTitle->setText(isDaily_ ? kDailyTitle : kLevelTitle);
   if (header_->levelTitleNum) {
     header_->levelTitleNum->setText(levelLabel_);
     header_->levelTitleNum->isVisible = true;
   }
   header_->placeTitleAndNumber(eng_.display().area().width / 2);
+}
 
+void SceneLevel::readPlayOptions() {
   // A level is timed only the first time it is played.
   const bool replayed = isDaily_ ? ctx_.daily->wasOpened(dailyId_)
                                  : ctx_.settings->getInt(settings::lastPlayedLevel) >= levelIndex_;
@@ -309,31 +333,42 @@ void SceneLevel::phaseA() {
 
   const Json wc = ctx_.config->get(conf::wc);
   colorFoundWords_ = !(wc.is_boolean() && !wc.get<bool>()) && !(wc.is_string() && wc == "no");
-
-  if (options_.debug) {
-    showFooter(500, 500);
-    phaseB();
-    return;
-  }
-  std::weak_ptr<SceneLevel*> self = self_;
-  hooks_.intro->showIntro(*this, [self] {
-    if (auto s = self.lock()) (*s)->afterIntro();
-  });
 }
 
 void SceneLevel::afterIntro() {
-  phaseB();
+  playLevel();
   showFooter(1500, 1000);
 }
 
-void SceneLevel::phaseB() {
+// The level as it is played: the clue in the header, the blocks on the board, the timers of its
+// first moments.
+void SceneLevel::playLevel() {
   if (!record_) return;
+  markOpened();
+  if (!showClue()) {
+    goToMenuSoon(true);
+    return;
+  }
+  if (auto seconds = platform::getNumber(*record_, "timer"); seconds && *seconds > 0) {
+    hooks_.timer->start(*this, *seconds);
+  }
+
+  buildBlocks();
+  startController();
+  placeBlocks();
+  startLevelTimers();
+  if (!isPicturePuzzle_) finding_->markAllFoundWords();
+}
+
+void SceneLevel::markOpened() {
   if (isDaily_) {
     ctx_.daily->puzzleOpened(dailyId_);
   } else if (ctx_.settings->getInt(settings::lastPlayedLevel) < levelIndex_) {
     ctx_.settings->set(settings::lastPlayedLevel, levelIndex_);
   }
+}
 
+bool SceneLevel::showClue() {
   const double W = eng_.display().area().width;
   const std::string clue = platform::getString(*record_, "clue").value_or("");
   if (header_->levelTitle) header_->levelTitle->setText(clue);
@@ -342,29 +377,24 @@ void SceneLevel::phaseB() {
     if (header_->levelTitle) header_->levelTitle->setText(kPictureTitle);
     // Fitted first: the thumbnail stands next to the title as it is drawn.
     header_->fitTitle();
-    if (!header_->showClueImage(clueImageFile_, clueImageFolder_) && isDaily_) {
-      goToMenuSoon(true);
-      return;
-    }
-  } else {
-    if (header_->levelTitle) header_->levelTitle->x = W / 2 - 20;
-    header_->fitTitle();
+    // A daily puzzle's picture clue that cannot be shown is no puzzle to play.
+    return header_->showClueImage(clueImageFile_, clueImageFolder_) || !isDaily_;
   }
+  if (header_->levelTitle) header_->levelTitle->x = W / 2 - 20;
+  header_->fitTitle();
+  return true;
+}
 
-  if (auto seconds = platform::getNumber(*record_, "timer"); seconds && *seconds > 0) {
-    hooks_.timer->start(*this, *seconds);
-  }
-
-  buildBlocks();
-  startController();
-
+void SceneLevel::placeBlocks() {
   adjustView(false, options_.debug, false);
   const puzzle::WrapperRect box = controller_->getWrapperRect();
   blocksOrgX_ = -box.x;
   blocksOrgY_ = -box.y;
   blocksGroup_->x = blocksOrgX_;
   blocksGroup_->y = blocksOrgY_;
+}
 
+void SceneLevel::startLevelTimers() {
   later(kStartSoundMs, [this] { ctx_.sounds->play(app::sounds::start); });
   if (!options_.debug) showUpBlocks();
   reapplyTimer_ = later(kReapplyHintMs, [this] {
@@ -377,7 +407,6 @@ void SceneLevel::phaseB() {
       hooks_.intro->showTraining(*this);
     });
   }
-  if (!isPicturePuzzle_) finding_->markAllFoundWords();
 }
 
 void SceneLevel::buildBlocks() {

@@ -159,9 +159,20 @@ class SceneLevel : public engine::Scene, public LevelScreen {
  private:
   friend class ScreenEffects;
   void buildQuestionArea();
-  void phaseA();
-  void phaseB();
+  // Opening a level: its record (false, leaving or showing the game's end, when there is none),
+  // its clue, its number in the header and its options, then the intro.
+  void openLevel();
+  bool loadRecord();
+  void readClue();
+  void showLevelNumber();
+  void readPlayOptions();
   void afterIntro();
+  // Playing it: the blocks and the clue (false when a daily picture clue cannot be shown).
+  void playLevel();
+  void markOpened();
+  bool showClue();
+  void placeBlocks();
+  void startLevelTimers();
   void buildBlocks();
   void startController();
   void showUpBlocks();
