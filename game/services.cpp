@@ -12,6 +12,7 @@
 #include "ads/desktop_networks.h"
 #include "ads/desktop_offer_wall.h"
 #include "ads/fullscreen_ads.h"
+#include "ads/offer_wall_scene.h"
 #include "ads/video_networks.h"
 #include "app/config_source.h"
 #include "app/configuration.h"
@@ -33,7 +34,6 @@
 #include "screens/ad_banner.h"
 #include "screens/browser.h"
 #include "screens/logo_promotion.h"
-#include "ads/offer_wall_scene.h"
 
 namespace velkoro::game {
 
@@ -118,7 +118,10 @@ game::ServiceFactories productionServices() {
         [&c](ads::DesktopOfferWall& wall) { screens::showOfferWall(c, wall); });
   };
   // The coins live in their masked store, so a run's earnings are there on the next run.
-  f.wallet = [](Context& c) { return std::make_unique<economy::CoinsManager>(c); };
+  f.wallet = [](Context& c) {
+    return std::make_unique<economy::CoinsManager>(*c.io, *c.settings, c.engine->bus(),
+                                                   economy::walletEffects(c));
+  };
   // The saved hint and the shop's counters live in the settings.
   f.hintStore = [](Context& c) {
     return std::make_unique<economy::SettingsHintStore>(*c.settings);
@@ -142,7 +145,9 @@ game::ServiceFactories productionServices() {
               platform::log::write(platform::log::Level::Info, line);
             }});
   };
-  f.daily = [](Context& c) { return std::make_unique<daily::Daily>(c); };
+  f.daily = [](Context& c) {
+    return std::make_unique<daily::Daily>(*c.io, *c.clock, daily::dailyReach(c));
+  };
   // On the level screen itself the tag's puzzle is played next in place.
   f.dailyTag = [](Context& c) {
     return std::make_unique<daily::DailyView>(c, [&c](const std::string& id) {

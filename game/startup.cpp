@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "achievements/opening_days.h"
+#include "ads/back_ad.h"
 #include "ads/network_ids.h"
 #include "app/colors.h"
 #include "app/configuration.h"
@@ -18,6 +20,7 @@
 #include "comm/notifications_handler.h"
 #include "comm/systemshare.h"
 #include "comm/utils.h"
+#include "economy/video_award.h"
 #include "engine/core/engine.h"
 #include "engine/core/native.h"
 #include "engine/platform/datetime.h"
@@ -297,11 +300,9 @@ void Startup::signedIn() {
 }
 
 void Startup::videoReward() {
-  if (ctx_.settings->getString(settings::VidwatchedFor) == "skip") {
-    ctx_.wallet->update(0, "video");
-  } else {
-    ctx_.wallet->update(ctx_.config->getInt(conf::videoAward, 10), "video");
-  }
+  ctx_.wallet->update(economy::videoAward(ctx_.settings->getString(settings::VidwatchedFor),
+                                          ctx_.config->getInt(conf::videoAward, 10)),
+                      "video");
   ctx_.sounds->play(sounds::pickAward);
 }
 
@@ -323,18 +324,12 @@ void Startup::consecutiveDays() {
     return;
   }
   Settings& s = *ctx_.settings;
-  int today = platform::dayOfYear(platform::toLocal(*now));
-  int64_t last = s.getInt(settings::lastOpenedDay);
-  int64_t run = s.getInt(settings::aggregateOpens);
-  if (last == today) return;
-  if (last == 0) {
-    run = 0;
-  } else if ((today + 365 - last) % 365 == 1) {
-    run += 1;
-  } else {
-    run = 1;
-  }
-  if (run >= 7) {
+  const int today = platform::dayOfYear(platform::toLocal(*now));
+  const std::optional<int64_t> after = achievements::runAfterOpening(
+      s.getInt(settings::lastOpenedDay), s.getInt(settings::aggregateOpens), today);
+  if (!after) return;
+  const int64_t run = *after;
+  if (run >= achievements::kOpeningRunForAchievement) {
     int r = static_cast<int>(run);
     engine_.timers().performWithDelay(
         3000, [this, r](const engine::TimerEvent&) { ctx_.aches->aggregateOpens(r); });
@@ -410,14 +405,14 @@ void Startup::onAppEvent(engine::AppEventType type) {
 bool Startup::backAdRule() {
   if (!ctx_.device->isAndroid) return false;
   EventRecorder& rec = *ctx_.recorder;
-  int64_t n = rec.timesOccurred("backExitApp");
+  const int64_t exitsBefore = rec.timesOccurred("backExitApp");
   rec.record("backExitApp");
-  int64_t f = ctx_.config->getInt(conf::crossBackFreq);
-  if (f != 0 && n % f == 0 && !rec.hasOccurredRecently("fullscreenAdRequested", 20)) {
-    ctx_.fullscreen->show("BACK");
-    return true;
+  if (!ads::backAdDue(true, exitsBefore, ctx_.config->getInt(conf::crossBackFreq),
+                      rec.hasOccurredRecently("fullscreenAdRequested", ads::kBackAdQuietSec))) {
+    return false;
   }
-  return false;
+  ctx_.fullscreen->show(ads::kBackPlacement);
+  return true;
 }
 
 bool Startup::onKey(const std::string& keyName, bool down) {

@@ -10,10 +10,10 @@
 #include "app/services.h"
 #include "app/settings.h"
 #include "comm/analytics.h"
-#include "engine/platform/scrambled.h"
 #include "engine/core/engine.h"
 #include "engine/platform/datetime.h"
 #include "engine/platform/files.h"
+#include "engine/platform/scrambled.h"
 
 namespace velkoro::daily {
 
@@ -74,19 +74,43 @@ struct Daily::Download {
   std::uint64_t request = 0;
 };
 
-Daily::Daily(app::Context& ctx) : ctx_(ctx) {}
+Daily::Daily(app::IoUtils& io, const app::NetworkClock& clock, DailyReach reach)
+    : io_(io), clock_(clock), reach_(std::move(reach)) {}
+
+DailyReach dailyReach(app::Context& ctx) {
+  app::Context* c = &ctx;
+  return {
+      .http = &ctx.engine->http(),
+      .files = &ctx.engine->files(),
+      .link = [c] { return c->config->getString(app::conf::dailyLink); },
+      .report = [c](const std::string& step,
+                    const std::string& result) { c->analytics->report("Daily", step, result); },
+      .solved =
+          [c](const std::vector<std::string>& days) {
+            if (sevenInARow(days)) c->aches->unlock(kStreakAchievement);
+            achievements::GameService& service = *c->gameService;
+            if (!service.isConnected()) return;
+            const std::string board = c->config->getString(app::conf::dailyLBId);
+            long score = static_cast<long>(days.size());
+            if (board == c->config->getString(app::conf::levelsLBId)) {
+              score += static_cast<long>(c->settings->getInt(app::settings::maxSolvedLevelKey));
+            }
+            service.setHighScore(board, score);
+          },
+  };
+}
 
 Daily::~Daily() {
-  if (download_ && download_->request) ctx_.engine->http().cancel(download_->request);
+  if (download_ && download_->request && reach_.http) reach_.http->cancel(download_->request);
 }
 
 app::DataSaver& Daily::data() {
-  if (!data_) data_ = std::make_unique<app::DataSaver>(*ctx_.io, store::name);
+  if (!data_) data_ = std::make_unique<app::DataSaver>(io_, store::name);
   return *data_;
 }
 
 std::optional<std::string> Daily::todayPuzzleId() {
-  return ctx_.clock->todayDate();
+  return clock_.todayDate();
 }
 
 std::optional<Json> Daily::getPuzzleData(const std::string& id,
@@ -118,17 +142,21 @@ std::optional<Json> Daily::getPuzzleData(const std::string& id,
       return std::nullopt;
     }
     // Another day asked for: the older download is dropped, and whoever waited for it hears so.
-    ctx_.engine->http().cancel(download_->request);
+    reach_.http->cancel(download_->request);
     finish({.record = std::nullopt, .errorMessage = texts::notAvailable});
+  }
+  if (!reach_.http) {
+    if (answer) answer({.record = std::nullopt, .errorMessage = texts::notAvailable});
+    return std::nullopt;
   }
   download_ = std::make_unique<Download>();
   download_->id = id;
   if (answer) download_->waiting.push_back(std::move(answer));
-  ctx_.analytics->report("Daily", "Download_" + id, "start");
+  report("Download_" + id, "start");
   platform::HttpRequest req;
-  req.url = ctx_.config->getString(app::conf::dailyLink) + id + ".txt";
+  req.url = (reach_.link ? reach_.link() : std::string()) + id + ".txt";
   req.maxBodyBytes = kMaxPuzzleBytes;
-  download_->request = ctx_.engine->http().get(
+  download_->request = reach_.http->get(
       std::move(req), [this, id](const platform::HttpResponse& res) { fetched(id, res); });
   return std::nullopt;
 }
@@ -136,14 +164,14 @@ std::optional<Json> Daily::getPuzzleData(const std::string& id,
 void Daily::fetched(const std::string& id, const platform::HttpResponse& res) {
   download_->request = 0;
   if (!res.transportOk) {
-    ctx_.analytics->report("Daily", "Download_" + id, "error");
+    report("Download_" + id, "error");
     finish({.record = std::nullopt, .errorMessage = texts::notAvailable});
     return;
   }
   // A missing day's file ends here too: its error page does not decode.
   std::optional<Json> record = res.status / 100 == 2 ? decodePuzzle(res.body) : std::nullopt;
   if (!record) {
-    ctx_.analytics->report("Daily", "Parse_" + id, "error");
+    report("Parse_" + id, "error");
     finish({.record = std::nullopt, .errorMessage = texts::notAvailable});
     return;
   }
@@ -160,15 +188,15 @@ void Daily::fetched(const std::string& id, const platform::HttpResponse& res) {
   }
   platform::HttpRequest req;
   req.url = *picture;
-  req.downloadPath = ctx_.engine->files().path(kPictureDownload, platform::Folder::Documents);
+  req.downloadPath = reach_.files->path(kPictureDownload, platform::Folder::Documents);
   req.maxBodyBytes = kMaxPictureBytes;
-  download_->request = ctx_.engine->http().get(
+  download_->request = reach_.http->get(
       std::move(req), [this, id](const platform::HttpResponse& r) { pictureFetched(id, r); });
 }
 
 void Daily::pictureFetched(const std::string& id, const platform::HttpResponse& res) {
   download_->request = 0;
-  const platform::Files& files = ctx_.engine->files();
+  const platform::Files& files = *reach_.files;
   // The picture counts only as an image, and only then takes the place of the one there.
   const bool image = res.transportOk && res.status / 100 == 2 && res.downloadedTo &&
                      res.header("Content-Type").value_or("").find("image") != std::string::npos;
@@ -193,7 +221,7 @@ void Daily::keep(const std::string& id) {
   data().set(store::puzzle, download_->body, /*deferSave=*/true);
   data().set(store::dailyId, id);
   cached_ = record;
-  ctx_.analytics->report("Daily", "Download_" + id, "success");
+  report("Download_" + id, "success");
   finish({.record = std::move(record), .errorMessage = {}});
 }
 
@@ -250,16 +278,7 @@ bool Daily::puzzleSolved(const std::string& id) {
   std::vector<std::string> days = solvedDays();
   days.push_back(id);
   data().set(store::solvedArray, days);
-  if (sevenInARow(days)) ctx_.aches->unlock(kStreakAchievement);
-  achievements::GameService& service = *ctx_.gameService;
-  if (service.isConnected()) {
-    const std::string board = ctx_.config->getString(app::conf::dailyLBId);
-    long score = static_cast<long>(days.size());
-    if (board == ctx_.config->getString(app::conf::levelsLBId)) {
-      score += static_cast<long>(ctx_.settings->getInt(app::settings::maxSolvedLevelKey));
-    }
-    service.setHighScore(board, score);
-  }
+  if (reach_.solved) reach_.solved(days);
   return true;
 }
 

@@ -15,6 +15,15 @@
 #include "engine/platform/http.h"
 
 namespace velkoro::app {
+class IoUtils;
+class NetworkClock;
+struct Context;
+}  // namespace velkoro::app
+namespace velkoro::platform {
+class Files;
+}
+
+namespace velkoro::app {
 struct Context;
 class DataSaver;
 }  // namespace velkoro::app
@@ -46,9 +55,30 @@ std::optional<platform::Json> decodePuzzle(const std::string& scrambled);
 // Whether every one of the last seven days is the day after the one before it.
 bool sevenInARow(const std::vector<std::string>& solvedDays);
 
+// What the daily puzzle reaches beyond its store and the clock: the downloads of a day's file and
+// picture, the reports of how they went, and what a solved day tells the achievements and the
+// leaderboard. Each part may be missing: without an HTTP client nothing is downloaded and a day
+// not in the store is not available.
+struct DailyReach {
+  platform::HttpClient* http = nullptr;
+  const platform::Files* files = nullptr;
+  // The address the days' files are under (a day's file is link + day + ".txt").
+  std::function<std::string()> link;
+  // A report of the download of a day: its step ("Download_2027-01-04") and how it went.
+  std::function<void(const std::string& step, const std::string& result)> report;
+  // Every day solved so far, after one more.
+  std::function<void(const std::vector<std::string>& solvedDays)> solved;
+};
+
+// The reach of the running game: its HTTP client and files, the configured address, analytics,
+// and the streak achievement and the daily leaderboard (the leaderboard of levels when both are
+// one board). The context must outlive what this returns.
+DailyReach dailyReach(app::Context& ctx);
+
 class Daily : public DailyPuzzle {
  public:
-  explicit Daily(app::Context& ctx);
+  // The store is in io's documents folder; today is the clock's day.
+  Daily(app::IoUtils& io, const app::NetworkClock& clock, DailyReach reach = {});
   ~Daily() override;
 
   std::optional<std::string> todayPuzzleId() override;
@@ -76,8 +106,13 @@ class Daily : public DailyPuzzle {
   void keep(const std::string& id);
   // Ends the download and answers everyone waiting for it.
   void finish(const PuzzleAnswer& answer);
+  void report(const std::string& step, const std::string& result) {
+    if (reach_.report) reach_.report(step, result);
+  }
 
-  app::Context& ctx_;
+  app::IoUtils& io_;
+  const app::NetworkClock& clock_;
+  DailyReach reach_;
   std::unique_ptr<app::DataSaver> data_;
   std::optional<platform::Json> cached_;
   // The download in flight: its day, what it got so far, and every caller waiting for it.

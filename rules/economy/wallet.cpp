@@ -1,16 +1,16 @@
 #include "economy/wallet.h"
 
-#include "achievements/achievements.h"
-#include "achievements/game_service.h"
-
 #include <algorithm>
 #include <limits>
 
+#include "achievements/achievements.h"
+#include "achievements/game_service.h"
 #include "app/configuration.h"
+#include "app/context.h"
 #include "app/settings.h"
 #include "app/sounds.h"
 #include "comm/analytics.h"
-#include "engine/core/engine.h"
+#include "engine/core/event_bus.h"
 
 namespace velkoro::economy {
 
@@ -42,7 +42,7 @@ std::int32_t storedCopy(const app::DataSaver& store, std::string_view key, std::
 }  // namespace
 
 app::DataSaver& CoinsManager::store() {
-  if (!store_) store_.emplace(*ctx_.io, std::string(coins::fileName));
+  if (!store_) store_.emplace(io_, std::string(coins::fileName));
   return *store_;
 }
 
@@ -58,7 +58,7 @@ long CoinsManager::coins() {
   const long a = coins::unmask(storedCopy(s, coins::keyA, coins::maskA), coins::maskA);
   const long b = coins::unmask(storedCopy(s, coins::keyB, coins::maskB), coins::maskB);
   if (a != b) return 0;
-  if (a == 0 && ctx_.settings->getInt(app::settings::lastPlayedLevel) == 0) {
+  if (a == 0 && settings_.getInt(app::settings::lastPlayedLevel) == 0) {
     write(coins::startingGrant);
     return coins::startingGrant;
   }
@@ -75,22 +75,34 @@ void CoinsManager::update(long change, const std::optional<std::string>& reason,
     platform::Json fields = {
         {"name", std::string(coins::changedEvent)}, {"change", change}, {"coins", balance}};
     if (reason) fields["src"] = *reason;
-    ctx_.engine->bus().dispatch(std::string(coins::changedEvent), std::move(fields));
-    if (change > 0) ctx_.sounds->play(app::sounds::coinCollect);
+    bus_.dispatch(std::string(coins::changedEvent), std::move(fields));
+    if (change > 0 && effects_.gainSound) effects_.gainSound();
   }
 
   if (change > 0) {
-    if (balance >= 100) {
-      ctx_.aches->unlock("coins100");
-      if (balance >= 1000) ctx_.aches->unlock("coins1000");
+    if (balance >= 100 && effects_.unlock) {
+      effects_.unlock("coins100");
+      if (balance >= 1000) effects_.unlock("coins1000");
     }
-    if (ctx_.gameService->isConnected()) {
-      const std::string board = ctx_.config->getString(app::conf::coinsLBId);
-      if (!board.empty()) ctx_.gameService->setHighScore(board, balance);
-    }
-  } else if (balance < coins::lowBalance) {
-    ctx_.analytics->reportOnce(coins::noCoinsReport);
+    if (effects_.gainScore) effects_.gainScore(balance);
+  } else if (balance < coins::lowBalance && effects_.lowReport) {
+    effects_.lowReport(coins::noCoinsReport);
   }
+}
+
+WalletEffects walletEffects(const app::Context& ctx) {
+  const app::Context* c = &ctx;
+  return {
+      .gainSound = [c] { c->sounds->play(app::sounds::coinCollect); },
+      .unlock = [c](const std::string& key) { c->aches->unlock(key); },
+      .gainScore =
+          [c](long balance) {
+            if (!c->gameService->isConnected()) return;
+            const std::string board = c->config->getString(app::conf::coinsLBId);
+            if (!board.empty()) c->gameService->setHighScore(board, balance);
+          },
+      .lowReport = [c](std::string_view report) { c->analytics->reportOnce(report); },
+  };
 }
 
 }  // namespace velkoro::economy

@@ -13,9 +13,19 @@
 #include <string>
 #include <string_view>
 
-#include "app/context.h"
+#include <functional>
+
 #include "app/data_saver.h"
 #include "app/services.h"
+
+namespace velkoro::app {
+class IoUtils;
+class Settings;
+struct Context;
+}  // namespace velkoro::app
+namespace velkoro::engine {
+class EventBus;
+}
 
 namespace velkoro::economy {
 
@@ -40,12 +50,27 @@ long unmask(std::int32_t stored, std::uint32_t m);
 
 }  // namespace coins
 
+// What a change of the balance sets off beyond the store and the bus; each may be empty (a wallet
+// on its own pays and charges all the same).
+struct WalletEffects {
+  std::function<void()> gainSound;                         // a gain that is not silent
+  std::function<void(const std::string& key)> unlock;      // the coin achievements
+  std::function<void(long balance)> gainScore;             // the coins leaderboard, after a gain
+  std::function<void(std::string_view report)> lowReport;  // once-only "No-coins"
+};
+
+// The effects over the services of a running game: the sounds, the achievements, the game
+// service (when signed in) and analytics. They are looked up at each change, so the services
+// loaded after the wallet may be used; the context must outlive the effects.
+WalletEffects walletEffects(const app::Context& ctx);
+
 class CoinsManager : public app::CoinWallet {
  public:
-  // Uses the context's io, settings and engine (its event bus), sounds, configuration,
-  // analytics, achievements and game service. The services start-up loads after the wallet are
-  // looked up on the context at each call, so the context must outlive this.
-  explicit CoinsManager(const app::Context& ctx) : ctx_(ctx) {}
+  // The balance's store is in io's documents folder; settings tell whether a level was ever
+  // played (the starting grant); "OnCoinsChanged" goes out on the bus.
+  CoinsManager(app::IoUtils& io, const app::Settings& settings, engine::EventBus& bus,
+               WalletEffects effects = {})
+      : io_(io), settings_(settings), bus_(bus), effects_(std::move(effects)) {}
 
   // The balance. A store whose copies agree on 0 while the player has never opened a level
   // gets the starting grant, written at once.
@@ -61,7 +86,10 @@ class CoinsManager : public app::CoinWallet {
   app::DataSaver& store();
   void write(long balance);
 
-  const app::Context& ctx_;
+  app::IoUtils& io_;
+  const app::Settings& settings_;
+  engine::EventBus& bus_;
+  WalletEffects effects_;
   std::optional<app::DataSaver> store_;
 };
 

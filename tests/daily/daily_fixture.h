@@ -83,7 +83,7 @@ struct DailyRun : velkoro::testing::StoresRun {
   }
 
   NetworkClock clock;
-  Daily daily{ctx};
+  Daily daily{io, clock, daily::dailyReach(ctx)};
   std::vector<std::string> console;
   std::vector<Json> synced;
 };

@@ -2,7 +2,10 @@
 // failure leaves, the records of opened, played and solved days, the streak and the leaderboard.
 #include "daily/daily.h"
 
+#include "app/io_utils.h"
+#include "engine/platform/files.h"
 #include "tests/daily/daily_fixture.h"
+#include "tests/doubles/network_clock_double.h"
 
 namespace velkoro::daily::testing {
 namespace {
@@ -76,7 +79,8 @@ TEST_F(DailyPuzzleTest, FailuresGiveTheirTextAndKeepWhatWasStored) {
   } cases[] = {
       {"missing", "", "Parse_2027-01-05"},
       {"not scrambled", "<html>oops</html>", "Parse_2027-01-05"},
-      {"scrambled but not JSON", platform::scrambled::encodeEncrypt("{\"id\": 1,"), "Parse_2027-01-05"},
+      {"scrambled but not JSON", platform::scrambled::encodeEncrypt("{\"id\": 1,"),
+       "Parse_2027-01-05"},
       {"JSON but no puzzle", platform::scrambled::encodeEncrypt("[1, 2, 3]"), "Parse_2027-01-05"},
   };
   for (const Case& c : cases) {
@@ -210,6 +214,42 @@ TEST_F(DailyPuzzleTest, OpenedAndPlayedDaysCountWholeDays) {
   restart();
   EXPECT_FALSE(run().daily.sinceFirstOpen());
   EXPECT_FALSE(run().daily.todayPuzzleId());
+}
+
+// The daily puzzle with nothing but its store and a clock: today is the clock's day, the days
+// opened, played and solved are kept across a new puzzle on the same folder, and a day not in
+// the store is not available (there is nothing to download it with).
+TEST(DailyAlone, KeepsItsDaysWithOnlyItsStoreAndAClock) {
+  const std::filesystem::path dir = velkoro::testing::freshDir("daily_alone");
+  platform::Files files("", (dir / "docs").string(), (dir / "tmp").string());
+  app::IoUtils io(files);
+  velkoro::testing::SettableNetworkClock clock;
+  const std::string today = *clock.todayDate();
+  {
+    Daily daily(io, clock);
+    EXPECT_EQ(daily.todayPuzzleId(), today);
+    EXPECT_EQ(daily.sinceFirstOpen(), 10) << "never opened";
+    daily.puzzleOpened(today);
+    daily.puzzlePlayed(today);
+    EXPECT_TRUE(daily.puzzleSolved(today));
+    EXPECT_FALSE(daily.puzzleSolved(today)) << "a day is solved once";
+    std::optional<PuzzleAnswer> answer;
+    EXPECT_FALSE(daily.getPuzzleData(today, [&](const PuzzleAnswer& a) { answer = a; }));
+    ASSERT_TRUE(answer);
+    EXPECT_FALSE(answer->record);
+    EXPECT_EQ(answer->errorMessage, texts::notAvailable);
+  }
+  clock.time += 3 * 86400;
+  Daily again(io, clock);
+  EXPECT_TRUE(again.wasOpened(today));
+  EXPECT_TRUE(again.isSolved(today));
+  EXPECT_EQ(again.numOfSolved(), 1);
+  EXPECT_EQ(again.sinceFirstOpen(), 3);
+  EXPECT_EQ(again.sinceLastPlay(), 3);
+  clock.synced = false;
+  EXPECT_EQ(again.todayPuzzleId(), std::nullopt);
+  EXPECT_EQ(again.sinceLastPlay(), std::nullopt) << "no today before the clock syncs";
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -8,9 +8,13 @@
 #include <fstream>
 #include <memory>
 
+#include "app/io_utils.h"
+#include "app/settings.h"
 #include "app/sounds.h"
 #include "comm/analytics.h"
 #include "engine/core/engine.h"
+#include "engine/core/event_bus.h"
+#include "engine/platform/files.h"
 #include "tests/app/stores_run.h"
 #include "tests/core/engine_fixture.h"
 
@@ -39,7 +43,7 @@ struct GameRun : velkoro::testing::StoresRun {
   RecordingPlayer player;
   app::Sounds sounds;
   std::vector<platform::Json> events;
-  CoinsManager wallet{ctx};
+  CoinsManager wallet{io, settings, engine.bus(), economy::walletEffects(ctx)};
 };
 
 class WalletTest : public ::testing::Test {
@@ -247,6 +251,36 @@ TEST_F(WalletTest, BalanceStopsAtTheStoredRangeInsteadOfWrapping) {
   EXPECT_EQ(game().wallet.coins(), 2147483647L);
   restart();
   EXPECT_EQ(game().wallet.coins(), 2147483647L);
+}
+
+}  // namespace
+
+namespace {
+
+// The wallet with nothing but its store, the settings and a bus: no engine, no other service.
+// It pays, charges, announces and keeps the balance across a new wallet on the same folder.
+TEST(WalletAlone, PaysChargesAndAnnouncesWithOnlyItsStoreAndTheBus) {
+  const std::filesystem::path dir = velkoro::testing::freshDir("wallet_alone");
+  platform::Files files("", (dir / "docs").string(), (dir / "tmp").string());
+  app::IoUtils io(files);
+  app::Settings settings(io);
+  engine::EventBus bus;
+  std::vector<long> announced;
+  bus.add("OnCoinsChanged",
+          [&](const engine::BusEvent& e) { announced.push_back(e.fields["coins"].get<long>()); });
+  {
+    CoinsManager wallet(io, settings, bus);
+    EXPECT_EQ(wallet.coins(), coins::startingGrant);
+    wallet.update(40, "test");
+    wallet.update(-90);
+    wallet.update(7, std::nullopt, /*silent=*/true);
+    EXPECT_EQ(wallet.coins(), 17);
+  }
+  EXPECT_EQ(announced, (std::vector<long>{100, 10}));
+  settings.set(app::settings::lastPlayedLevel, 1);
+  CoinsManager again(io, settings, bus);
+  EXPECT_EQ(again.coins(), 17);
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace
