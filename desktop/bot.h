@@ -117,6 +117,10 @@ class Bot {
   long lockedCoins_ = -1;
   long coinsBefore_ = -1;  // the balance as last seen
   bool inLevelOrSpending_ = false;
+  // The screen the last celebration or purchase was met on: once another screen is shown, coins
+  // that change come from elsewhere again.
+  std::string spendingScene_;
+  void spendingNow();
   std::set<int> solved_;
   bool doneAll_ = false;
   bool leaveAfterTap_ = false;  // this run's levels are solved: leave after the celebration

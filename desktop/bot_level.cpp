@@ -260,7 +260,7 @@ void Bot::playLevel(Group& v, DisplayObject& blocks) {
 }
 
 void Bot::celebrate(Group& v) {
-  inLevelOrSpending_ = true;
+  spendingNow();
   if (level_ && !level_->recorded) {
     for (DisplayObject* c : view::findAll(v, "completionCoin")) level_->coins.insert(c);
   }

@@ -9,6 +9,7 @@
 #include "app/sounds.h"
 #include "engine/text/utf8.h"
 #include "screens/settings_panel.h"
+#include "tests/doubles/network_clock_double.h"
 #include "tests/screens/menus_fixture.h"
 
 namespace velkoro::screens::testing {
@@ -438,6 +439,72 @@ TEST_F(LevelsScreen, ANewProgressStepIsCongratulatedOnce) {
 }
 
 class MainMenu : public MenusTest {};
+
+// The text shared to each network: twitter's own opening, instagram without links, every other
+// network (the system panel's "other" too) the links.
+TEST_F(MainMenu, TheSharedTextFollowsTheNetwork) {
+  config.set(conf::shareHashTags, "#tags");
+  config.set(conf::socialPostLinks, " LINKS");
+  config.set(conf::socialTextNoLink, " NOLINK");
+  open();
+  const std::pair<const char*, const char*> cases[] = {
+      {"twitter", "إنضم الى #tags LINKS"},
+      {"instagram", "لا تفوتوا اللعبة الجديدة #tags NOLINK"},
+      {"facebook", "لا تفوتوا اللعبة الجديدة #tags LINKS"},
+      {"whatsapp", "لا تفوتوا اللعبة الجديدة #tags LINKS"},
+      {"other", "لا تفوتوا اللعبة الجديدة #tags LINKS"},
+  };
+  for (const auto& [network, text] : cases)
+    EXPECT_EQ(scene<SceneMainMenu>().shareText(network), text) << network;
+}
+
+// The leaderboards button by platform, clock and sign-in: Android signs in when it must and shows
+// every board; an iPhone needs the clock, shows the levels board only, and after asking for a
+// sign-in shows it two seconds later whatever came of it, asking once however often it is tapped.
+TEST_F(MainMenu, TheLeaderboardsShownByPlatformClockAndSignIn) {
+  struct Case {
+    const char* model;
+    bool synced, signedIn;
+    std::vector<std::string> log;  // the game service's calls after two taps and 2.5 s
+    const char* popup;             // the dialog shown, "" for none
+  };
+  const std::string ios = "showLeaderboards velkoro_levels_leader";
+  const Case cases[] = {
+      {"Pixel 7", true, true, {"showLeaderboards ", "showLeaderboards "}, ""},
+      {"Pixel 7", false, false, {"login by player", "login by player"}, ""},
+      {"iPhone14,2", false, true, {}, "تعذّر الإتصال"},
+      {"iPhone14,2", true, true, {ios, ios}, ""},
+      {"iPhone14,2", true, false, {"login by player", ios}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.model) + (c.synced ? " synced" : "") + (c.signedIn ? " signed in" : ""));
+    model = c.model;
+    signedIn = c.signedIn;
+    const bool synced = c.synced;
+    adjustServices = [synced](game::ServiceFactories& f) {
+      f.clock = [synced](app::Context&) {
+        return std::make_unique<velkoro::testing::SettableNetworkClock>(
+            velkoro::testing::SettableNetworkClock::kDefaultTime, synced);
+      };
+    };
+    open();
+    auto& gs = static_cast<TestGameService&>(*ctx().gameService);
+    const size_t before = gs.log.lines().size();
+    SceneMainMenu& m = scene<SceneMainMenu>();
+    m.leaderboardsTapped();
+    eng().advance(300);
+    m.leaderboardsTapped();
+    eng().advance(2500);
+    std::vector<std::string> calls;
+    for (size_t i = before; i < gs.log.lines().size(); ++i) {
+      const std::string& l = gs.log.lines()[i];
+      if (l.rfind("showLeaderboards", 0) == 0 || l.rfind("login", 0) == 0) calls.push_back(l);
+    }
+    EXPECT_EQ(calls, c.log);
+    EXPECT_EQ(popup() ? popupTitle() : "", c.popup);
+  }
+  adjustServices = nullptr;
+}
 
 TEST_F(MainMenu, TheSoundSwitchsOwnTap) {
   open();

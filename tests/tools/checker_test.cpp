@@ -216,6 +216,64 @@ TEST(CheckerTest, BadIdsAndMissingFieldsAreNamed) {
   }
 }
 
+// A block's size and place and a picture's size at their limits, and the faults each names:
+// within the limits a record reads clean.
+TEST(CheckerTest, BlockAndPictureLimitsAreWhereTheReaderSaysSo) {
+  auto block = [](int row, int col, int rows, int cols, Json letters = Json::parse(R"([[["ب", [1]]]])")) {
+    return Json{{"row", row}, {"col", col}, {"rows", rows}, {"cols", cols}, {"letters", letters}};
+  };
+  struct Case {
+    Json block;
+    const char* fault;  // nullptr: none
+  };
+  const Case cases[] = {
+      {block(1, 1, 64, 64), nullptr},
+      {block(1, 1, 65, 1), "puzzle 7 block 1: size or place out of range"},
+      {block(1, 1, 1, 65), "puzzle 7 block 1: size or place out of range"},
+      {block(-1000, 1000, 1, 1), nullptr},
+      {block(1000, -1000, 1, 1), nullptr},
+      {block(-1001, 1, 1, 1), "puzzle 7 block 1: size or place out of range"},
+      {block(1, -1001, 1, 1), "puzzle 7 block 1: size or place out of range"},
+      {block(1, 1001, 1, 1), "puzzle 7 block 1: size or place out of range"},
+      {block(1, 1, 1, 1, Json::parse(R"([[["ب", [1]]], [["ا", [1]]]])")),
+       "puzzle 7 block 1: a row entry lies outside rows"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.block.dump());
+    std::vector<std::string> faults;
+    auto p = readPuzzle(Json{{"id", 7}, {"clue", "x"}, {"words", {"بب"}}, {"blocks", {c.block}}},
+                        faults);
+    ASSERT_TRUE(p.has_value());
+    if (!c.fault) {
+      EXPECT_TRUE(faults.empty()) << ::testing::PrintToString(faults);
+      EXPECT_EQ(p->blocks.size(), 1u);
+    } else {
+      EXPECT_NE(std::find(faults.begin(), faults.end(), c.fault), faults.end())
+          << ::testing::PrintToString(faults);
+    }
+  }
+  struct Picture {
+    int w, h;
+    bool ok;
+  };
+  for (const Picture& pc : {Picture{1, 1, true}, Picture{8192, 8192, true}, Picture{0, 512, false},
+                            Picture{512, 0, false}, Picture{8193, 512, false},
+                            Picture{512, 8193, false}}) {
+    SCOPED_TRACE(std::to_string(pc.w) + " x " + std::to_string(pc.h));
+    std::vector<std::string> faults;
+    readPuzzle(Json{{"id", 2001}, {"clue", "x"}, {"imgRes", "a.png"}, {"imgW", pc.w},
+                    {"imgH", pc.h}, {"imgRows", 1}, {"imgCols", 1},
+                    {"blocks", {{{"row", 1}, {"col", 1}, {"rows", 1}, {"cols", 1},
+                                 {"letters", {{1}}}}}}},
+               faults);
+    EXPECT_EQ(faults.empty(), pc.ok) << ::testing::PrintToString(faults);
+  }
+  // A catalogue names each list it lacks, and only those.
+  std::vector<std::string> faults;
+  readCatalogue(Json{{"words", Json::array()}, {"images", Json::array()}}, faults);
+  EXPECT_EQ(faults, std::vector<std::string>{"the catalogue has no list \"imageClues\""});
+}
+
 // A day's puzzle is known by its day: any positive id is its own. The built-in catalogue keeps
 // its three ranges, with the thousands left out.
 TEST(CheckerTest, AnyPositiveIdReadsAsARecordAndOnlyTheRangesAsACatalogueEntry) {
