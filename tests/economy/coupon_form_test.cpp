@@ -93,7 +93,7 @@ TEST_F(CouponFormTest, TheStatusLineSaysItIsConnectingWhileTheCodeIsChecked) {
     std::string_view colour;
   };
   const Case cases[] = {
-      {"GOLD50", "مبروك حصل على 50 قطعة ذهبية!!", app::colors::green},
+      {"GOLD50", "مبروك حصلت على 50 قطعة ذهبية!!", app::colors::green},
       {"NOPE", coupon_text::wrong, app::colors::red},
   };
   for (const Case& c : cases) {
