@@ -11,8 +11,9 @@ trap 'rm -rf "$work"' EXIT
 # A player who has seen the skip button explained and the "form it another way" popup its three
 # times: the script does not answer dialogs, which would otherwise stand in front of the board
 # (the first on a picture level, the second after a plan's move that forms a word the wrong way).
+# The late packs are bought, so that any level can be played from a fresh folder.
 mkdir -p "$work/docs"
-echo '{"skipExplained":true,"almostFoundPopup":3}' > "$work/docs/settings1"
+echo '{"skipExplained":true,"almostFoundPopup":3,"purchasedPacks":{"21":true,"23":true,"25":true,"26":true}}' > "$work/docs/settings1"
 # The run lasts until a few seconds after the script's last action (at least 30 s), so the last
 # drag lands and the completion starts; a long level's plan can end later than 30 s.
 last=$(awk '$1 ~ /^[0-9]+$/ { t = $1 } END { print t + 0 }' "$work/solve.script")
