@@ -358,7 +358,7 @@ bool Utils::shareNetworkInstalled(const std::string& name) const {
 ShareRow Utils::getShareIcons(Group& parent, double y, double rowWidth, int64_t delay,
                               std::function<void(Group&, const std::string&)> onSelect) {
   ShareRow row;
-  const bool ipadReview = device_.is_iPad && withReviewGuy(2);
+  const bool ipadReview = device_.is_iPad && inReviewWindow(2);
   const size_t most = ipadReview ? 3 : 2;
   for (const char* n : {"facebook", "twitter", "instagram", "whatsapp"}) {
     if (row.networks.size() < most && shareNetworkInstalled(n)) row.networks.push_back(n);
@@ -423,7 +423,7 @@ double Utils::overShoot(double t, double d, double b, double c) {
 
 // ---- review window ----
 
-bool Utils::withReviewGuy(int n) const {
+bool Utils::inReviewWindow(int n) const {
   if (device_.isAndroid) return false;
   const std::string date =
       config_.getString(n == 1 ? app::conf::adsFsReviewDate3 : app::conf::adsFsReviewDate4);
