@@ -25,7 +25,14 @@ FUZZ_SECONDS ?= 60
 FUZZ_RUNS ?= 10000000
 FUZZ_TARGETS ?=
 
-.PHONY: all deps build run test test-plain bench fuzz format clean bot-game
+# The browser build: its libraries from Debian's sources, the game linked by Emscripten, and the
+# page, all in build-web/ (which any static web server can serve as it is). Its resources are
+# the plain build's.
+WEB_BUILD ?= build-web
+# Debian's emcc runs on Node.js and needs Debian's own folder of JavaScript modules.
+WEB_ENV = NODE_PATH=/usr/share/nodejs
+
+.PHONY: all deps build run test test-plain bench fuzz format clean bot-game web web-test
 
 all: build
 
@@ -55,6 +62,26 @@ test-plain: deps
 	cd $(PLAIN_BUILD) && ctest --output-on-failure -j $(JOBS) \
 	  -L '^($(shell echo $(PLAIN_TESTS) | tr ' ' '|'))$$'
 
+web: deps
+	cmake -S . -B $(PLAIN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELKORO_SANITIZE=0 -DVELKORO_UNITY=$(UNITY)
+	cmake --build $(PLAIN_BUILD) -j $(JOBS) --target velkoro_res velkoro_pictures velkoro_catalogue
+	$(WEB_ENV) scripts/web-libs $(WEB_BUILD) $(JOBS)
+	$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD)/game -G Ninja -DCMAKE_BUILD_TYPE=Release \
+	  -DVELKORO_TESTS=OFF -DVELKORO_BENCH=OFF -DVELKORO_UNITY=$(UNITY) \
+	  -DVELKORO_WEB_SYSROOT=$(abspath $(WEB_BUILD))/sysroot \
+	  -DVELKORO_WEB_ASSETS=$(abspath $(PLAIN_BUILD))/assets -DVELKORO_WEB_SITE=$(abspath $(WEB_BUILD))
+	$(WEB_ENV) cmake --build $(WEB_BUILD)/game -j $(JOBS)
+	python3 scripts/web-page $(WEB_BUILD) $(PLAIN_BUILD)/assets
+
+# The browser build in Debian's Chromium as a phone (tests/web/web_test.js), against the plain
+# build's native program and velkoro-tool, with puppeteer-core from the npm registry at the version
+# of the committed lock file.
+web-test: web
+	cmake --build $(PLAIN_BUILD) -j $(JOBS) --target velkoro velkoro-tool
+	cd tests/web && npm ci --no-audit --no-fund --loglevel=error
+	node tests/web/web_test.js $(WEB_BUILD) $(PLAIN_BUILD)/velkoro-tool $(PLAIN_BUILD)/velkoro \
+	  $(WEB_BUILD)/test
+
 # The whole game played by the player bot from the main menu on imitated Android and iOS at once,
 # in the sanitizer build; the figures and the reports land in $(TEST_BUILD)/bot-game/.
 bot-game: deps
@@ -79,4 +106,4 @@ format:
 	  \( -name '*.cpp' -o -name '*.h' \) -print0 | xargs -0 -r clang-format -i
 
 clean:
-	rm -rf $(BUILD) $(TEST_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(TEST_BUILD) $(FUZZ_BUILD) $(WEB_BUILD)

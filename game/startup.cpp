@@ -10,6 +10,7 @@
 #include "app/colors.h"
 #include "app/configuration.h"
 #include "app/consts.h"
+#include "app/deployment_hosts.h"
 #include "app/event_recorder.h"
 #include "app/io_utils.h"
 #include "app/review_window.h"
@@ -141,7 +142,8 @@ void Startup::loadServices() {
   o.remoteConfig = make(factories_.remoteConfig, c, "remoteConfig");
   keep(o.config, c.config,
        std::make_unique<Configuration>(*o.settings, *o.device, o.remoteConfig->sources(),
-                                       app::randomFrom(eng.random())));
+                                       app::randomFrom(eng.random()),
+                                       app::DeploymentHosts::load(eng.files()).files));
   o.remoteConfig->choose(*o.config);
 
   // The crash log, then analytics (already initialised by the setup on Android).

@@ -96,6 +96,13 @@ std::optional<fs::path> resolve(const fs::path& root, const std::string& request
   return file;
 }
 
+// The browser build of the game reads these files from another origin (its own page's): it may,
+// and it may read the Date header, which the network clock takes its time from.
+void allowOtherOrigins(httplib::Response& res) {
+  res.set_header("Access-Control-Allow-Origin", "*");
+  res.set_header("Access-Control-Expose-Headers", "Date");
+}
+
 }  // namespace
 
 StaticServer::StaticServer(std::string dir) {
@@ -119,6 +126,10 @@ std::string StaticServer::contentTypeFor(const std::string& path) {
       {".webp", "image/webp"},
       {".html", "text/html; charset=utf-8"},
       {".htm", "text/html; charset=utf-8"},
+      {".js", "text/javascript; charset=utf-8"},
+      {".wasm", "application/wasm"},
+      {".webmanifest", "application/manifest+json"},
+      {".css", "text/css; charset=utf-8"},
   };
   const std::string ext = lower(fs::path(path).extension().string());
   for (const auto& [e, type] : types) {
@@ -136,6 +147,7 @@ int StaticServer::start(int port) {
       ++requests_[req.path];
     }
     res.set_header("Date", httpDate(dateShift_.load()));
+    allowOtherOrigins(res);
     const auto file = resolve(root_, req.path);
     std::string body;
     if (file) {
@@ -175,6 +187,14 @@ int StaticServer::start(int port) {
     // the edges wrong (a range past the end is echoed as asked): the ranges are answered above.
     const_cast<httplib::Request&>(req).ranges.clear();
     if (logging_) std::cerr << "serve: GET " << req.path << " " << res.status << "\n";
+  });
+  // A page from another origin asks first whether it may send its headers.
+  server_->Options(R"(/.*)", [](const httplib::Request&, httplib::Response& res) {
+    allowOtherOrigins(res);
+    res.set_header("Access-Control-Allow-Methods", "GET, OPTIONS");
+    res.set_header("Access-Control-Allow-Headers", "*");
+    res.set_header("Access-Control-Max-Age", "600");
+    res.status = 204;
   });
   if (port == 0) {
     port_ = server_->bind_to_any_port("127.0.0.1");

@@ -32,7 +32,12 @@ std::optional<std::tm> parseWith(std::string_view text,
   const std::string copy(text);
   for (const char* fmt : formats) {
     std::tm tm{};
+#ifdef __EMSCRIPTEN__
+    // The browser's C library has no locales besides "C": its strptime reads English names.
+    const char* end = strptime(copy.c_str(), fmt, &tm);
+#else
     const char* end = strptime_l(copy.c_str(), fmt, &tm, cLocale());
+#endif
     if (end == nullptr || *end != '\0') continue;
     // strptime takes 1..31 for any month and any number of digits as a year; a round trip through
     // timegm catches 30 Feb, and the year check catches a two-digit year read as the first century.

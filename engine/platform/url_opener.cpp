@@ -1,14 +1,7 @@
 #include "engine/platform/url_opener.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <algorithm>
 #include <cctype>
-#include <cerrno>
-#include <thread>
-
-extern char** environ;
 
 namespace velkoro::platform {
 
@@ -44,23 +37,6 @@ bool isOpenableUrl(std::string_view url) {
   const auto& apps = appLinkSchemes();
   if (std::find(apps.begin(), apps.end(), scheme) == apps.end()) return false;
   return !rest.empty();
-}
-
-bool spawnDetached(const std::vector<std::string>& argv) {
-  if (argv.empty() || argv[0].empty()) return false;
-  std::vector<char*> args;
-  args.reserve(argv.size() + 1);
-  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-  args.push_back(nullptr);
-  pid_t pid = 0;
-  if (::posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ) != 0) return false;
-  // The opener hands the link on and exits; someone has to collect it.
-  std::thread([pid] {
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-    }
-  }).detach();
-  return true;
 }
 
 bool UrlOpener::open(std::string_view url) const {

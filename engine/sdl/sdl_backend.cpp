@@ -1,8 +1,10 @@
 #include "engine/sdl/sdl_backend.h"
 
 #include <SDL_image.h>
+#ifndef __EMSCRIPTEN__
 #include <dlfcn.h>
 #include <link.h>
+#endif
 #include <malloc.h>
 
 #include <algorithm>
@@ -24,6 +26,7 @@ const char* const kPreferred[] = {"opengles2", "opengl", "software"};
 // globals, so unloading it at SDL_Quit shows them as leaks, and a process that makes a second
 // renderer (a test, a renderer retry) would load and parse the driver again.
 void keepDriversLoaded() {
+#ifndef __EMSCRIPTEN__  // a browser's WebGL is no library of the process
   dl_iterate_phdr(
       [](dl_phdr_info* info, size_t, void*) {
         const char* path = info->dlpi_name;
@@ -36,6 +39,7 @@ void keepDriversLoaded() {
         return 0;
       },
       nullptr);
+#endif
 }
 
 // Pictures, composites and render targets live in the process's own memory on a software

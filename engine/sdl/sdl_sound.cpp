@@ -1,6 +1,8 @@
 #include "engine/sdl/sdl_sound.h"
 
+#ifndef __EMSCRIPTEN__
 #include <alsa/asoundlib.h>
+#endif
 
 #include <cstdio>
 #include <fstream>
@@ -14,7 +16,9 @@ namespace {
 // ALSA writes its own lines to the console when a machine has no sound card ("cannot find card
 // '0'" and the like), from inside SDL's attempt to open it; the game already says nothing and
 // plays on silent, so those lines are dropped.
+#ifndef __EMSCRIPTEN__
 void quietAlsa(const char*, int, const char*, int, const char*, ...) {}
+#endif
 }  // namespace
 
 SdlSound::SdlSound(Opening opening) {
@@ -38,7 +42,9 @@ void SdlSound::join() {
 }
 
 void SdlSound::openDevice() {
+#ifndef __EMSCRIPTEN__
   snd_lib_error_set_handler(quietAlsa);
+#endif
   bool ok = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
   if (ok) {
     // CD-quality stereo; SDL converts for a device that wants something else.

@@ -1,4 +1,5 @@
 #include "app/device.h"
+#include "engine/platform/number_text.h"
 
 #include <charconv>
 #include <cmath>
@@ -30,11 +31,8 @@ Device::Device(const DeviceFacts& facts) : facts_(facts) {
 std::optional<double> Device::getMyReleaseNumber() const {
   if (isSimulator) return 1.0;
   const std::string& v = facts_.version;
-  double n = 0;
-  auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
-  if (v.empty() || ec != std::errc() || p != v.data() + v.size() || !std::isfinite(n)) {
-    return std::nullopt;
-  }
+  const auto n = platform::wholeNumber(v);
+  if (!n || !std::isfinite(*n)) return std::nullopt;
   return n;
 }
 

@@ -1,7 +1,9 @@
 #include "app/launch_options.h"
+#include "engine/platform/number_text.h"
 
 #include <charconv>
 #include <cstdio>
+#include <type_traits>
 
 #include "engine/platform/datetime.h"
 
@@ -55,8 +57,14 @@ const char* toString(Platform p) {
 namespace {
 template <class T>
 bool number(const std::string& s, T& out) {
-  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-  return ec == std::errc() && p == s.data() + s.size();
+  if constexpr (std::is_floating_point_v<T>) {
+    const auto v = platform::wholeNumber(s);
+    if (v) out = static_cast<T>(*v);
+    return v.has_value();
+  } else {
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && p == s.data() + s.size();
+  }
 }
 }  // namespace
 

@@ -100,6 +100,10 @@ void onFatalSignal(int sig, siginfo_t* info, void*) {
 }
 
 void installHandlers() {
+#ifdef __EMSCRIPTEN__
+  // A page has no signals: a fault in the game ends it with an error in the console instead.
+  return;
+#endif
   if (!gHandler.stackReady) {
     // A stack overflow leaves no stack for the handler: give it one of its own.
     static char altStack[64 * 1024];

@@ -1,4 +1,5 @@
 #include "comm/notifications_handler.h"
+#include "engine/platform/number_text.h"
 
 #include <charconv>
 #include <cmath>
@@ -22,9 +23,8 @@ std::optional<double> readNumber(const Json* v) {
   }
   auto s = platform::asString(*v);
   if (!s || s->empty()) return std::nullopt;
-  double n = 0;
-  auto [p, ec] = std::from_chars(s->data(), s->data() + s->size(), n);
-  if (ec != std::errc() || p != s->data() + s->size() || !std::isfinite(n)) return std::nullopt;
+  const auto n = platform::wholeNumber(*s);
+  if (!n || !std::isfinite(*n)) return std::nullopt;
   return n;
 }
 

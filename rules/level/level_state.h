@@ -9,6 +9,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "engine/platform/json.h"
@@ -24,7 +25,13 @@ struct WordPair {
   std::string word;
   int first = 0;
   int second = 0;
-  auto operator<=>(const WordPair&) const = default;
+  // Written out: the web build's C++ library cannot derive an ordering of std::string members.
+  friend bool operator==(const WordPair& a, const WordPair& b) {
+    return a.word == b.word && a.first == b.first && a.second == b.second;
+  }
+  friend bool operator<(const WordPair& a, const WordPair& b) {
+    return std::tie(a.word, a.first, a.second) < std::tie(b.word, b.first, b.second);
+  }
 };
 
 struct LevelState {

@@ -1,4 +1,5 @@
 #include "puzzle/puzzles.h"
+#include "engine/platform/number_text.h"
 
 #include <algorithm>
 #include <charconv>
@@ -22,10 +23,9 @@ std::optional<int> positionFromText(std::string_view text) {
   while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
   while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
   if (text.empty()) return std::nullopt;
-  double v = 0;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-  if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
-  return positionFrom(v);
+  const auto v = platform::wholeNumber(text);
+  if (!v) return std::nullopt;
+  return positionFrom(*v);
 }
 
 std::optional<int> positionFromJson(const Json& v) {

@@ -33,6 +33,9 @@ class StaticServerTest : public ::testing::Test {
     velkoro::platform::writeFileAtomic((base_ / "site" / "pics" / "p.png").string(),
                                        std::string("\x89PNG\r\n\0\x1a", 8));
     velkoro::platform::writeFileAtomic((base_ / "site" / "page.html").string(), "<p>x</p>");
+    velkoro::platform::writeFileAtomic((base_ / "site" / "game.wasm").string(),
+                                       std::string("\0asm", 4));
+    velkoro::platform::writeFileAtomic((base_ / "site" / "game.js").string(), "var x;");
     velkoro::platform::writeFileAtomic((base_ / "secret.txt").string(), "outside");
     fs::create_symlink(base_ / "secret.txt", base_ / "site" / "link.txt");
     server_ = std::make_unique<StaticServer>((base_ / "site").string());
@@ -72,6 +75,9 @@ TEST_F(StaticServerTest, ServesFilesWithTheirTypeAndADateHeader) {
       {"/2027-01-05.txt", 200, "text/plain; charset=utf-8", "abc"},
       {"/pics/p.png", 200, "image/png", std::string("\x89PNG\r\n\0\x1a", 8)},
       {"/page.html", 200, "text/html; charset=utf-8", "<p>x</p>"},
+      // A browser compiles WebAssembly as it arrives only when it is served as such.
+      {"/game.wasm", 200, "application/wasm", std::string("\0asm", 4)},
+      {"/game.js", 200, "text/javascript; charset=utf-8", "var x;"},
       {"/2027-01-06.txt", 404, "text/html; charset=utf-8", ""},
       {"/", 404, "text/html; charset=utf-8", ""},
       {"/pics", 404, "text/html; charset=utf-8", ""},
@@ -85,6 +91,10 @@ TEST_F(StaticServerTest, ServesFilesWithTheirTypeAndADateHeader) {
     if (c.status == 200) {
       EXPECT_EQ(r.body, c.body);
     }
+    // The browser build's page comes from another origin; without these it could read neither
+    // the answer nor the Date its network clock needs.
+    EXPECT_EQ(r.header("Access-Control-Allow-Origin").value_or(""), "*");
+    EXPECT_EQ(r.header("Access-Control-Expose-Headers").value_or(""), "Date");
     const auto date = velkoro::platform::parseHttpDate(r.header("Date").value_or(""));
     ASSERT_TRUE(date.has_value());
     EXPECT_LT(std::abs(velkoro::platform::secondsBetween(*date, std::time(nullptr))), 5);

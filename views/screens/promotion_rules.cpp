@@ -1,4 +1,5 @@
 #include "screens/promotion_rules.h"
+#include "engine/platform/number_text.h"
 
 #include <charconv>
 #include <cmath>
@@ -9,10 +10,9 @@ double contentNumber(std::string_view content) {
   while (!content.empty() && content.front() == ' ') content.remove_prefix(1);
   while (!content.empty() && content.back() == ' ') content.remove_suffix(1);
   if (content.empty()) return 0;
-  double v = 0;
-  auto [end, ec] = std::from_chars(content.data(), content.data() + content.size(), v);
-  if (ec != std::errc() || end != content.data() + content.size() || !std::isfinite(v)) return 0;
-  return v;
+  const auto v = platform::wholeNumber(content);
+  if (!v || !std::isfinite(*v)) return 0;
+  return *v;
 }
 
 bool pending(const Facts& f) {

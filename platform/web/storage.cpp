@@ -1,0 +1,21 @@
+#include "storage.h"
+
+#include <emscripten.h>
+
+namespace velkoro::web {
+
+namespace {
+
+// The page's script (shell.js) keeps the copying: one at a time, another after it when files
+// changed meanwhile.
+EM_JS(void, velkoro_storage_changed, (), {
+  if (Module.velkoroStorage) Module.velkoroStorage.changed();
+});
+
+}  // namespace
+
+void storageChanged() {
+  velkoro_storage_changed();
+}
+
+}  // namespace velkoro::web
