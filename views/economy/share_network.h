@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace velkoro::comm {
+namespace velkoro::screens {
 class Utils;
 }
 
