@@ -348,7 +348,7 @@ TEST_F(UtilsTest, FixTextSizeBisectsBetween20AndTheLargestSize) {
 // A wrapped text gains a whole line when it grows past some size, so the last size the bisection
 // tries may be far too tall: the text ends at a size that was found to fit.
 TEST_F(UtilsTest, FixTextSizeEndsAtASizeThatFits) {
-  const std::string text = "رمز المجموعة غامض !\nحاول ايجاد كلمات وأعرف العلاقة بينها (سهلة !)";
+  const std::string text = "رمز المجموعة غامض !\nحاول إيجاد كلمات وأعرف العلاقة بينها (سهلة !)";
   for (double boxHeight : {150.0, 200.0, 247.0, 300.0}) {
     for (double boxWidth : {300.0, 460.0}) {
       auto t = display().newText(nullptr, text, 400, 400, {.size = 42, .boxWidth = boxWidth});

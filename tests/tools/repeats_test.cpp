@@ -1,6 +1,7 @@
 // Puzzles that repeat earlier ones, and answers that repeat their clue.
 #include <gtest/gtest.h>
 
+#include "tests/case_name.h"
 #include "tools/repeats.h"
 
 namespace velkoro::tool {
@@ -53,7 +54,8 @@ INSTANTIATE_TEST_SUITE_P(
                     {"B", {"قطة", "كلب", "أرنب"}},
                     {"C", {"نسر", "صقر", "قطة", "كلب", "ديك"}}},
                    {"C repeats A: 2 of its 3 words (نسر صقر)",
-                    "C repeats B: 2 of its 3 words (قطة كلب)"}}));
+                    "C repeats B: 2 of its 3 words (قطة كلب)"}}),
+    [](const auto& info) { return velkoro::testing::caseName(info.param.what); });
 
 TEST(ClueAnswerTest, AnAnswerThatIsAWordOfTheClue) {
   PuzzleRecord school{.id = 1, .clue = "في المدرسة", .words = {"مدرسة", "معلم", "طالب"}};

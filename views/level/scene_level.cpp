@@ -151,8 +151,14 @@ void SceneLevel::create(const nlohmann::json& params) {
 
 void SceneLevel::giveBackBannerRoom() {
   if (bannerAdHeight_ == 0) return;
+  const double room = bannerAdHeight_;
   bannerAdHeight_ = 0;
   if (footer_) footer_->setBannerAdHeight(0);
+  // The board comes back down to the screen's middle, and the zoom view's resting place with it.
+  if (qArea_) {
+    qArea_->y += room;
+    if (zoom_) zoom_->orgY += room;
+  }
 }
 
 bool SceneLevel::showQuestion() {

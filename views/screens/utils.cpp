@@ -232,6 +232,7 @@ DialogFrame Utils::buildDialogBg(Group* parent, double width, double height, boo
     if (frame.closeIcon) {
       auto& icon = *frame.closeIcon;
       icon.name = "closeButton";
+      icon.marks.keepClear = true;
       icon.fill = colors_.toRGB(app::colors::darkBlue);
       icon.x = -width / 2 + icon.width() + 5;
       icon.y = -height / 2 + icon.height();
