@@ -184,7 +184,7 @@ void LevelHeader::fitTitleBetween() {
     st.boxWidth = std::max(1.0, right - left);
     st.size = size;
     levelTitle->setStyle(st);
-    comm::Utils::fixTextSize(*levelTitle, size, st.boxWidth, 0.9 * kHeight);
+    screens::Utils::fixTextSize(*levelTitle, size, st.boxWidth, 0.9 * kHeight);
   }
 }
 
