@@ -7,6 +7,7 @@
 #include "achievements/opening_days.h"
 #include "ads/back_ad.h"
 #include "ads/network_ids.h"
+#include "ads/placement_names.h"
 #include "app/colors.h"
 #include "app/configuration.h"
 #include "app/consts.h"
@@ -282,7 +283,7 @@ void Startup::whenSynced(std::function<void()> fn) {
 void Startup::iosSignIn() {
   const Device& d = *ctx_.device;
   int64_t maxSolved = ctx_.settings->getInt(settings::maxSolvedLevelKey);
-  bool holds = (d.isiOS && app::reviewWindowOpen(2, *ctx_.config, d, *ctx_.wallClock)) ||
+  bool holds = (d.isiOS && app::inReviewWindow(2, *ctx_.config, d, *ctx_.wallClock)) ||
                (maxSolved >= ctx_.config->getInt(conf::gcAutoLoginLevel) - 1 &&
                 ctx_.recorder->timesOccurred("gcWasRefused") < 3);
   if (!holds) return;
@@ -303,7 +304,7 @@ void Startup::signedIn() {
 }
 
 void Startup::videoReward() {
-  ctx_.wallet->update(economy::videoAward(ctx_.settings->getString(settings::VidwatchedFor),
+  ctx_.wallet->update(economy::videoAward(ctx_.settings->getString(settings::videoWatchedFor),
                                           ctx_.config->getInt(conf::videoAward, 10)),
                       "video");
   ctx_.sounds->play(sounds::pickAward);
@@ -315,7 +316,7 @@ void Startup::entranceAdCheck() {
   if (conf.getInt(conf::adsFsLevel) > ctx_.settings->getInt(settings::maxSolvedLevelKey)) return;
   if (rec.hasOccurredRecently("fullscreenAdRequested", conf.getNumber(conf::adsFsSpanSec))) return;
   if (rec.hasOccurredRecently("appSuspended", conf.getNumber(conf::adsFsResumeSpanSec))) return;
-  ctx_.fullscreen->show("enterance");
+  ctx_.fullscreen->show(ads::placement::entrance);
 }
 
 void Startup::consecutiveDays() {
@@ -414,7 +415,7 @@ bool Startup::backAdRule() {
                       rec.hasOccurredRecently("fullscreenAdRequested", ads::kBackAdQuietSec))) {
     return false;
   }
-  ctx_.fullscreen->show(ads::kBackPlacement);
+  ctx_.fullscreen->show(ads::placement::back);
   return true;
 }
 

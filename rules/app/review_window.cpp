@@ -7,7 +7,7 @@
 
 namespace velkoro::app {
 
-bool reviewWindowOpen(int n, const Configuration& config, const Device& device,
+bool inReviewWindow(int n, const Configuration& config, const Device& device,
                       const platform::WallClock& clock) {
   if (device.isAndroid) return false;
   const std::string date =

@@ -9,7 +9,7 @@ namespace velkoro::app {
 
 // True while review window n (1, else 2) is in force: never on Android; otherwise while now is
 // before the configured date ("" or "xxx": no window).
-bool reviewWindowOpen(int n, const Configuration& config, const Device& device,
+bool inReviewWindow(int n, const Configuration& config, const Device& device,
                       const platform::WallClock& clock);
 
 }  // namespace velkoro::app

@@ -570,23 +570,23 @@ TEST_F(UtilsTest, ReviewWindowByPlatformAndDate) {
     setConf(app::conf::adsFsReviewDate3, c.date1);
     setConf(app::conf::adsFsReviewDate4, c.date2);
     use(*c.device);
-    EXPECT_EQ(utils().withReviewGuy(1), c.window1) << c.date1;
-    EXPECT_EQ(utils().withReviewGuy(2), c.window2) << c.date2;
-    EXPECT_EQ(utils().withReviewGuy(7), c.window2);  // any other number is window 2
+    EXPECT_EQ(utils().inReviewWindow(1), c.window1) << c.date1;
+    EXPECT_EQ(utils().inReviewWindow(2), c.window2) << c.date2;
+    EXPECT_EQ(utils().inReviewWindow(7), c.window2);  // any other number is window 2
   }
   // The built-in dates are long past.
   firebase_.clear();
   parse_.clear();
   farse_.clear();
   use(iphone_);
-  EXPECT_FALSE(utils().withReviewGuy(1));
+  EXPECT_FALSE(utils().inReviewWindow(1));
   // The window closes when its time comes.
   setConf(app::conf::adsFsReviewDate3, "2027-01-15 09:00:00");
   use(iphone_);
   const double end = static_cast<double>(*platform::parseDateTime("2027-01-15 09:00:00", true));
   clock_.set(end - 1);
-  EXPECT_TRUE(utils().withReviewGuy(1));
+  EXPECT_TRUE(utils().inReviewWindow(1));
   clock_.set(end);
-  EXPECT_FALSE(utils().withReviewGuy(1));
+  EXPECT_FALSE(utils().inReviewWindow(1));
 }
 

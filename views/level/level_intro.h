@@ -99,7 +99,7 @@ class FramingIntro : public LevelIntro {
 
   void showIntro(LevelScreen& scene, std::function<void()> dismissed) override;
   void showTraining(LevelScreen& scene) override;
-  void redoTheMove(LevelScreen& scene, bool stop) override;
+  void restartTraining(LevelScreen& scene, bool stop) override;
   void showSkipLevel(LevelScreen& scene) override;
 
   LevelIntroView& intro() { return *intro_; }

@@ -102,7 +102,7 @@ void showSettingsPanel(app::Context& ctx, SignedInThen signedInThen) {
                  [c] { c->linkOpener->openURL(c->config->getString(conf::developerPageURL)); });
   ++rows;
 
-  if (!ctx.utils->withReviewGuy(2)) {
+  if (!ctx.utils->inReviewWindow(2)) {
     y += kSettingsRowGap + kSettingsIcon;
     settingsButton(ctx, *content, left, y, "res/ui/bttn_coin.png", app::colors::yellow,
                    "مساعدات", 40, [c] {

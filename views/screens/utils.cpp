@@ -358,7 +358,7 @@ bool Utils::shareNetworkInstalled(const std::string& name) const {
 ShareRow Utils::getShareIcons(Group& parent, double y, double rowWidth, int64_t delay,
                               std::function<void(Group&, const std::string&)> onSelect) {
   ShareRow row;
-  const bool ipadReview = device_.is_iPad && withReviewGuy(2);
+  const bool ipadReview = device_.is_iPad && inReviewWindow(2);
   const size_t most = ipadReview ? 3 : 2;
   for (const char* n : {"facebook", "twitter", "instagram", "whatsapp"}) {
     if (row.networks.size() < most && shareNetworkInstalled(n)) row.networks.push_back(n);
@@ -423,8 +423,8 @@ double Utils::overShoot(double t, double d, double b, double c) {
 
 // ---- review window ----
 
-bool Utils::withReviewGuy(int n) const {
-  return app::reviewWindowOpen(n, config_, device_, clock_);
+bool Utils::inReviewWindow(int n) const {
+  return app::inReviewWindow(n, config_, device_, clock_);
 }
 
 }  // namespace velkoro::screens

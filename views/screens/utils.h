@@ -140,7 +140,7 @@ class Utils {
 
   // True while review window n (1, else 2) is in force: never on Android; otherwise while now
   // is before the configured date ("" or "xxx": no window).
-  bool withReviewGuy(int n) const;
+  bool inReviewWindow(int n) const;
 
   // The network colours of the share buttons.
   static std::string_view networkColor(std::string_view name);
