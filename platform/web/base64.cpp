@@ -12,7 +12,8 @@ namespace {
 EM_JS(char*, velkoro_btoa, (const char* bytes, int length, int* outLength), {
   let s = "";
   for (let i = 0; i < length; i += 8192) {
-    s += String.fromCharCode.apply(null, HEAPU8.subarray(bytes + i, bytes + Math.min(length, i + 8192)));
+    s += String.fromCharCode.apply(null,
+                                   HEAPU8.subarray(bytes + i, bytes + Math.min(length, i + 8192)));
   }
   const text = btoa(s);
   const out = _malloc(text.length + 1);

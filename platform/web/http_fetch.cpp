@@ -53,22 +53,22 @@ EM_JS(void, velkoro_fetch_start,
         const running = Module.velkoroFetches || (Module.velkoroFetches = new Map());
         const control = new AbortController();
         let reason = null;
-        const stop = (why) => {
+        const stop = (why) = > {
           if (!reason) {
             reason = why;
             control.abort();
           }
         };
-        const connectTimer = setTimeout(() => stop('connect time-out'), connectMs);
-        const totalTimer = setTimeout(() => stop('time-out'), totalMs);
+        const connectTimer = setTimeout(() = > stop('connect time-out'), connectMs);
+        const totalTimer = setTimeout(() = > stop('time-out'), totalMs);
         running.set(id, stop);
-        const text = (s) => {
+        const text = (s) = > {
           const n = lengthBytesUTF8(s) + 1;
           const p = _malloc(n);
           stringToUTF8(s, p, n);
           return p;
         };
-        const finish = (ok, status, headerText, body, error) => {
+        const finish = (ok, status, headerText, body, error) = > {
           clearTimeout(connectTimer);
           clearTimeout(totalTimer);
           if (!running.has(id)) return;
@@ -82,15 +82,15 @@ EM_JS(void, velkoro_fetch_start,
           _free(e);
         };
         const empty = new Uint8Array(0);
-        (async () => {
+        (async() = > {
           let response;
           try {
             response = await fetch(address, {
-              headers: sent,
-              signal: control.signal,
-              redirect: 'follow',
-              cache: 'no-store',
-              credentials: 'omit'
+              headers : sent,
+              signal : control.signal,
+              redirect : 'follow',
+              cache : 'no-store',
+              credentials : 'omit'
             });
           } catch (err) {
             finish(false, 0, "", empty, reason || ('cannot connect: ' + err.message));
@@ -98,7 +98,7 @@ EM_JS(void, velkoro_fetch_start,
           }
           clearTimeout(connectTimer);
           let headerText = "";
-          response.headers.forEach((value, name) => { headerText += name + ': ' + value + '\n'; });
+          response.headers.forEach((value, name) = > { headerText += name + ': ' + value + '\n'; });
           const chunks = [];
           let size = 0;
           try {
@@ -171,7 +171,6 @@ extern "C" EMSCRIPTEN_KEEPALIVE void velkoro_http_finished(double idValue, int o
   r.body.assign(body, static_cast<size_t>(bodyLength));
   finish(std::move(r));
 }
-
 
 namespace velkoro::platform {
 
@@ -252,8 +251,9 @@ void HttpClient::cancel(uint64_t id) {
     velkoro_fetch_abort(static_cast<double>(id));
   }
   auto& done = impl_->completed;
-  done.erase(std::remove_if(done.begin(), done.end(), [id](const auto& e) { return e.first == id; }),
-             done.end());
+  done.erase(
+      std::remove_if(done.begin(), done.end(), [id](const auto& e) { return e.first == id; }),
+      done.end());
 }
 
 size_t HttpClient::inFlight() const {
