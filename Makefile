@@ -5,6 +5,8 @@ BUILD ?= build
 TEST_BUILD ?= build-test
 # The test build runs under AddressSanitizer and UndefinedBehaviorSanitizer; SANITIZE=0 turns them off.
 SANITIZE ?= 1
+# WERROR=1 makes every compiler warning an error (CI builds with it).
+WERROR ?= 0
 # The test builds compile the game's and the engine's libraries as unity batches (about a third
 # of the compiler time); `make build` does not, so a source that misses an include still fails.
 UNITY ?= 1
@@ -40,24 +42,24 @@ deps:
 	@bash scripts/install-deps
 
 build: deps
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(BUILD) -G Ninja -DVELKORO_WERROR=$(WERROR) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(BUILD) -j $(JOBS)
 
 # Only the program and what it reads at run time (its resources, pictures and catalogue), none
 # of the tests and benchmarks `make build` adds.
 run: deps
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(BUILD) -G Ninja -DVELKORO_WERROR=$(WERROR) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(BUILD) -j $(JOBS) --target velkoro
 	./$(BUILD)/velkoro $(RUN_ARGS)
 
 test: deps
-	cmake -S . -B $(TEST_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELKORO_SANITIZE=$(SANITIZE) \
+	cmake -S . -B $(TEST_BUILD) -G Ninja -DVELKORO_WERROR=$(WERROR) -DCMAKE_BUILD_TYPE=Debug -DVELKORO_SANITIZE=$(SANITIZE) \
 	  -DVELKORO_UNITY=$(UNITY)
 	cmake --build $(TEST_BUILD) -j $(JOBS)
 	cd $(TEST_BUILD) && ctest --output-on-failure -j $(JOBS)
 
 test-plain: deps
-	cmake -S . -B $(PLAIN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELKORO_SANITIZE=0 -DVELKORO_UNITY=$(UNITY)
+	cmake -S . -B $(PLAIN_BUILD) -G Ninja -DVELKORO_WERROR=$(WERROR) -DCMAKE_BUILD_TYPE=Debug -DVELKORO_SANITIZE=0 -DVELKORO_UNITY=$(UNITY)
 	cmake --build $(PLAIN_BUILD) -j $(JOBS) --target velkoro_res velkoro_pictures velkoro_catalogue $(PLAIN_TESTS)
 	cd $(PLAIN_BUILD) && ctest --output-on-failure -j $(JOBS) \
 	  -L '^($(shell echo $(PLAIN_TESTS) | tr ' ' '|'))$$'
@@ -85,7 +87,7 @@ web-test: web
 # The whole game played by the player bot from the main menu on imitated Android and iOS at once,
 # in the sanitizer build; the figures and the reports land in $(TEST_BUILD)/bot-game/.
 bot-game: deps
-	cmake -S . -B $(TEST_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELKORO_SANITIZE=$(SANITIZE)
+	cmake -S . -B $(TEST_BUILD) -G Ninja -DVELKORO_WERROR=$(WERROR) -DCMAKE_BUILD_TYPE=Debug -DVELKORO_SANITIZE=$(SANITIZE)
 	cmake --build $(TEST_BUILD) -j $(JOBS) --target velkoro
 	scripts/bot-game $(TEST_BUILD)/velkoro $(TEST_BUILD)/bot-game
 
@@ -95,7 +97,7 @@ bench: build
 	python3 bench/suite.py $(BUILD) $(BENCH_ARGS)
 
 fuzz: deps
-	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DVELKORO_WERROR=$(WERROR) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	  -DVELKORO_FUZZ=ON -DVELKORO_TESTS=OFF -DVELKORO_BENCH=OFF
 	cmake --build $(FUZZ_BUILD) --target velkoro_fuzz -j $(JOBS)
 	python3 tests/fuzz/make_seeds.py . $(FUZZ_BUILD)/seeds

@@ -76,7 +76,7 @@ void dropReport(benchmark::State& state, bool packed) {
     moved.setPlace(row, col, false);
     level.board.place(moved);
     auto words = level.board.getWords(&moved);
-    auto candidates = level.board.getAdjacentGroups2(moved.getBorder(), moved.id);
+    auto candidates = level.board.getJoinCandidates(moved.getBorder(), moved.id);
     texts += words.size();
     pairs += candidates.size();
     benchmark::DoNotOptimize(words);

@@ -6,7 +6,7 @@
 #include "engine/core/engine.h"
 #include "puzzle/block_view.h"
 #include "puzzle/controller.h"
-#include "puzzle/zoom_touch2.h"
+#include "puzzle/zoom_touch.h"
 
 namespace velkoro::desktop {
 
@@ -101,7 +101,7 @@ void BlocksDemoScene::buildArea() {
     else
       zoom_->scaleBy(1.3, true);
   };
-  zoom_ = std::make_unique<puzzle::ZoomTouch2>(
+  zoom_ = std::make_unique<puzzle::ZoomTouch>(
       engine(), area_, l, puzzle::ZoomParams{1.5, 0.7, 0, a.width, 0, a.height});
 }
 

@@ -18,7 +18,7 @@
 namespace velkoro::puzzle {
 class BlockViewStyle;
 class Controller;
-class ZoomTouch2;
+class ZoomTouch;
 struct DropReport;
 }  // namespace velkoro::puzzle
 
@@ -67,7 +67,7 @@ class BlocksDemoScene : public engine::Scene {
   app::Colors colors_;
   std::unique_ptr<puzzle::BlockViewStyle> style_;
   std::shared_ptr<engine::Group> area_, wordGroup_, pictureGroup_;
-  std::unique_ptr<puzzle::ZoomTouch2> zoom_;
+  std::unique_ptr<puzzle::ZoomTouch> zoom_;
   std::shared_ptr<std::vector<std::string>> words_;
   std::set<std::string> remaining_;
   std::vector<puzzle::BlockPtr> wordBlocks_, pictureBlocks_;

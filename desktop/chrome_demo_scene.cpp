@@ -78,7 +78,7 @@ void ChromeDemoScene::buildBoard() {
 
 void ChromeDemoScene::askRestart() {
   screens::Popup(ctx_).show({.title = "بداية جديدة",
-                             .text = "إبدأ هذه المرحلة من جديد؟",
+                             .text = "ابدأ هذه المرحلة من جديد؟",
                              .height = 400,
                              .positiveText = "طبعاً",
                              .negativeText = "لا",

@@ -17,6 +17,7 @@
 #include "app/config_source.h"
 #include "app/configuration.h"
 #include "app/consts.h"
+#include "app/deployment_hosts.h"
 #include "app/settings.h"
 #include "comm/crash_report.h"
 #include "comm/remote_config_sources.h"
@@ -84,7 +85,8 @@ game::ServiceFactories productionServices() {
   // The remote-config service, the backend and the static file, and the start-up choice.
   f.remoteConfig = [](Context& c) {
     return std::make_unique<comm::RemoteConfigSources>(
-        c, comm::RemoteConfigSources::fromEnvironment());
+        c, comm::RemoteConfigSources::fromEnvironment(
+               app::DeploymentHosts::load(c.engine->files()).backend));
   };
   // The ad mediators over the desktop's simulated networks (each set to fill or fail by its
   // VELKORO_AD_* variable).

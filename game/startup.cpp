@@ -7,9 +7,11 @@
 #include "achievements/opening_days.h"
 #include "ads/back_ad.h"
 #include "ads/network_ids.h"
+#include "ads/placement_names.h"
 #include "app/colors.h"
 #include "app/configuration.h"
 #include "app/consts.h"
+#include "app/deployment_hosts.h"
 #include "app/event_recorder.h"
 #include "app/io_utils.h"
 #include "app/settings.h"
@@ -140,7 +142,8 @@ void Startup::loadServices() {
   o.remoteConfig = make(factories_.remoteConfig, c, "remoteConfig");
   keep(o.config, c.config,
        std::make_unique<Configuration>(*o.settings, *o.device, o.remoteConfig->sources(),
-                                       app::randomFrom(eng.random())));
+                                       app::randomFrom(eng.random()),
+                                       app::DeploymentHosts::load(eng.files()).files));
   o.remoteConfig->choose(*o.config);
 
   // The crash log, then analytics (already initialised by the setup on Android).
@@ -279,7 +282,7 @@ void Startup::whenSynced(std::function<void()> fn) {
 void Startup::iosSignIn() {
   const Device& d = *ctx_.device;
   int64_t maxSolved = ctx_.settings->getInt(settings::maxSolvedLevelKey);
-  bool holds = (d.isiOS && ctx_.utils->withReviewGuy(2)) ||
+  bool holds = (d.isiOS && ctx_.utils->inReviewWindow(2)) ||
                (maxSolved >= ctx_.config->getInt(conf::gcAutoLoginLevel) - 1 &&
                 ctx_.recorder->timesOccurred("gcWasRefused") < 3);
   if (!holds) return;
@@ -300,7 +303,7 @@ void Startup::signedIn() {
 }
 
 void Startup::videoReward() {
-  ctx_.wallet->update(economy::videoAward(ctx_.settings->getString(settings::VidwatchedFor),
+  ctx_.wallet->update(economy::videoAward(ctx_.settings->getString(settings::videoWatchedFor),
                                           ctx_.config->getInt(conf::videoAward, 10)),
                       "video");
   ctx_.sounds->play(sounds::pickAward);
@@ -312,7 +315,7 @@ void Startup::entranceAdCheck() {
   if (conf.getInt(conf::adsFsLevel) > ctx_.settings->getInt(settings::maxSolvedLevelKey)) return;
   if (rec.hasOccurredRecently("fullscreenAdRequested", conf.getNumber(conf::adsFsSpanSec))) return;
   if (rec.hasOccurredRecently("appSuspended", conf.getNumber(conf::adsFsResumeSpanSec))) return;
-  ctx_.fullscreen->show("enterance");
+  ctx_.fullscreen->show(ads::placement::entrance);
 }
 
 void Startup::consecutiveDays() {
@@ -411,7 +414,7 @@ bool Startup::backAdRule() {
                       rec.hasOccurredRecently("fullscreenAdRequested", ads::kBackAdQuietSec))) {
     return false;
   }
-  ctx_.fullscreen->show(ads::kBackPlacement);
+  ctx_.fullscreen->show(ads::placement::back);
   return true;
 }
 

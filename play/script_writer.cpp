@@ -71,6 +71,14 @@ Script writeSolveScript(const PuzzleRecord& puzzle, const Playthrough& play,
   out.text += std::to_string(t) + " tap " + number(ox) + " " + number(o.height * 0.75) +
               "   # dismiss the intro\n";
   t += 700 + blocks * step + o.settleMs;
+  if (puzzle.isPicture()) {
+    // The first picture level of a fresh documents folder explains the skip button in a dialog
+    // 600 x 450 at 0.4 of the height: its button is taken before the drags (where the dialog
+    // was explained before, the tap lands on the empty board and does nothing).
+    out.text += std::to_string(t) + " tap " + number(ox) + " " + number(0.4 * o.height + 127) +
+                "   # the skip explanation's button, on a first picture level\n";
+    t += 800;
+  }
   auto checkPoint = [&](double x, double y, size_t move) {
     if (x < kSlideLeft || x > o.width - kSlideRight || y < kSlideTop ||
         y > o.height - kSlideBottom) {

@@ -107,18 +107,27 @@ int cmdCheck(const Args& a) {
     CatalogueSummary s;
     int repeated = 0;
     GridTable table;
+    Freshness fresh;
     if (cat) {
       for (auto& f : checkCatalogue(*cat, options, &s)) faults.push_back(std::move(f));
       for (auto& f : catalogueRepeatFaults(*cat)) {
         faults.push_back(std::move(f));
         ++repeated;
       }
+      fresh = catalogueFreshness(*cat);
+      for (const auto& f : fresh.faults) faults.push_back(f);
       if (!options.resDir.empty()) {
         for (auto& f : pictureFaults(*cat, options.resDir, table)) faults.push_back(std::move(f));
       }
     }
     for (const auto& f : faults) std::cout << path << ": " << f << "\n";
     std::cout << repeated << " repeated puzzles or clue-as-answer faults\n";
+    std::printf(
+        "answers: %d of %d slots repeat an earlier level's answer (%.1f %%), %d puzzles take "
+        "more than a third of their words from earlier answers, %d clues are used more "
+        "than twice\n",
+        fresh.repeated, fresh.slots, fresh.slots ? 100.0 * fresh.repeated / fresh.slots : 0.0,
+        fresh.leaning, fresh.wornClues);
     if (!table.empty()) {
       std::cout << "picture pieces by grid:\n";
       for (const auto& line : formatGridTable(table)) std::cout << "  " << line << "\n";

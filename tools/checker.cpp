@@ -143,7 +143,7 @@ void checkStart(const PuzzleRecord& p, std::vector<std::string>& faults) {
   const level::Classified c = level.finder().classifyCandidates(board.getWords());
   for (const auto& w : c.found) faults.push_back("the start already forms \"" + w + "\"");
   for (const auto& w : c.almost) faults.push_back("the start already spells \"" + w + "\"");
-  const auto pairs = board.getAdjacentGroups2(*board.inRect);
+  const auto pairs = board.getJoinCandidates(*board.inRect);
   if (!level.finder().findPartialJoins(pairs, c.found).blocks.empty()) {
     faults.push_back("at the start some blocks already stand joined as neighbours of a word");
   }

@@ -16,7 +16,10 @@ const std::vector<CommandSpec>& commandSpecs() {
   static const std::vector<CommandSpec> specs = {
       {"catalogue", {"--words", "--clues", "--scenes", "--out", "--compare", "--threads"}, {}, 0},
       {"generate", {"--clue", "--words", "--blocks", "--seed", "--id"}, {}, 0},
-      {"solve", {"--level", "--catalogue", "--content"}, {"--authored-order", "--script"}, 1},
+      {"solve",
+       {"--level", "--catalogue", "--content", "--screen", "--platform", "--model", "--inches"},
+       {"--authored-order", "--script"},
+       1},
       {"check", {"--res"}, {"--no-res"}, 1},
       {"list", {"--catalogue"}, {"--authored-order"}, 0},
       {"config", {"--out"}, {}, 1},

@@ -17,11 +17,14 @@ const char* const kUsage = R"(usage: velkoro-tool COMMAND [options]
       (exit 1 when they differ)
   generate --clue TEXT --words "W1 W2 ..." [--blocks N] [--seed N] [--id N]
       make one word puzzle record and print it
-  solve FILE | --level N [--catalogue FILE] [--authored-order] [--script [--content WxH]]
+  solve FILE | --level N [--catalogue FILE] [--authored-order]
+        [--script [--screen WxH [--platform P] [--model M] [--inches WxH] | --content WxH]]
       find the solved arrangement and the drags that reach it; with --script print an input
-      script for the headless runner instead (start it with --start scene_level --level N),
-      for a screen whose content area is WxH units (800x1422, the simulator's, by default; an
-      iPad's 1536x2048 pixels are 1067x1422)
+      script for the headless runner instead (start it with --start scene_level --level N and
+      the same --screen, --platform, --model and --inches), for the content area the game
+      makes of that screen (the simulator's 900x1600 by default), or for a content area of WxH
+      units given outright (an iPad's 1536x2048 pixels are 1067x1422); the board is where the
+      game puts it when no banner comes (the desktop's ad networks have none unless told)
   check [FILE] [--res DIR] [--no-res]
       check every record of a catalogue, or one record (a daily puzzle file); exit 1 on a fault
   list [--catalogue FILE] [--authored-order]

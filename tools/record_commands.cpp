@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "app/device.h"
+#include "app/launch_options.h"
 #include "play/script_writer.h"
 #include "play/solver.h"
 #include "tools/checker.h"
@@ -41,6 +43,21 @@ int cmdSolve(const Args& a) {
       return 1;
     }
     ScriptOptions options;
+    if (a.has("--screen") || a.has("--platform") || a.has("--model") || a.has("--inches")) {
+      // The game's own reading of these options, and its own rule for the content area.
+      std::vector<std::string> launch;
+      for (const char* k : {"--screen", "--platform", "--model", "--inches"})
+        if (a.has(k)) launch.insert(launch.end(), {k, a.get(k)});
+      const velkoro::app::ParseResult parsed = velkoro::app::parseLaunchOptions(launch);
+      if (!parsed.error.empty()) {
+        std::cerr << "velkoro-tool: " << parsed.error << "\n";
+        return 1;
+      }
+      const velkoro::app::ContentSize content =
+          velkoro::app::Device(velkoro::app::deviceFacts(parsed.options)).contentSize();
+      options.width = content.width;
+      options.height = content.height;
+    }
     if (a.has("--content")) {
       const std::string c = a.get("--content");
       char* end = nullptr;

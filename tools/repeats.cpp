@@ -110,4 +110,55 @@ std::vector<std::string> catalogueRepeatFaults(const Catalogue& cat) {
   return faults;
 }
 
+Freshness freshness(const std::vector<PuzzleWords>& inPlayOrder,
+                    const std::vector<std::string>& clues) {
+  Freshness f;
+  std::set<std::string> answered;
+  for (const auto& p : inPlayOrder) {
+    std::vector<std::string> before;
+    for (const auto& w : p.words) {
+      if (answered.count(plainWord(w))) before.push_back(w);
+    }
+    f.slots += static_cast<int>(p.words.size());
+    f.repeated += static_cast<int>(before.size());
+    if (before.size() * 3 > p.words.size()) {
+      ++f.leaning;
+      std::string list;
+      for (const auto& w : before) list += (list.empty() ? "" : " ") + w;
+      f.faults.push_back(p.name + " takes " + std::to_string(before.size()) + " of its " +
+                         std::to_string(p.words.size()) + " words from earlier answers (" + list +
+                         ")");
+    }
+    for (const auto& w : p.words) answered.insert(plainWord(w));
+  }
+  std::map<std::string, int> uses;
+  for (const auto& c : clues) ++uses[c];
+  for (const auto& [clue, n] : uses) {
+    if (n <= 2) continue;
+    ++f.wornClues;
+    f.faults.push_back("the clue \"" + clue + "\" is used by " + std::to_string(n) +
+                       " puzzles (two at most)");
+  }
+  if (f.repeated > kMostRepeatedSlots * f.slots) {
+    f.faults.push_back(std::to_string(f.repeated) + " of " + std::to_string(f.slots) +
+                       " answer slots repeat an earlier level's answer (5 % at most)");
+  }
+  return f;
+}
+
+Freshness catalogueFreshness(const Catalogue& cat) {
+  std::vector<PuzzleWords> order;
+  std::vector<std::string> clues;
+  const auto levels = interleave(cat, {.swapThirdAndFourth = true});
+  for (size_t l = 0; l < levels.size(); ++l) {
+    const PuzzleRecord& p = recordOf(cat, levels[l]);
+    if (p.isPicture()) continue;
+    order.push_back({.name = "level " + std::to_string(l + 1) + " (puzzle " + std::to_string(p.id) +
+                             ", " + p.clue + ")",
+                     .words = p.words});
+    if (!p.isPictureClue()) clues.push_back(p.clue);
+  }
+  return freshness(order, clues);
+}
+
 }  // namespace velkoro::tool

@@ -34,4 +34,19 @@ std::vector<std::string> clueAnswerFaults(const PuzzleRecord& puzzle);
 // Both checks over the catalogue, in the order a new player meets its levels.
 std::vector<std::string> catalogueRepeatFaults(const Catalogue& cat);
 
+// How fresh the answers stay as a player goes on, over the word and picture-clue puzzles in
+// play order: an answer slot repeats when its word (in plain form) answered an earlier level; a
+// puzzle leans on earlier answers when more than a third of its words do; a clue is worn when
+// more than two word puzzles carry it.
+struct Freshness {
+  int slots = 0, repeated = 0;
+  int leaning = 0;    // puzzles with more than a third of their words answered before
+  int wornClues = 0;  // clues used more than twice
+  std::vector<std::string> faults;
+};
+inline constexpr double kMostRepeatedSlots = 0.05;
+Freshness freshness(const std::vector<PuzzleWords>& inPlayOrder,
+                    const std::vector<std::string>& clues);
+Freshness catalogueFreshness(const Catalogue& cat);
+
 }  // namespace velkoro::tool

@@ -167,9 +167,8 @@ int StaticServer::start(int port) {
                       "text/html; charset=utf-8");
     } else {
       res.status = 200;
-      const std::optional<ByteRange> range =
-          req.has_header("Range") ? byteRange(req.get_header_value("Range"), body.size())
-                                  : std::nullopt;
+      std::optional<ByteRange> range;
+      if (req.has_header("Range")) range = byteRange(req.get_header_value("Range"), body.size());
       const std::string total = std::to_string(body.size());
       if (range && !range->satisfiable) {
         res.status = 416;

@@ -44,6 +44,25 @@ struct Mask {
   int width = 0, height = 0;  // natural size of the mask image
 };
 
+class DisplayObject;
+
+// How an object takes part in the layout check (comm/layout_check.h), set where the screen is
+// built. keepClear: the object counts as one of the screen's items although it takes no taps (a
+// row's picture, a lock): no other item may cover it. round: its shape is the disc inscribed in
+// its box (a round button), so boxes that only meet in its corners do not overlap it. bleeds: it
+// is meant to run past the screen's edge (a tab glued to the side). sitsOn: the item this one is
+// drawn over on purpose (a label on its plate, a badge on its button); the two may overlap, and a
+// text that sits on a plate keeps its lines inside it. notice: a passing notice drawn over the
+// screen for a moment (an unlocked achievement's banner): it may cover the screen's texts, never
+// its buttons.
+struct LayoutMarks {
+  bool keepClear = false;
+  bool round = false;
+  bool bleeds = false;
+  bool notice = false;
+  std::weak_ptr<const DisplayObject> sitsOn;
+};
+
 using ListenerId = uint64_t;
 using TouchListener = std::function<bool(TouchEvent&)>;
 using TapListener = std::function<bool(TapEvent&)>;
@@ -75,6 +94,8 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
   double strokeWidth = 0;
   std::optional<Mask> mask;
   std::string name;  // for the text dump and debugging
+  // Marks the layout check reads (comm/layout_check.h).
+  LayoutMarks marks;
 
   // Own size; groups report their content size and ignore setting.
   virtual double width() const { return width_; }

@@ -93,6 +93,8 @@ void placeLines(TextLayout& out, std::vector<PendingLine>& pending, Align align,
     line.top = top;
     line.height = lineHeight;
     line.baseline = top + m.ascender;
+    line.inkTop = line.baseline + pl.inkUp;
+    line.inkBottom = line.baseline + pl.inkDown;
     for (GlyphRun& run : line.runs)
       for (Glyph& g : run.glyphs) {
         g.x += line.x;
@@ -123,6 +125,8 @@ PendingLine TextEngine::Impl::lineOf(const std::vector<LogicalRun>& runs, const 
   pl.line.end = p.offsets[b];
   pl.inkLeft = std::numeric_limits<double>::infinity();
   pl.inkRight = -std::numeric_limits<double>::infinity();
+  pl.inkUp = std::numeric_limits<double>::infinity();
+  pl.inkDown = -std::numeric_limits<double>::infinity();
   double pen = 0;
   for (const Piece& piece : pieces) {
     if (piece.run->font < 0) continue;  // no face has these characters: nothing was shaped
@@ -136,6 +140,8 @@ PendingLine TextEngine::Impl::lineOf(const std::vector<LogicalRun>& runs, const 
       if (hb_font_get_glyph_extents(face.hb, g.glyph, &ext) && ext.width != 0) {
         pl.inkLeft = std::min(pl.inkLeft, glyph.x + ext.x_bearing * scale);
         pl.inkRight = std::max(pl.inkRight, glyph.x + (ext.x_bearing + ext.width) * scale);
+        pl.inkUp = std::min(pl.inkUp, glyph.y - ext.y_bearing * scale);
+        pl.inkDown = std::max(pl.inkDown, glyph.y - (ext.y_bearing + ext.height) * scale);
       }
       glyphRun.glyphs.push_back(glyph);
       pen += g.advance;
@@ -144,6 +150,7 @@ PendingLine TextEngine::Impl::lineOf(const std::vector<LogicalRun>& runs, const 
   }
   pl.line.width = pen;
   if (!(pl.inkLeft <= pl.inkRight)) pl.inkLeft = pl.inkRight = 0;
+  if (!(pl.inkUp <= pl.inkDown)) pl.inkUp = pl.inkDown = 0;
   return pl;
 }
 

@@ -101,6 +101,7 @@ struct Paragraph {
 struct PendingLine {
   Line line;
   double inkLeft, inkRight;  // relative to the line's own left edge
+  double inkUp, inkDown;     // relative to the baseline, y growing downwards
 };
 
 struct LineMetrics {

@@ -53,6 +53,9 @@ struct Line {
   double top = 0;       // top of the line box
   double baseline = 0;  // y of the baseline
   double height = 0;
+  // The glyphs' ink from top to bottom, in the layout's coordinates (both the baseline when the
+  // line draws nothing): what a reader sees of the line, without the font's line gap.
+  double inkTop = 0, inkBottom = 0;
   std::size_t begin = 0, end = 0;  // byte range of the text the line shows
   std::vector<GlyphRun> runs;      // visual order
 };

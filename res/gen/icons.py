@@ -162,6 +162,22 @@ def coin():
     )
 
 
+def medal():
+    """A white medal on two ribbon tails: a rim and a star pressed into the disc in light grey,
+    like the coin's, and a fold across each tail."""
+    tails = polygon([(30, 4), (46, 4), (56, 40), (40, 46)]) + polygon(
+        [(70, 4), (54, 4), (44, 40), (60, 46)]
+    )
+    folds = stroke("M33,12 L45,12 M67,12 L55,12", 3, color=SHADE)
+    return (
+        tails
+        + folds
+        + circle(50, 64, 33)
+        + stroke(arc(50, 64, 25, 0, 359.9), 4, color=SHADE)
+        + polygon(star_points(50, 65, 14, 6), fill=SHADE)
+    )
+
+
 def ticket():
     body = path("M10,28 H90 V42 A8,8 0 0,0 90,58 V72 H10 V58 A8,8 0 0,0 10,42 Z")
     dashes = "".join(rect(64, 32 + i * 10, 4, 6, 2, fill=SHADE) for i in range(4))
@@ -336,5 +352,7 @@ def images():
         "lock",
     )
     out["res/ui/lvl_lock_icon.png"] = doc(57, 77, lock_g, defs=lock_d)
+    # The game service's achievements: a medal, tinted gold when won and grey while not.
+    out["res/ui/medal.png"] = glyph_svg(96, 96, medal)
     return out
 

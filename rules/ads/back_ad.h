@@ -7,8 +7,6 @@
 
 namespace velkoro::ads {
 
-// The placement the ad is shown at.
-inline constexpr const char *kBackPlacement = "BACK";
 // Seconds after a full-screen request in which the back key shows no other.
 inline constexpr double kBackAdQuietSec = 20;
 

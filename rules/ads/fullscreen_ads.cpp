@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ads/placement_names.h"
 #include "app/settings.h"
 
 namespace velkoro::ads {
@@ -9,7 +10,7 @@ namespace velkoro::ads {
 FullscreenAds::FullscreenAds(const PlacementInputs& in, app::Settings& settings, MediationLog log)
     : placements_(buildPlacements(in)), settings_(settings), log_(std::move(log)) {
   // Every network once, by name, in the order the placements first use them.
-  for (const char* name : {"enterance", "P1", "BACK"}) {
+  for (const char* name : {placement::entrance, placement::level, placement::back}) {
     const Placement* p = placement(name);
     if (!p) continue;
     for (FullscreenAdapter* a : p->getNetworks()) {

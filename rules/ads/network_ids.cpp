@@ -13,11 +13,11 @@ void readText(const platform::Json* from, const char* key, std::string& into) {
 
 void readPlatformSet(const platform::Json* set, NetworkIds& ids) {
   readText(set, "appId", ids.appId);
-  readText(set, "enterance", ids.enteranceUnit);
+  readText(set, "enterance", ids.entranceUnit);
   readText(set, "P1", ids.p1Unit);
   readText(set, "banner", ids.bannerUnit);
   readText(set, "video", ids.videoUnit);
-  readText(set, "maddictEnterance", ids.maddictEnteranceSite);
+  readText(set, "maddictEnterance", ids.maddictEntranceSite);
   readText(set, "maddictP1", ids.maddictP1Site);
   readText(set, "maddictBanner", ids.maddictBannerSite);
 }

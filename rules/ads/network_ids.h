@@ -18,8 +18,8 @@ namespace velkoro::ads {
 
 struct NetworkIds {
   std::string appId;
-  std::string enteranceUnit, p1Unit, bannerUnit, videoUnit;
-  std::string maddictEnteranceSite, maddictP1Site, maddictBannerSite;
+  std::string entranceUnit, p1Unit, bannerUnit, videoUnit;
+  std::string maddictEntranceSite, maddictP1Site, maddictBannerSite;
   int maddictBannerRefreshSec = 30;
   std::string offerWallAppId, offerWallToken;
 

@@ -1,6 +1,7 @@
 #include "ads/placement.h"
 
 #include "ads/mediation_log.h"
+#include "ads/placement_names.h"
 #include "app/configuration.h"
 #include "app/settings.h"
 
@@ -43,24 +44,25 @@ std::map<std::string, Placement, std::less<>> buildPlacements(const PlacementInp
       FullscreenAdapter* a = adapter("maddict");
       if (a && in.config.getBool(app::conf::maddict_enabled) &&
           maddictEnabled(in.config, in.settings, in.random01)) {
-        entrance.push_back({a, in.ids.maddictEnteranceSite});
+        entrance.push_back({a, in.ids.maddictEntranceSite});
         p1.push_back({a, in.ids.maddictP1Site});
       }
     } else if (name == "admob") {
       if (FullscreenAdapter* a = adapter("admob")) {
-        entrance.push_back({a, in.ids.enteranceUnit});
+        entrance.push_back({a, in.ids.entranceUnit});
         p1.push_back({a, in.ids.p1Unit});
       }
     }
   }
   std::map<std::string, Placement, std::less<>> out;
-  out["enterance"] = Placement{.name = "enterance", .interstitials = std::move(entrance)};
-  out["P1"] = Placement{.name = "P1", .interstitials = std::move(p1)};
+  out[placement::entrance] =
+      Placement{.name = placement::entrance, .interstitials = std::move(entrance)};
+  out[placement::level] = Placement{.name = placement::level, .interstitials = std::move(p1)};
   if (in.isAndroid) {
-    Placement back{.name = "BACK"};
+    Placement back{.name = placement::back};
     if (FullscreenAdapter* a = adapter("admob"))
       back.interstitials.push_back({a, in.config.getString(app::conf::crossBackPlacement)});
-    out["BACK"] = std::move(back);
+    out[placement::back] = std::move(back);
   }
   return out;
 }

@@ -5,7 +5,6 @@
 namespace velkoro::app::conf {
 
 namespace {
-constexpr std::string_view filesHost = "https://files.velkoro.example/";
 constexpr std::string_view makerAccount = "velkorogame";
 constexpr std::string_view makerPageId = "102938475610293";
 
@@ -16,7 +15,7 @@ std::string cat(std::initializer_list<std::string_view> parts) {
 }
 }  // namespace
 
-Json defaults(bool isiOS) {
+Json defaults(bool isiOS, std::string_view filesHost) {
   Json d = Json::object();
   auto put = [&](std::string_view key, Json v) { d[std::string(key)] = std::move(v); };
   auto per = [&](std::string_view key, Json ios, Json android) {
@@ -103,10 +102,17 @@ Json defaults(bool isiOS) {
   put(shareHashTagsShort, "#لعبة #برنقوز");
   put(socialPostLinks, cat({"\n#أيفون:", iosLink, "\n#اندرويد:", androidLink}));
   put(socialTextNoLink, "\nإبحث عن #برنقوز في متجر التطبيقات #ايفون و #اندرويد \n");
-  put(couponsLink, cat({filesHost, "coupons.txt"}));
-  put(dailyLink, cat({filesHost, "daily/"}));
-  put(timeSourceLink, std::string(filesHost));
-  put(farseLink, cat({filesHost, "conf/velkoro_", isiOS ? "i" : "a"}));
+  // The deployment's static-file host, if it has one (deployment/hosts.json).
+  auto onFilesHost = [&](std::initializer_list<std::string_view> path) {
+    if (filesHost.empty()) return std::string("xxx");
+    std::string s(filesHost);
+    for (auto p : path) s += p;
+    return s;
+  };
+  put(couponsLink, onFilesHost({"coupons.txt"}));
+  put(dailyLink, onFilesHost({"daily/"}));
+  put(timeSourceLink, onFilesHost({}));
+  put(farseLink, onFilesHost({"conf/velkoro_", isiOS ? "i" : "a"}));
 
   put(adsFsReviewDate3, "3 Feb 2017 11:59:00");
   put(adsFsReviewDate4, "3 Feb 2017 14:59:00");
@@ -118,10 +124,10 @@ Json defaults(bool isiOS) {
 namespace velkoro::app {
 
 Configuration::Configuration(const Settings& settings, const Device& device, ConfigSources sources,
-                             app::RandomInt random)
+                             app::RandomInt random, std::string_view filesHost)
     : settings_(settings), sources_(sources), random_(std::move(random)) {
   updateConfSrc();
-  defaults_ = conf::defaults(device.isiOS);
+  defaults_ = conf::defaults(device.isiOS, filesHost);
 }
 
 void Configuration::updateConfSrc() {

@@ -131,8 +131,10 @@ inline constexpr std::string_view androidLink =
     "https://play.google.com/store/apps/details?id=com.velkoro.wordblocks";
 inline constexpr std::string_view iosLink = "https://apps.apple.com/app/id1583920467";
 
-// The built-in defaults for a platform (iOS or not), with the links-built keys filled in.
-Json defaults(bool isiOS);
+// The built-in defaults for a platform (iOS or not), with the links-built keys filled in: the
+// links to the static-file host are under filesHost (the deployment's, ending with "/"), or not
+// set ("xxx") when it is empty.
+Json defaults(bool isiOS, std::string_view filesHost = {});
 
 }  // namespace velkoro::app::conf
 
@@ -141,9 +143,10 @@ namespace velkoro::app {
 class Configuration {
  public:
   // Selects the source from settings (updateConfSrc) and builds the defaults for the device's
-  // platform. Nothing is fetched. The settings, sources and random source must outlive this.
+  // platform and the deployment's static-file host (none: its links are not set). Nothing is
+  // fetched. The settings, sources and random source must outlive this.
   Configuration(const Settings& settings, const Device& device, ConfigSources sources,
-                app::RandomInt random);
+                app::RandomInt random, std::string_view filesHost = {});
 
   // The selected source's value, with the key's built-in default as its fallback; null for an
   // empty key and for a key that neither knows.

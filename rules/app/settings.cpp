@@ -27,7 +27,7 @@ const Json& defaults() {
     put(rankNumDaily, 0);
     put(rankOnLevel, -10);
     put(skipExplained, false);
-    put(VidwatchedFor, "hint");
+    put(videoWatchedFor, "hint");
     put(dailyNotiOn, true);
     put(couponUsed, Json::array({std::string(couponMarker)}));
     put(rateLvlShift, 0);

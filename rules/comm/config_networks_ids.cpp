@@ -13,8 +13,9 @@ void fromEnv(const char* name, std::string& value) {
 
 }  // namespace
 
-BackendDeployment BackendDeployment::fromEnvironment() {
+BackendDeployment BackendDeployment::fromEnvironment(std::string backendHost) {
   BackendDeployment d;
+  d.serverUrl = std::move(backendHost);
   fromEnv("VELKORO_PARSE_URL", d.serverUrl);
   fromEnv("VELKORO_PARSE_APP_ID", d.appIdIos);
   fromEnv("VELKORO_PARSE_APP_ID", d.appIdAndroid);

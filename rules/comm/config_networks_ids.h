@@ -20,16 +20,16 @@ struct BackendSettings {
 };
 
 struct BackendDeployment {
-  std::string serverUrl = "https://api.velkoro.example/parse";
+  std::string serverUrl;  // none until a deployment sets one
   std::string appIdIos = "velkoro-ios";
   std::string appIdAndroid = "velkoro-android";
   std::string clientKey = " ";
   std::string restKey = " ";
 
-  // The built-in values, each replaced by its environment variable when that is set and not
-  // empty: VELKORO_PARSE_URL, VELKORO_PARSE_APP_ID (both platforms), VELKORO_PARSE_CLIENT_KEY,
-  // VELKORO_PARSE_REST_KEY.
-  static BackendDeployment fromEnvironment();
+  // The built-in values with the deployment's backend address (deployment/hosts.json), each
+  // replaced by its environment variable when that is set and not empty: VELKORO_PARSE_URL,
+  // VELKORO_PARSE_APP_ID (both platforms), VELKORO_PARSE_CLIENT_KEY, VELKORO_PARSE_REST_KEY.
+  static BackendDeployment fromEnvironment(std::string backendHost = {});
 };
 
 // The connection settings for this platform.

@@ -52,6 +52,11 @@ void Farse::refresh() {
 }
 
 void Farse::download() {
+  // No address for the file (a deployment without a files host): the cached values stand.
+  if (link_.empty() || link_ == "xxx") {
+    if (!table_) load();
+    return;
+  }
   analytics_.report("Farse", "Download", "start");
   platform::HttpRequest request;
   request.url = link_;

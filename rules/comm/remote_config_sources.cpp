@@ -9,10 +9,10 @@
 
 namespace velkoro::comm {
 
-RemoteConfigSources::Options RemoteConfigSources::fromEnvironment() {
+RemoteConfigSources::Options RemoteConfigSources::fromEnvironment(std::string backendHost) {
   Options o;
   if (const char* url = std::getenv("VELKORO_REMOTE_CONFIG_URL")) o.remoteConfigUrl = url;
-  o.deployment = BackendDeployment::fromEnvironment();
+  o.deployment = BackendDeployment::fromEnvironment(std::move(backendHost));
   return o;
 }
 

@@ -25,8 +25,9 @@ class RemoteConfigSources : public app::RemoteConfig {
     std::string remoteConfigUrl;
     BackendDeployment deployment;
   };
-  // From the environment: VELKORO_REMOTE_CONFIG_URL and the backend's VELKORO_PARSE_*.
-  static Options fromEnvironment();
+  // From the environment (VELKORO_REMOTE_CONFIG_URL, the backend's VELKORO_PARSE_*) over the
+  // deployment's backend address.
+  static Options fromEnvironment(std::string backendHost = {});
 
   // Uses the context's engine (HTTP, files), io, settings, event recorder, analytics, device,
   // constants and native facts (the services version), which must outlive this.

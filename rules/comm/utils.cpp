@@ -232,6 +232,7 @@ DialogFrame Utils::buildDialogBg(Group* parent, double width, double height, boo
     if (frame.closeIcon) {
       auto& icon = *frame.closeIcon;
       icon.name = "closeButton";
+      icon.marks.keepClear = true;
       icon.fill = colors_.toRGB(app::colors::darkBlue);
       icon.x = -width / 2 + icon.width() + 5;
       icon.y = -height / 2 + icon.height();
@@ -357,7 +358,7 @@ bool Utils::shareNetworkInstalled(const std::string& name) const {
 ShareRow Utils::getShareIcons(Group& parent, double y, double rowWidth, int64_t delay,
                               std::function<void(Group&, const std::string&)> onSelect) {
   ShareRow row;
-  const bool ipadReview = device_.is_iPad && withReviewGuy(2);
+  const bool ipadReview = device_.is_iPad && inReviewWindow(2);
   const size_t most = ipadReview ? 3 : 2;
   for (const char* n : {"facebook", "twitter", "instagram", "whatsapp"}) {
     if (row.networks.size() < most && shareNetworkInstalled(n)) row.networks.push_back(n);
@@ -422,7 +423,7 @@ double Utils::overShoot(double t, double d, double b, double c) {
 
 // ---- review window ----
 
-bool Utils::withReviewGuy(int n) const {
+bool Utils::inReviewWindow(int n) const {
   if (device_.isAndroid) return false;
   const std::string date =
       config_.getString(n == 1 ? app::conf::adsFsReviewDate3 : app::conf::adsFsReviewDate4);

@@ -147,7 +147,7 @@ class Utils {
 
   // True while review window n (1, else 2) is in force: never on Android; otherwise while now
   // is before the configured date ("" or "xxx": no window).
-  bool withReviewGuy(int n) const;
+  bool inReviewWindow(int n) const;
 
   // Copies a file between the app's folders (the source folder defaults to the resources).
   static CopyResult copyFile(const platform::Files& files, std::string_view srcName,

@@ -18,6 +18,8 @@ void NetworkClock::sync() {
   if (synced_ || request_) return;
   platform::HttpRequest req;
   req.url = parts_.address();
+  // No time source set (a deployment without a files host): nothing to ask, nothing to say.
+  if (req.url.empty() || req.url == "xxx") return;
   req.connectTimeoutMs = 10000;
   req.totalTimeoutMs = 15000;
   // Only the headers are read; an endless body is not waited for.

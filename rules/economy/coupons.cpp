@@ -37,7 +37,7 @@ const char* toString(CouponStatus s) {
 }
 
 std::string coupon_text::success(long prize) {
-  return "مبروك حصل على " + std::to_string(prize) + " قطعة ذهبية!!";
+  return "مبروك حصلت على " + std::to_string(prize) + " قطعة ذهبية!!";
 }
 
 namespace {

@@ -67,9 +67,9 @@ namespace coupon_text {
 inline constexpr const char* checking = "جاري الإتصال...";
 inline constexpr const char* failConnection = "حدث خطأ: تحقق من إتصالك وحاول لاحقاً";
 inline constexpr const char* wrong = "كود كوبون غير صحيح أو انتهت صلاحيته";
-inline constexpr const char* expired = "خطأ في الكود : إنتهت صلاحيته";
-inline constexpr const char* used = "خطأ في الكود : تم إستخدامه من قبل";
-// "مبروك حصل على 50 قطعة ذهبية!!"
+inline constexpr const char* expired = "خطأ في الكود : انتهت صلاحيته";
+inline constexpr const char* used = "خطأ في الكود : تم استخدامه من قبل";
+// "مبروك حصلت على 50 قطعة ذهبية!!"
 std::string success(long prize);
 }  // namespace coupon_text
 

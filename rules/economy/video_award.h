@@ -6,7 +6,7 @@
 
 namespace velkoro::economy {
 
-// What VidwatchedFor holds when the video skips a level.
+// What videoWatchedFor holds when the video skips a level.
 inline constexpr std::string_view kWatchedToSkip = "skip";
 
 long videoAward(std::string_view watchedFor, long configuredAward);

@@ -15,7 +15,7 @@
 
 namespace velkoro::puzzle {
 class Controller;
-class ZoomTouch2;
+class ZoomTouch;
 }  // namespace velkoro::puzzle
 
 namespace velkoro::level {
@@ -73,7 +73,7 @@ class LevelScreen {
   virtual const std::shared_ptr<engine::Group>& qAreaGroup() const = 0;
   virtual const std::shared_ptr<engine::Group>& blocksGroup() const = 0;
   virtual puzzle::Controller* controller() = 0;
-  virtual puzzle::ZoomTouch2* zoom() = 0;
+  virtual puzzle::ZoomTouch* zoom() = 0;
 
   // What hooks may ask of the screen.
   // A timer the screen cancels when it hides.

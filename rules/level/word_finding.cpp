@@ -277,7 +277,7 @@ bool WordFinding::orderWordBlocks(const std::string& word) {
   std::vector<std::string> runs;
   std::vector<BlockPtr> owners;
   for (const BlockPtr& b : distinctLive(list)) {
-    for (std::string& run : b->getWordLetters2(word)) {
+    for (std::string& run : b->getWordLetterRuns(word)) {
       if (run.empty()) continue;
       runs.push_back(std::move(run));
       owners.push_back(b);

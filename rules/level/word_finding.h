@@ -117,7 +117,7 @@ struct PartialJoins {
 };
 
 namespace word_finding {
-inline constexpr std::string_view almostFoundText = "الكلمة موجودة ولكن عليك تشكيلها بطريقة اخرى";
+inline constexpr std::string_view almostFoundText = "الكلمة موجودة ولكن عليك تشكيلها بطريقة أخرى";
 inline constexpr std::string_view almostFoundButton = "حسناً";
 // The almost-formed popup is shown this many times over the app's life.
 inline constexpr int almostFoundPopupLimit = 3;

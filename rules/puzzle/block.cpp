@@ -259,7 +259,7 @@ std::string Block::getWordLetters(std::string_view word) const {
   return out;
 }
 
-std::vector<std::string> Block::getWordLetters2(std::string_view word) const {
+std::vector<std::string> Block::getWordLetterRuns(std::string_view word) const {
   std::vector<std::string> runs;
   const auto* positions = getWordPositions(word);
   if (!positions || positions->empty()) return runs;

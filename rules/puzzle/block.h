@@ -171,7 +171,7 @@ class Block {
   // The letters of the word's cells joined in reading order ("" when the block has none).
   std::string getWordLetters(std::string_view word) const;
   // The word's letters split into runs of touching cells, in reading order.
-  std::vector<std::string> getWordLetters2(std::string_view word) const;
+  std::vector<std::string> getWordLetterRuns(std::string_view word) const;
   // Calls fn with each given grid position (every non-empty cell when positions is null) and
   // its drawn tile (nullptr without a view).
   void forEach(const std::function<void(Pos, engine::DisplayObject*)>& fn,

@@ -179,7 +179,7 @@ std::vector<std::string> Board::getWords(const Block*) const {
   return result;
 }
 
-std::vector<JoinCandidate> Board::getAdjacentGroups2(const Border& border, int) const {
+std::vector<JoinCandidate> Board::getJoinCandidates(const Border& border, int) const {
   std::vector<JoinCandidate> out;
   // Letters of `block` from (r, c) on, stepping by (dr, dc) while the cells stay in that block.
   auto lettersFrom = [&](const Block* block, int r, int c, int dr, int dc) {

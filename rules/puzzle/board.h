@@ -83,7 +83,7 @@ class Board {
   std::vector<std::string> getWords(const Block* block = nullptr) const;
   // Word puzzles: every pair of touching cells of different blocks sharing a word index, in the
   // border widened by one cell (pairs need not involve the moved block). id is not used.
-  std::vector<JoinCandidate> getAdjacentGroups2(const Border& border, int id = 0) const;
+  std::vector<JoinCandidate> getJoinCandidates(const Border& border, int id = 0) const;
   // Picture puzzles: the moved block and every block whose frames meet it as in the picture, or
   // nothing when no other block fits.
   std::vector<Block*> getAdjacentGroups(const Border& border, const Block& moved) const;

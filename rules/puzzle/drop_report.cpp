@@ -10,7 +10,7 @@ DropReport reportDrop(const Board& board, Block& block, bool picture, bool newGa
     r.group = board.getAdjacentGroups(block.getBorder(), block);
   } else {
     r.words = board.getWords(&block);
-    if (newGameMode) r.candidates = board.getAdjacentGroups2(block.getBorder(), block.id);
+    if (newGameMode) r.candidates = board.getJoinCandidates(block.getBorder(), block.id);
   }
   return r;
 }

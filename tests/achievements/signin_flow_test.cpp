@@ -108,7 +108,7 @@ TEST_F(ServiceInGame, IosStopsSigningInAtStartAfterThreeRefusals) {
     EXPECT_EQ(refusals(), run);
     EXPECT_FALSE(ctx().gameService->isConnected());
     // The main menu explains once, at the first refusal.
-    EXPECT_EQ(popupTitle(), run == 1 ? "تسجيل الدخول غير الزامي!" : "");
+    EXPECT_EQ(popupTitle(), run == 1 ? "تسجيل الدخول غير إلزامي!" : "");
   }
   open();
   EXPECT_FALSE(dialogUp()) << "three refusals: no sign-in at start any more";

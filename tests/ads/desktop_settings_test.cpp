@@ -28,8 +28,8 @@ TEST(NetworkIds, TheShippedFileHasEveryIdentifierOfEachDeviceClass) {
     for (bool tablet : {false, true}) {
       const NetworkIds ids = NetworkIds::fromDeployment(file, ios, tablet);
       for (const std::string* v :
-           {&ids.appId, &ids.enteranceUnit, &ids.p1Unit, &ids.bannerUnit, &ids.videoUnit,
-            &ids.maddictEnteranceSite, &ids.maddictP1Site, &ids.maddictBannerSite}) {
+           {&ids.appId, &ids.entranceUnit, &ids.p1Unit, &ids.bannerUnit, &ids.videoUnit,
+            &ids.maddictEntranceSite, &ids.maddictP1Site, &ids.maddictBannerSite}) {
         EXPECT_FALSE(v->empty()) << "ios " << ios << " tablet " << tablet;
       }
       EXPECT_EQ(ids.maddictBannerRefreshSec, 30);

@@ -118,10 +118,10 @@ class MediationTest : public app::testing::DocsTest {
                    {"unityAds", &unityAds}};
     table.banner = {{"admob", &admobBanner}, {"maddict", &maddictBanner}};
     table.fullscreen = {{"admob", &admob}, {"maddict", &maddict}, {"applovin", &applovin}};
-    ids.enteranceUnit = "admob-ent";
+    ids.entranceUnit = "admob-ent";
     ids.p1Unit = "admob-p1";
     ids.bannerUnit = "admob-banner";
-    ids.maddictEnteranceSite = "mad-ent";
+    ids.maddictEntranceSite = "mad-ent";
     ids.maddictP1Site = "mad-p1";
     ids.maddictBannerSite = "mad-banner";
   }

@@ -21,9 +21,9 @@ Device deviceFor(const std::string& model, const std::string& env = "device") {
 
 class ConfigurationTest : public testing::DocsTest {
  protected:
-  Configuration make(const Device& device) {
+  Configuration make(const Device& device, std::string_view filesHost = {}) {
     return Configuration(settings_, device, ConfigSources{firebase_, parse_, farse_},
-                         app::randomFrom(rng_));
+                         app::randomFrom(rng_), filesHost);
   }
 
   Settings settings_{io_};
@@ -69,8 +69,9 @@ TEST_F(ConfigurationTest, EmptySourceGivesTheBuiltInDefaults) {
 }
 
 TEST_F(ConfigurationTest, PerPlatformDefaults) {
-  Configuration ios = make(ios_);
-  Configuration android = make(android_);
+  // The static file's link differs by platform, under a deployment's files host.
+  Configuration ios = make(ios_, "https://f.example.com/");
+  Configuration android = make(android_, "https://f.example.com/");
   Configuration simulator = make(deviceFor("Desktop Simulator", "simulator"));
   struct Row {
     std::string_view key;

@@ -174,7 +174,7 @@ TEST_F(SettingsTest, FirstStartReadsEveryDefaultAndWritesNothing) {
       {k::rankNumDaily, 0},
       {k::rankOnLevel, -10},
       {k::skipExplained, false},
-      {k::VidwatchedFor, "hint"},
+      {k::videoWatchedFor, "hint"},
       {k::dailyNotiOn, true},
       {k::couponUsed, Json::array({std::string(k::couponMarker)})},
       {k::rateLvlShift, 0},
@@ -267,7 +267,7 @@ TEST_F(SettingsTest, TypedReadersTreatOtherTypesAsTheDefault) {
   EXPECT_EQ(s.getInt(settings::maxSolvedLevelKey), 0);
   EXPECT_TRUE(s.getBool(settings::soundOn));
   EXPECT_EQ(s.getInt(settings::lastViewPack), 4);
-  EXPECT_EQ(s.getString(settings::VidwatchedFor), "hint");
+  EXPECT_EQ(s.getString(settings::videoWatchedFor), "hint");
   EXPECT_EQ(s.getInt(settings::rankOnLevel), -10);
   EXPECT_DOUBLE_EQ(s.getNumber(settings::rankOnLevel), 2.5);
   EXPECT_EQ(s.getString(settings::hintWord), "");       // no default at all

@@ -167,8 +167,10 @@ TEST_F(CrashReportTest, AFatalSignalLeavesAReportWithTheLastBreadcrumbs) {
 // A fault in the sanitizer build goes on to the sanitizer after the report, which shows where it
 // happened; elsewhere the process dies of the signal.
 __attribute__((noinline)) void faultingFunctionForTheTest() {
-  // Not null: the undefined-behaviour checks would stop a null store before it faults.
-  volatile int* nowhere = reinterpret_cast<volatile int*>(std::uintptr_t{16});
+  // Not null: the undefined-behaviour checks would stop a null store before it faults. The
+  // address is read back from a volatile, so the compiler cannot see the store and object to it.
+  volatile std::uintptr_t address = 16;
+  volatile int* nowhere = reinterpret_cast<volatile int*>(address);
   *nowhere = 1;
 }
 

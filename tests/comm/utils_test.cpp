@@ -349,7 +349,7 @@ TEST_F(UtilsTest, FixTextSizeBisectsBetween20AndTheLargestSize) {
 // A wrapped text gains a whole line when it grows past some size, so the last size the bisection
 // tries may be far too tall: the text ends at a size that was found to fit.
 TEST_F(UtilsTest, FixTextSizeEndsAtASizeThatFits) {
-  const std::string text = "رمز المجموعة غامض !\nحاول ايجاد كلمات وأعرف العلاقة بينها (سهلة !)";
+  const std::string text = "رمز المجموعة غامض !\nحاول إيجاد كلمات وأعرف العلاقة بينها (سهلة !)";
   for (double boxHeight : {150.0, 200.0, 247.0, 300.0}) {
     for (double boxWidth : {300.0, 460.0}) {
       auto t = display().newText(nullptr, text, 400, 400, {.size = 42, .boxWidth = boxWidth});
@@ -571,24 +571,24 @@ TEST_F(UtilsTest, ReviewWindowByPlatformAndDate) {
     setConf(app::conf::adsFsReviewDate3, c.date1);
     setConf(app::conf::adsFsReviewDate4, c.date2);
     use(*c.device);
-    EXPECT_EQ(utils().withReviewGuy(1), c.window1) << c.date1;
-    EXPECT_EQ(utils().withReviewGuy(2), c.window2) << c.date2;
-    EXPECT_EQ(utils().withReviewGuy(7), c.window2);  // any other number is window 2
+    EXPECT_EQ(utils().inReviewWindow(1), c.window1) << c.date1;
+    EXPECT_EQ(utils().inReviewWindow(2), c.window2) << c.date2;
+    EXPECT_EQ(utils().inReviewWindow(7), c.window2);  // any other number is window 2
   }
   // The built-in dates are long past.
   firebase_.clear();
   parse_.clear();
   farse_.clear();
   use(iphone_);
-  EXPECT_FALSE(utils().withReviewGuy(1));
+  EXPECT_FALSE(utils().inReviewWindow(1));
   // The window closes when its time comes.
   setConf(app::conf::adsFsReviewDate3, "2027-01-15 09:00:00");
   use(iphone_);
   const double end = static_cast<double>(*platform::parseDateTime("2027-01-15 09:00:00", true));
   clock_.set(end - 1);
-  EXPECT_TRUE(utils().withReviewGuy(1));
+  EXPECT_TRUE(utils().inReviewWindow(1));
   clock_.set(end);
-  EXPECT_FALSE(utils().withReviewGuy(1));
+  EXPECT_FALSE(utils().inReviewWindow(1));
 }
 
 // ---- file copy ----

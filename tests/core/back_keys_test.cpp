@@ -2,7 +2,6 @@
 // order, and the newest one still on the stack answers.
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -10,6 +9,7 @@
 #include <vector>
 
 #include "engine/core/back_keys.h"
+#include "tests/case_name.h"
 
 using namespace velkoro::engine;
 
@@ -95,18 +95,9 @@ TEST_P(BackKeysOrders, TheNewestLeftAnswers) {
   EXPECT_FALSE(run.keys_.has(other)) << "the layers keep their own handlers";
 }
 
-std::string caseName(const ::testing::TestParamInfo<Case>& info) {
-  std::string out;
-  for (const char* p = info.param.name; *p; ++p) {
-    if (std::isalnum(static_cast<unsigned char>(*p)))
-      out += *p;
-    else if (!out.empty() && out.back() != '_')
-      out += '_';
-  }
-  return out;
-}
 
-INSTANTIATE_TEST_SUITE_P(Steps, BackKeysOrders, ::testing::ValuesIn(kCases), caseName);
+INSTANTIATE_TEST_SUITE_P(Steps, BackKeysOrders, ::testing::ValuesIn(kCases),
+                         [](const auto& info) { return velkoro::testing::caseName(info.param.name); });
 
 // A token may outlive the stacks it was pushed on (a view torn down after the engine): dropping
 // it then does nothing.

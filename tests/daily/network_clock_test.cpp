@@ -88,5 +88,24 @@ TEST_F(ClockTest, ARefusedConnectionLeavesItUnsyncedUntilTheNextTry) {
   EXPECT_EQ(run().synced.size(), 1u);
 }
 
+// A deployment without a time source: the clock asks nothing and says nothing.
+TEST_F(ClockTest, WithNoTimeSourceItAsksNothingAndSaysNothing) {
+  for (std::string address : {"", "xxx"}) {
+    std::vector<std::string> said;
+    double up = 0;
+    NetworkClock clock({.http = run().engine.http(),
+                        .bus = run().engine.bus(),
+                        .address = [address] { return address; },
+                        .uptimeMs = [&up] { return up; },
+                        .log = [&said](const std::string& line) { said.push_back(line); }});
+    clock.sync();
+    EXPECT_EQ(run().engine.http().inFlight(), 0u) << address;
+    EXPECT_FALSE(clock.isSyncing()) << address;
+    run().settle();
+    EXPECT_TRUE(said.empty()) << address << ": " << said.front();
+    EXPECT_FALSE(clock.isSynced()) << address;
+  }
+}
+
 }  // namespace
 }  // namespace velkoro::daily::testing

@@ -59,9 +59,9 @@ cat > "$work/run1.script" <<SCRIPT
 SCRIPT
 play run1 "$work/run1.script" 8600
 after=$(coins)
-[ "$(reports "success مبروك حصل على 50 قطعة ذهبية!!" run1)" = 1 ] ||
+[ "$(reports "success مبروك حصلت على 50 قطعة ذهبية!!" run1)" = 1 ] ||
   { cat "$work/run1.log"; fail "run 1: the code did not pay once"; }
-[ "$(reports "wrongCode خطأ في الكود : تم إستخدامه من قبل" run1)" = 1 ] ||
+[ "$(reports "wrongCode خطأ في الكود : تم استخدامه من قبل" run1)" = 1 ] ||
   { cat "$work/run1.log"; fail "run 1: the second confirm did not say the code was used"; }
 [ "$after" = "$((before + 50))" ] || fail "run 1: the wallet holds $after, not $((before + 50))"
 grep -q '"GOLD50"' "$docs/settings1" || fail "run 1: GOLD50 is not in couponUsed"
@@ -78,9 +78,9 @@ grep -q '"GOLD50"' "$docs/settings1" || fail "run 1: GOLD50 is not in couponUsed
   echo "6900 key enter"
 } > "$work/run2.script"
 play run2 "$work/run2.script" 7500
-[ "$(reports "wrongCode خطأ في الكود : تم إستخدامه من قبل" run2)" = 1 ] ||
+[ "$(reports "wrongCode خطأ في الكود : تم استخدامه من قبل" run2)" = 1 ] ||
   { cat "$work/run2.log"; fail "run 2: the used code was not refused"; }
-[ "$(reports "wrongCode خطأ في الكود : إنتهت صلاحيته" run2)" = 1 ] ||
+[ "$(reports "wrongCode خطأ في الكود : انتهت صلاحيته" run2)" = 1 ] ||
   { cat "$work/run2.log"; fail "run 2: the expired code was not refused"; }
 [ "$(coins)" = "$after" ] || fail "run 2: the wallet changed to $(coins)"
 [ "$(grep -c "GET /coupons.txt 200" "$work/site.err")" = 1 ] ||

@@ -48,7 +48,7 @@ TEST_F(CouponFormTest, TypedAndConfirmedWithEnterItPaysAndSaysSoInGreen) {
   EXPECT_EQ(form().field()->text(), "GOLD50");
   key("enter");
   eng().advance(200);
-  EXPECT_EQ(form().status()->text(), "مبروك حصل على 50 قطعة ذهبية!!");
+  EXPECT_EQ(form().status()->text(), "مبروك حصلت على 50 قطعة ذهبية!!");
   EXPECT_EQ(statusColour(), ctx().colors->toRGB(app::colors::green));
   EXPECT_FALSE(form().spinning());
   EXPECT_EQ(wallet(), 50);
@@ -56,7 +56,7 @@ TEST_F(CouponFormTest, TypedAndConfirmedWithEnterItPaysAndSaysSoInGreen) {
   // Again: the used message in red, and the get-coupons button rocks.
   key("enter");
   eng().advance(100);
-  EXPECT_EQ(form().status()->text(), "خطأ في الكود : تم إستخدامه من قبل");
+  EXPECT_EQ(form().status()->text(), "خطأ في الكود : تم استخدامه من قبل");
   EXPECT_EQ(statusColour(), ctx().colors->toRGB(app::colors::red));
   EXPECT_NE(form().getCouponsButton()->rotation, 0) << "rocking";
   eng().advance(1000);

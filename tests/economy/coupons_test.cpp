@@ -97,7 +97,7 @@ TEST_F(CouponsTest, AValidCodePaysOnceAndThenReportsItWasUsed) {
   const long before = wallet();
   CouponReport r = check("GOLD50");
   EXPECT_EQ(r.status, CouponStatus::Success);
-  EXPECT_EQ(r.str, "مبروك حصل على 50 قطعة ذهبية!!");
+  EXPECT_EQ(r.str, "مبروك حصلت على 50 قطعة ذهبية!!");
   ASSERT_TRUE(r.coupon);
   EXPECT_EQ(r.coupon->id, "GOLD50");
   EXPECT_EQ(wallet(), before + 50);

@@ -40,11 +40,12 @@ class GameRunTest : public ::testing::Test {
 
   // A new engine over the documents folder of the runs before.
   void makeEngine() {
-    auto backend = std::make_unique<engine::NullBackend>(900, 1600);
+    auto backend = std::make_unique<engine::NullBackend>(pixelWidth, pixelHeight);
     backend_ = backend.get();
     platform::Files files(VELKORO_TEST_RES_DIR, (dir_ / "docs").string(), (dir_ / "tmp").string());
-    engine_ = std::make_unique<engine::Engine>(std::move(backend), std::move(files),
-                                               engine::EngineOptions{800, 1422, 1, true});
+    engine_ = std::make_unique<engine::Engine>(
+        std::move(backend), std::move(files),
+        engine::EngineOptions{contentWidth, contentHeight, 1, true});
   }
   // What every run starts with: a fixed seed and the first screen with its parameters.
   static game::StartupOptions startOptions(const std::string& firstScene, platform::Json params) {
@@ -99,6 +100,10 @@ class GameRunTest : public ::testing::Test {
 
   // Changes the factories last (a test that runs a real module in place of a stand-in).
   std::function<void(game::ServiceFactories&)> adjustServices;
+
+  // The screen the next engine draws on: the device's pixels and the content area in them.
+  int pixelWidth = 900, pixelHeight = 1600;
+  double contentWidth = 800, contentHeight = 1422;
 
   std::filesystem::path dir_;
   engine::NullBackend* backend_ = nullptr;

@@ -290,7 +290,7 @@ TEST_F(StartupTest, VideoRewardPaysOrGrantsTheSkip) {
   std::vector<nlohmann::json> events;
   eng().bus().add("OnCoinsChanged", [&](const engine::BusEvent& e) { events.push_back(e.fields); });
   startup_->videoReward();
-  ctx().settings->set(settings::VidwatchedFor, "skip");
+  ctx().settings->set(settings::videoWatchedFor, "skip");
   startup_->videoReward();
   ASSERT_EQ(events.size(), 2u);
   EXPECT_EQ(events[0]["change"], 10);

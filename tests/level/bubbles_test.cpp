@@ -65,7 +65,7 @@ TEST_F(BubblesTest, TitleBubbleHangsBelowTheHeaderAndComesIn) {
 // However long its text, a bubble keeps it clear of the edges of its body (the bubble without
 // its tail): the text is made smaller until it does.
 TEST_F(BubblesTest, ALongTextKeepsClearOfTheBodyEdges) {
-  const std::string text = "رمز المجموعة غامض !\nحاول ايجاد كلمات وأعرف العلاقة بينها (سهلة !)";
+  const std::string text = "رمز المجموعة غامض !\nحاول إيجاد كلمات وأعرف العلاقة بينها (سهلة !)";
   struct Case {
     const char* what;
     std::function<void()> show;

@@ -301,7 +301,7 @@ TEST_F(CompletionTest, LevelsFourToSixOnAFreshDocumentsFolder) {
   playLevel(4);
   // Level 4 is the first to offer the skip, which is explained once; the player closes that.
   for (int i = 0; i < 100 && !popup(); ++i) eng().advance(50);
-  ASSERT_EQ(popupTitle(), "يمكنك التخطي المرحلة!!");
+  ASSERT_EQ(popupTitle(), "يمكنك تخطي المرحلة!!");
   backKey();
   eng().advance(500);
   ASSERT_EQ(popup(), nullptr);

@@ -174,7 +174,7 @@ TEST_F(TrainingTest, AMoveStopsTheGhostAndTheDemonstrationResumesAfterOneAndAHal
   untilTraining();
   eng().advance(300);
   const std::string before = training().move()->word;
-  scene().hooks().intro->redoTheMove(scene(), false);
+  scene().hooks().intro->restartTraining(scene(), false);
   EXPECT_FALSE(training().travelling());
   EXPECT_FALSE(training().pointer()->isVisible);
   EXPECT_TRUE(training().restartPending());
@@ -186,13 +186,13 @@ TEST_F(TrainingTest, AMoveStopsTheGhostAndTheDemonstrationResumesAfterOneAndAHal
   EXPECT_EQ(training().move()->word, before);  // the same word is still to be found
 
   // Leaving the level ends it for good.
-  scene().hooks().intro->redoTheMove(scene(), true);
+  scene().hooks().intro->restartTraining(scene(), true);
   EXPECT_FALSE(training().travelling());
   EXPECT_FALSE(training().started());
   eng().advance(3000);
   EXPECT_FALSE(training().travelling());
   // And a move after that does not start it again.
-  scene().hooks().intro->redoTheMove(scene(), false);
+  scene().hooks().intro->restartTraining(scene(), false);
   eng().advance(2000);
   EXPECT_FALSE(training().travelling());
 }
@@ -206,7 +206,7 @@ TEST_F(TrainingTest, PassesFollowEachOtherUntilTheWordsAreFound) {
   EXPECT_EQ(training().passes(), first + 1);
   // With no word left, the pointer goes.
   scene().state().remainWords.clear();
-  scene().hooks().intro->redoTheMove(scene(), false);
+  scene().hooks().intro->restartTraining(scene(), false);
   eng().advance(1600);
   EXPECT_FALSE(training().travelling());
   EXPECT_EQ(training().pointer(), nullptr);

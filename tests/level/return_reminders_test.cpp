@@ -18,9 +18,9 @@ TEST(ReminderSets, DelaysTextsAndSounds) {
   EXPECT_EQ(
       reminders::dailySet(),
       (std::vector<Reminder>{
-          {day - 600, "لغز يومي جديد بإنتظارك !", "noti_daily.mp3"},
-          {6 * day - 600, "لغز يومي جديد بإنتظارك !, حله وأحصل على 10 نقاط", "noti_daily.mp3"},
-          {7 * day - 600, "لغز يومي جديد بإنتظارك !, حله وأحصل على 10 نقاط", "noti_daily.mp3"}}));
+          {day - 600, "لغز يومي جديد بانتظارك !", "noti_daily.mp3"},
+          {6 * day - 600, "لغز يومي جديد بانتظارك !, حله وأحصل على 10 نقاط", "noti_daily.mp3"},
+          {7 * day - 600, "لغز يومي جديد بانتظارك !, حله وأحصل على 10 نقاط", "noti_daily.mp3"}}));
   EXPECT_EQ(reminders::returnSet("نص"),
             (std::vector<Reminder>{{3 * day - 600, "نص", "noti.mp3"},
                                    {7 * day - 600, "نص", "noti.mp3"},

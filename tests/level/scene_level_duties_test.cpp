@@ -171,11 +171,11 @@ TEST_F(LevelScreenTest, ARewardedVideoPaysForTheHintOrTheSkipItWasStartedFor) {
   EXPECT_FALSE(scene().videoRewardExpected());
 
   // A skip video completes the level as skipped.
-  ctx().settings->set(app::settings::VidwatchedFor, "skip");
+  ctx().settings->set(app::settings::videoWatchedFor, "skip");
   scene().expectVideoReward();
   ctx().wallet->update(0, std::string("video"));
   EXPECT_EQ(completion->calls, std::vector<bool>{true});
-  EXPECT_EQ(ctx().settings->getString(app::settings::VidwatchedFor), "hint");
+  EXPECT_EQ(ctx().settings->getString(app::settings::videoWatchedFor), "hint");
   EXPECT_EQ(hints->calls.size(), 2u);
 }
 

@@ -229,7 +229,7 @@ TEST_F(LevelScreenTest, ADoubleTapTogglesBetweenThePlainAndTheLargeFit) {
                     {"words", {"سلام"}},
                     {"blocks", {rowBlock(1, 1, {"س", "ل"}, 1), rowBlock(9, 3, {"ا", "م"}, 1)}}}});
   open({{"level", 1}});
-  puzzle::ZoomTouch2& z = *scene().zoom();
+  puzzle::ZoomTouch& z = *scene().zoom();
   const puzzle::WrapperRect box = scene().controller()->getWrapperRect();
   const double plain = std::clamp(fit::plain(box.width, box.height, 800, 1422), 0.7, 1.5);
   const double large = std::clamp(fit::large(box.width, box.height, 800, 1422), 0.7, 1.5);

@@ -122,7 +122,7 @@ TEST_F(PlayTest, AlmostFormedWordFlashesRedAndThePopupComesThreeTimesOverTheApps
   const PopupRequest& p = fx_.popups[0];
   EXPECT_EQ(p.title, "سلم");
   EXPECT_EQ(p.titleSize, 50);
-  EXPECT_EQ(p.text, "الكلمة موجودة ولكن عليك تشكيلها بطريقة اخرى");
+  EXPECT_EQ(p.text, "الكلمة موجودة ولكن عليك تشكيلها بطريقة أخرى");
   EXPECT_EQ(p.button, "حسناً");
   EXPECT_EQ(p.width, 660);
   EXPECT_EQ(p.height, 500);

@@ -669,7 +669,9 @@ TEST_F(HttpTest, RedirectChainsAreFollowedForFiveHopsAndNoMore) {
     ASSERT_TRUE(r.has_value());
     EXPECT_EQ(r->transportOk, c.ok) << r->error;
     EXPECT_EQ(fs::exists(dir_ / "hop.txt"), c.ok);
-    if (c.ok) EXPECT_EQ(slurp(dir_ / "hop.txt"), "landed");
+    if (c.ok) {
+      EXPECT_EQ(slurp(dir_ / "hop.txt"), "landed");
+    }
     std::error_code ec;
     fs::remove(dir_ / "hop.txt", ec);
   }

@@ -143,7 +143,7 @@ TEST(Block, WordLettersSplitIntoRunsOfTouchingCells) {
   };
   for (const Case& c : cases) {
     auto b = letterBlock(Json::parse(c.letters), 1, 1, wordList({"w", "other"}));
-    EXPECT_EQ(b->getWordLetters2("w"), c.runs) << c.letters;
+    EXPECT_EQ(b->getWordLetterRuns("w"), c.runs) << c.letters;
   }
 }
 
@@ -252,7 +252,7 @@ TEST(UnifyBlocks, PositionsAreTheUnionAndDestroyedBlocksAreSkipped) {
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(joined->getPositions(), expected);
   EXPECT_EQ(joined->getWordLetters("ابجد"), "ابجد");
-  EXPECT_EQ(joined->getWordLetters2("ابجد"), (std::vector<std::string>{"ابجد"}));
+  EXPECT_EQ(joined->getWordLetterRuns("ابجد"), (std::vector<std::string>{"ابجد"}));
   EXPECT_EQ(unifyBlocks({}), nullptr);
   EXPECT_EQ(unifyBlocks({gone}), nullptr);
 }

@@ -164,7 +164,7 @@ TEST(BoardJoins, SideBySideAndStackedPairsWithTheirTexts) {
                letterBlock(Json::parse(R"([[["ن", [2]]], [["و", [2]]]])"), 3, 1, words, 3),
                letterBlock(Json::parse(R"([[["ر", [2]]]])"), 5, 1, words, 4)});
   const auto& b = level.blocks;
-  const auto found = level.board.getAdjacentGroups2(b[1]->getBorder(), b[1]->id);
+  const auto found = level.board.getJoinCandidates(b[1]->getBorder(), b[1]->id);
   ASSERT_EQ(found.size(), 1u);
   EXPECT_EQ(found[0].index, 1);
   EXPECT_EQ(found[0].orientation, 1);
@@ -173,7 +173,7 @@ TEST(BoardJoins, SideBySideAndStackedPairsWithTheirTexts) {
   EXPECT_EQ(found[0].firstText, "كت");
   EXPECT_EQ(found[0].secondText, "اب");
 
-  const auto down = level.board.getAdjacentGroups2(b[3]->getBorder(), b[3]->id);
+  const auto down = level.board.getJoinCandidates(b[3]->getBorder(), b[3]->id);
   ASSERT_EQ(down.size(), 1u);
   EXPECT_EQ(down[0].index, 2);
   EXPECT_EQ(down[0].orientation, 2);
@@ -182,7 +182,7 @@ TEST(BoardJoins, SideBySideAndStackedPairsWithTheirTexts) {
   EXPECT_EQ(down[0].firstText, "نو");
   EXPECT_EQ(down[0].secondText, "ر");
   // A border around everything finds both pairs, rows first.
-  const auto all = level.board.getAdjacentGroups2(Border{1, 1, 4, 5});
+  const auto all = level.board.getJoinCandidates(Border{1, 1, 4, 5});
   ASSERT_EQ(all.size(), 2u);
   EXPECT_EQ(all[0].orientation, 1);
   EXPECT_EQ(all[1].orientation, 2);
@@ -197,7 +197,7 @@ TEST(BoardJoins, SharedIndexAndTextsStopAtOtherBlocks) {
                letterBlock(Json::parse(R"([[["ص", [3, 1]], ["س", [2]]]])"), 1, 2, words, 2),
                letterBlock(Json::parse(R"([[["ض", [1, 3]]]])"), 1, 1, words, 3),
                letterBlock(Json::parse(R"([[["ط", [9]]]])"), 2, 1, words, 4)});
-  const auto found = level.board.getAdjacentGroups2(level.blocks[1]->getBorder());
+  const auto found = level.board.getJoinCandidates(level.blocks[1]->getBorder());
   ASSERT_EQ(found.size(), 2u);
   EXPECT_EQ(found[0].index, 2);
   EXPECT_EQ(found[0].firstText, "ز");

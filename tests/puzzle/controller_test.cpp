@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "puzzle/block_view.h"
-#include "puzzle/zoom_touch2.h"
+#include "puzzle/zoom_touch.h"
 #include "tests/puzzle/view_fixture.h"
 
 using namespace velkoro;
@@ -44,7 +44,7 @@ class ControllerTest : public BlockViewTest {
       area->yScale = ys;
       if (controller) controller->setScale(xs);
     };
-    zoom = std::make_unique<ZoomTouch2>(eng(), area, l, ZoomParams{1.5, 0.7, 0, 800, 0, 1422});
+    zoom = std::make_unique<ZoomTouch>(eng(), area, l, ZoomParams{1.5, 0.7, 0, 800, 0, 1422});
     words =
         std::make_shared<std::vector<std::string>>(std::vector<std::string>{"كتب", "باب", "قلم"});
   }
@@ -109,7 +109,7 @@ class ControllerTest : public BlockViewTest {
   }
 
   std::shared_ptr<Group> area, blocksGroup;
-  std::unique_ptr<ZoomTouch2> zoom;
+  std::unique_ptr<ZoomTouch> zoom;
   std::shared_ptr<std::vector<std::string>> words;
   std::vector<BlockPtr> blocks;
   std::unique_ptr<Controller> controller;

@@ -100,6 +100,10 @@ class MenusTest : public velkoro::testing::GameRunTest {
     so.device.model = model;
     so.device.environment = model == "Desktop" ? "simulator" : "device";
     so.device.version = version;
+    so.device.pixelWidth = pixelWidth;
+    so.device.pixelHeight = pixelHeight;
+    so.device.displayWidthInches = inchesWidth;
+    so.device.displayHeightInches = inchesHeight;
     game::ServiceFactories f = game::productionServices();
     f.remoteConfig = [this](app::Context&) { return std::make_unique<SharedRemoteConfig>(config); };
     f.wallet = [this](app::Context&) {
@@ -195,7 +199,7 @@ class MenusTest : public velkoro::testing::GameRunTest {
   void confirmRestore(int64_t waitMs = 1200) {
     scene<SceneMainMenu>().showSettings();
     eng().advance(600);
-    tap(*find(popup()->params().contentGroup.get(), "إستعد تقدمك"));
+    tap(*find(popup()->params().contentGroup.get(), "استعد تقدمك"));
     eng().advance(600);
     ASSERT_EQ(popupTitle(), "استعادة تقدمك في اللعبة");
     tap(*popup()->button("positive"));
@@ -223,6 +227,7 @@ class MenusTest : public velkoro::testing::GameRunTest {
   // What each run starts with.
   std::string model = "Desktop";
   std::string version = "1.0";
+  double inchesWidth = 0, inchesHeight = 0;
   app::MemoryConfigSource config;
   long coins = 0;
   int dailySolved = 0;

@@ -157,7 +157,7 @@ TEST_F(PacksScreen, ALatePackWaitsForDailyPuzzlesOrCoins) {
   }
   ASSERT_EQ(popupTitle(), "المجموعة مغلقة !");
   EXPECT_EQ(popupText(),
-            "سيتم فتح المجموعة بعد حل 7 الغاز يومية (باقي 1 الغاز ) أو مقابل 100 قطعة\n هل "
+            "سيتم فتح المجموعة بعد حل 7 ألغاز يومية (باقي لغز واحد) أو مقابل 100 قطعة\n هل "
             "تريد فتح المجموعة الآن مقابل 100 قطعة؟");
   tap(*popup()->button("positive"));
   eng().advance(800);
@@ -432,7 +432,7 @@ TEST_F(MainMenu, ShowingIt) {
   EXPECT_TRUE(gs.onRefused) << "signed out: the refusal is listened for";
   gs.onRefused(1);
   eng().advance(400);
-  EXPECT_EQ(popupTitle(), "تسجيل الدخول غير الزامي!");
+  EXPECT_EQ(popupTitle(), "تسجيل الدخول غير إلزامي!");
 }
 
 TEST_F(MainMenu, TheSettingsPanelIsOneRowShorterInTheReviewWindow) {
@@ -455,7 +455,7 @@ TEST_F(MainMenu, TheSettingsPanelIsOneRowShorterInTheReviewWindow) {
     const engine::DisplayObject* content = popup()->params().contentGroup.get();
     EXPECT_EQ(find(content, "مساعدات") != nullptr, c.rows == 3);
     EXPECT_EQ(find(content, "كوبونات") != nullptr, c.rows == 3);
-    EXPECT_TRUE(find(content, "إستعد تقدمك"));
+    EXPECT_TRUE(find(content, "استعد تقدمك"));
   }
   EXPECT_EQ(settingsPanelHeight(3) - settingsPanelHeight(2), 260);
 }

@@ -39,7 +39,7 @@ class PopupTest : public testing::ChromeTest {
   int cancels = 0;
   PopupParams yesNo() {
     return {.title = "بداية جديدة",
-            .text = "إبدأ هذه المرحلة من جديد؟",
+            .text = "ابدأ هذه المرحلة من جديد؟",
             .positiveText = "طبعاً",
             .negativeText = "لا",
             .onComplete = [this](const std::string& a,

@@ -33,14 +33,15 @@ TEST(ScriptTest, EveryDragLandsItsBlockOnThePlannedCell) {
       EXPECT_EQ(d.to, (puzzle::Pos{play.moves[i].row, play.moves[i].col}));
     }
     EXPECT_TRUE(script.warnings.empty()) << ::testing::PrintToString(script.warnings);
-    // One tap for the intro, then one drag line per move.
+    // One tap for the intro (and on a picture puzzle one for the skip explanation's button),
+    // then one drag line per move.
     size_t lines = 0, drags = 0;
     for (size_t at = 0; (at = script.text.find('\n', at)) != std::string::npos; ++at) ++lines;
     for (size_t at = 0; (at = script.text.find(" drag 1 ", at)) != std::string::npos; ++at) {
       ++drags;
     }
     EXPECT_EQ(drags, play.moves.size());
-    EXPECT_EQ(lines, play.moves.size() + 2);
+    EXPECT_EQ(lines, play.moves.size() + (p.isPicture() ? 3 : 2));
     EXPECT_NE(script.text.find(" tap "), std::string::npos);
   }
 }

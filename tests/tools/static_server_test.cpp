@@ -128,7 +128,9 @@ TEST_F(StaticServerTest, ARangeIsAnsweredWithThatPart) {
     const HttpResponse r = fetch("/ten.txt", c.range);
     ASSERT_TRUE(r.transportOk) << r.error;
     EXPECT_EQ(r.status, c.status);
-    if (c.body) EXPECT_EQ(r.body, c.body);
+    if (c.body) {
+      EXPECT_EQ(r.body, c.body);
+    }
     EXPECT_EQ(r.header("Content-Range").value_or(""), c.contentRange);
   }
 }

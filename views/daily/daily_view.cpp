@@ -28,7 +28,7 @@ double tagX(TagPlace place, double right, double w) {
     case TagPlace::Visible:
       break;
   }
-  return right - w / 2 + 20;
+  return right - w / 2 + tag::hiddenPart;
 }
 
 double tagY(bool onLevelScreen, double top, double height) {
@@ -146,6 +146,7 @@ void DailyView::build() {
   engine::Group& stage = d.stage();
   group_ = d.newGroup(nullptr);
   group_->name = "daily_tag";
+  group_->marks.bleeds = true;  // glued to the screen's right edge
   // Above every screen, just below the dialogs' layer (insert counts from 1, indexOf from 0).
   stage.remove(group_.get());
   const int overlayAt = stage.indexOf(&ctx_.engine->scenes().overlayLayer());
@@ -158,14 +159,16 @@ void DailyView::build() {
   auto style = [this](std::string_view font, double size) {
     return text::centred(ctx_.consts->text(font), size);
   };
-  auto word = d.newText(group_.get(), tag::word, 0, -h * 0.16, style(app::consts::rounded2, 55));
+  // The texts stand in the middle of the part of the card the screen shows.
+  const double mid = -tag::hiddenPart / 2;
+  auto word = d.newText(group_.get(), tag::word, mid, -h * 0.16, style(app::consts::rounded2, 55));
   word->fill = colors.toRGB(app::colors::orange);
-  dayLine_ = d.newText(group_.get(), tag::today, 0, h * 0.08, style(app::consts::rounded2, 55));
+  dayLine_ = d.newText(group_.get(), tag::today, mid, h * 0.08, style(app::consts::rounded2, 55));
   dayLine_->fill = colors.toRGB(app::colors::textColor);
   const long coins = ctx_.config->getInt(app::conf::dailyLevelCoins, 10);
-  auto plus = d.newText(group_.get(), "+" + std::to_string(coins), 0, h * 0.3,
-                        style(app::consts::numFont, 45));
-  plus->fill = colors.toRGB(app::colors::green);
+  plus_ = d.newText(group_.get(), "+" + std::to_string(coins), mid, h * 0.3,
+                    style(app::consts::numFont, 45));
+  plus_->fill = colors.toRGB(app::colors::green);
 
   badge_ = d.newGroup(group_.get());
   badge_->x = -w / 2 + 15;
@@ -173,12 +176,23 @@ void DailyView::build() {
   auto seal = d.newImageRect(badge_.get(), tag::badge, 90, 90);
   auto isNew = d.newText(badge_.get(), tag::newText, 0, 0, style(app::consts::rounded1, 36));
   isNew->fill = colors.toRGB(app::colors::red);
+  if (seal) {
+    // Inside the seal's round middle.
+    isNew->marks.sitsOn = seal;
+    const double room = 0.66 * seal->width();
+    if (isNew->width() > room) isNew->setSize(isNew->size() * room / isNew->width());
+  }
   badge_->xScale = badge_->yScale = 0.1;
   badge_->isVisible = false;
   if (seal) spin(seal, tag::badgeTurnMs);
 
-  spinner_ = d.newImageRect(group_.get(), tag::spinner, h / 2, h / 2);
+  // While the puzzle loads the spinner takes the place of the day and the coins.
+  spinner_ = d.newImageRect(group_.get(), tag::spinner, 0.34 * h, 0.34 * h);
   if (spinner_) {
+    spinner_->x = mid;
+    spinner_->y = 0.22 * h;
+    spinner_->marks.keepClear = true;
+    spinner_->marks.round = true;
     spinner_->isVisible = false;
     spin(spinner_, tag::spinnerTurnMs);
   }
@@ -239,13 +253,13 @@ void DailyView::show(const ShowOptions& o) {
   if (const std::optional<std::time_t> now = ctx_.clock->localTime(); now && day_) {
     dayLine_->setText(std::string(platform::arabicWeekday(platform::toLocal(*now).tm_wday)));
     // The longer names ("الأربعاء") are made smaller to stay inside the card.
-    const double room = (card_ ? card_->width() : 210) - 2 * tag::textMargin;
+    const double room = (card_ ? card_->width() : 210) - tag::hiddenPart - 2 * tag::textMargin;
     const double wide = dayLine_->width();
     dayLine_->xScale = dayLine_->yScale = wide > room ? room / wide : 1.0;
   }
   peeking_ = o.peeking;
   loading_ = o.loading;
-  if (spinner_) spinner_->isVisible = loading_ || inFlight_;
+  showSpinner(loading_ || inFlight_);
 
   isNew_ = o.isNew;
   e.tweens().cancel(badge_.get());
@@ -300,9 +314,17 @@ void DailyView::remove() {
   spinner_.reset();
   badge_.reset();
   dayLine_.reset();
+  plus_.reset();
   spinners_.clear();
   hidden_ = true;
   isNew_ = peeking_ = loading_ = false;
+}
+
+void DailyView::showSpinner(bool on) {
+  if (!spinner_) return;
+  spinner_->isVisible = on;
+  if (dayLine_) dayLine_->isVisible = !on;
+  if (plus_) plus_->isVisible = !on;
 }
 
 void DailyView::tap() {
@@ -313,7 +335,7 @@ void DailyView::tap() {
   }
   if (inFlight_) return;
   inFlight_ = true;
-  if (spinner_) spinner_->isVisible = true;
+  showSpinner(true);
   std::weak_ptr<DailyView*> self = self_;
   ctx_.daily->getPuzzleData(day_.value_or(""), [self](const PuzzleAnswer& answer) {
     if (auto s = self.lock(); s && *s) (*s)->answered(answer);
@@ -322,7 +344,7 @@ void DailyView::tap() {
 
 void DailyView::answered(const PuzzleAnswer& answer) {
   inFlight_ = false;
-  if (spinner_) spinner_->isVisible = loading_;
+  showSpinner(loading_);
   if (!answer.record) {
     platform::log::info("daily tag: %s", answer.errorMessage.c_str());
     screens::PopupParams p;

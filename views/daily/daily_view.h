@@ -48,6 +48,8 @@ inline constexpr double tilt = 20;
 inline constexpr double narrow = 0.7;
 // Room kept on either side of the day line inside the card.
 inline constexpr double textMargin = 18;
+// How much of the card stands past the screen's right edge when the tag shows.
+inline constexpr double hiddenPart = 20;
 }  // namespace tag
 
 // Where the tag stands: its centre's x for a screen whose right edge is at `right`, and its
@@ -98,6 +100,8 @@ class DailyView : public DailyTag {
   bool requestInFlight() const { return inFlight_; }
 
  private:
+  // The spinner shown or hidden, and the day and the coins hidden or shown in its place.
+  void showSpinner(bool on);
   struct ShowOptions {
     bool isNew = false, peeking = false, loading = false;
     std::optional<std::int64_t> leaveAfterMs;
@@ -117,7 +121,7 @@ class DailyView : public DailyTag {
   std::shared_ptr<engine::Group> group_;
   std::shared_ptr<engine::ImageObject> card_, spinner_;
   std::shared_ptr<engine::Group> badge_;
-  std::shared_ptr<engine::TextObject> dayLine_;
+  std::shared_ptr<engine::TextObject> dayLine_, plus_;
   std::optional<std::string> day_;
   bool hidden_ = false, peeking_ = false, loading_ = false, isNew_ = false;
   bool inFlight_ = false;

@@ -25,7 +25,7 @@ class CouponFormView : public CouponForm {
   static constexpr const char* kGetCoupons = "تابعنا وأحصل على كوبونات";
   static constexpr const char* kNoClockTitle = "خطأ في الإتصال";
   static constexpr const char* kNoClockText =
-      "تأكد من اتصالك بالإنترنت ثمّ إدخل اللعبة مرة أخرى حتى يتم الحصول علة المساعدات";
+      "تأكد من اتصالك بالإنترنت ثمّ ادخل اللعبة مرة أخرى حتى يتم الحصول على المساعدات";
   static constexpr const char* kNoClockButton = "حسـناً";
   // Codes are short; a paste of a page is cut here.
   static constexpr std::size_t kMaxChars = 40;

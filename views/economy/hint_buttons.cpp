@@ -28,8 +28,8 @@ HintButtonLook lookOf(const std::string& k) {
 
 ShopFacts HintUtils::facts() const {
   ShopFacts f;
-  f.reviewWindow1 = ctx_.utils->withReviewGuy(1);
-  f.reviewWindow2 = ctx_.utils->withReviewGuy(2);
+  f.reviewWindow1 = ctx_.utils->inReviewWindow(1);
+  f.reviewWindow2 = ctx_.utils->inReviewWindow(2);
   f.clockSynced = ctx_.clock->isSynced();
   f.rateTimes = ctx_.hintStore->rateTimes();
   f.shareTimes = ctx_.hintStore->shareTimes();
@@ -132,7 +132,7 @@ void HintUtils::act(const std::string& k, const ChosenFn& chosen) {
     if (chosen) chosen(k, 0);
   } else if (k == kind::watch) {
     if (chosen) chosen(k, 0);
-    ctx_.settings->set(app::settings::VidwatchedFor, "hint");
+    ctx_.settings->set(app::settings::videoWatchedFor, "hint");
     ctx_.video->show();
   } else if (k == kind::download) {
     if (chosen) chosen(k, 0);

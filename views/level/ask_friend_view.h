@@ -38,10 +38,10 @@ class AskFriendView {
   static constexpr const char* kBandImage = "res/ui/header_askfriend.png";
   static constexpr const char* kTagImage = "res/ui/mirvane_tag.png";
   static constexpr const char* kPictureFile = "sharefile.png";
-  static constexpr const char* kTitle = "إختبر أصدقاءك !";
+  static constexpr const char* kTitle = "اختبر أصدقاءك !";
   static constexpr const char* kGameName = "برنقوز";
   static constexpr const char* kPictureClueText = "  في الصورة";
-  static constexpr const char* kShareText = "ساعدني في ايجاد الحل!\nمن #لعبة #برنقوز ";
+  static constexpr const char* kShareText = "ساعدني في إيجاد الحل!\nمن #لعبة #برنقوز ";
   static constexpr int64_t kShareDelayMs = 1200;
   static constexpr int64_t kAchievementDelayMs = 1000;
 

@@ -18,7 +18,7 @@
 #include "level/level_state.h"
 #include "puzzle/block_view.h"
 #include "puzzle/controller.h"
-#include "puzzle/zoom_touch2.h"
+#include "puzzle/zoom_touch.h"
 
 namespace velkoro::level {
 

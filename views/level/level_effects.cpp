@@ -114,7 +114,7 @@ void ScreenEffects::startCompletion(std::int64_t delayMs) {
 }
 
 void ScreenEffects::moveMade() {
-  scene_.hooks().intro->redoTheMove(scene_, false);
+  scene_.hooks().intro->restartTraining(scene_, false);
 }
 
 void ScreenEffects::report(const std::string& category, const std::string& action,

@@ -53,10 +53,10 @@ class LevelFooter {
   static constexpr const char* kFlashIcon = "res/ui/bttn_hint_3.png";
   static constexpr const char* kCloseIcon = "res/ui/bttn_close.png";
   static constexpr const char* kRestartTitle = "بداية جديدة";
-  static constexpr const char* kRestartText = "إبدأ هذه المرحلة من جديد؟";
-  static constexpr const char* kSkipTitle = "يمكنك التخطي المرحلة!!";
+  static constexpr const char* kRestartText = "ابدأ هذه المرحلة من جديد؟";
+  static constexpr const char* kSkipTitle = "يمكنك تخطي المرحلة!!";
   static constexpr const char* kSkipText =
-      "يمكنك تخطي مراحل تركيب الصور, بالضغط على الايقونة في الأسفل";
+      "يمكنك تخطي مراحل تركيب الصور، بالضغط على الأيقونة في الأسفل";
   static constexpr int64_t kSkipExplainDelayMs = 1500;
 
   // Builds the footer (createFooter) in `parent`, hidden below the screen. Needs the context's

@@ -157,8 +157,35 @@ void LevelHeader::fitTitle() {
   const engine::ContentArea& area = ctx_.engine->display().area();
   comm::Utils::fixTextSize(*levelTitle, 90, 0.5 * area.width, 0.56 * kHeight);
   // And clear of the back button and the coin count, whatever the count's width.
+  fitTitleBetween();
+}
+
+void LevelHeader::fitTitleBetween() {
   const auto [left, right] = titleRoom();
+  if (levelTitle->style().boxWidth > 0) {
+    // Wrapped when the room was narrower: one line again first.
+    text::TextStyle st = levelTitle->style();
+    st.boxWidth = 0;
+    levelTitle->setStyle(st);
+  }
+  const engine::Bounds b = comm::linesBounds(*levelTitle);
+  // Where it stands it would have to shrink: it moves to the middle of the room first, where it
+  // keeps as much of its size as the room allows.
+  if (!b.empty() && (b.xMin < left || b.xMax > right) && right > left) {
+    const engine::Point mid = levelTitle->parent()->contentToLocal({(left + right) / 2, 0});
+    levelTitle->x += mid.x - levelTitle->parent()->contentToLocal({(b.xMin + b.xMax) / 2, 0}).x;
+  }
+  const double size = levelTitle->size();
   comm::fitBetween(*levelTitle, left, right);
+  const engine::Bounds fitted = comm::linesBounds(*levelTitle);
+  if (fitted.xMin < left || fitted.xMax > right) {
+    // Too long for one line even at the smallest size: two lines in the room.
+    text::TextStyle st = levelTitle->style();
+    st.boxWidth = std::max(1.0, right - left);
+    st.size = size;
+    levelTitle->setStyle(st);
+    comm::Utils::fixTextSize(*levelTitle, size, st.boxWidth, 0.9 * kHeight);
+  }
 }
 
 void LevelHeader::placeTitleAndNumber(double x) {
@@ -166,7 +193,7 @@ void LevelHeader::placeTitleAndNumber(double x) {
   levelTitle->x = x;
   const bool number = levelTitleNum && levelTitleNum->isVisible;
   if (!number) {
-    comm::fitBetween(*levelTitle, titleRoom().first, titleRoom().second);
+    fitTitleBetween();
     return;
   }
   // Both made smaller together when the title and the number to its left do not fit between

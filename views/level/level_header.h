@@ -28,7 +28,7 @@ class LevelHeader {
   static constexpr const char* kCoinImage = "res/ui/coin_icon.png";
   static constexpr const char* kAddCoinsImage = "res/ui/bttn_addcoins.png";
   static constexpr const char* kPlusImage = "res/ui/plus2.png";
-  static constexpr const char* kImageClueText = "الرمز هو صورة , \nإضغط على الصورة لتكبيرها";
+  static constexpr const char* kImageClueText = "الرمز هو صورة، \nاضغط على الصورة لتكبيرها";
   static constexpr const char* kDefaultReturn = app::scene::levels;
 
   // Builds nothing yet: showHeader() does, in `parent` (the level screen's view). Needs the
@@ -82,6 +82,9 @@ class LevelHeader {
   std::shared_ptr<engine::ImageObject> headerImage;  // the picture clue's thumbnail
 
  private:
+  // The title clear of the back button and the coin count: moved into the room between them when
+  // it does not fit where it stands, and made smaller when it does not fit there either.
+  void fitTitleBetween();
   app::Context& ctx_;
   engine::Group& parent_;
   Bubbles& bubbles_;

@@ -202,8 +202,8 @@ void LevelHintsFlow::videoTapped(LevelScreen& scene) {
     screens::Popup(ctx_).show(std::move(p));
     return;
   }
-  // The video pays first; the level screen then buys the hint with it (VidwatchedFor "hint").
-  ctx_.settings->set(app::settings::VidwatchedFor, "hint");
+  // The video pays first; the level screen then buys the hint with it (videoWatchedFor "hint").
+  ctx_.settings->set(app::settings::videoWatchedFor, "hint");
   scene.expectVideoReward();
   ctx_.video->show();
 }

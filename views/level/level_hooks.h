@@ -26,7 +26,7 @@ class LevelIntro {
   // The level-1 demonstration of a move.
   virtual void showTraining(LevelScreen& scene) = 0;
   // A move happened; with stop the level is being left and the demonstration ends.
-  virtual void redoTheMove(LevelScreen& scene, bool stop) = 0;
+  virtual void restartTraining(LevelScreen& scene, bool stop) = 0;
   // The footer's skip button.
   virtual void showSkipLevel(LevelScreen& scene) = 0;
 };
@@ -115,7 +115,7 @@ class StraightIntro : public LevelIntro {
  public:
   void showIntro(LevelScreen& scene, std::function<void()> dismissed) override;
   void showTraining(LevelScreen&) override {}
-  void redoTheMove(LevelScreen&, bool) override {}
+  void restartTraining(LevelScreen&, bool) override {}
   void showSkipLevel(LevelScreen&) override {}
 };
 

@@ -374,8 +374,8 @@ void FramingIntro::showTraining(LevelScreen& scene) {
   training_->showTraining(scene);
 }
 
-void FramingIntro::redoTheMove(LevelScreen& scene, bool stop) {
-  training_->redoTheMove(scene, stop);
+void FramingIntro::restartTraining(LevelScreen& scene, bool stop) {
+  training_->restartTraining(scene, stop);
 }
 
 void FramingIntro::showSkipLevel(LevelScreen& scene) {

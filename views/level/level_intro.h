@@ -27,16 +27,16 @@ inline constexpr const char* timerImage = "res/ui/timer_big.png";
 inline constexpr double circleSide = 512;
 inline constexpr const char* mysteryPrefix = "الرمز الغامض: ";
 inline constexpr const char* pictureClue = "الرمز: صورة";
-inline constexpr const char* mysteryNote = "(إكتشفه بنفسك)";
+inline constexpr const char* mysteryNote = "(اكتشفه بنفسك)";
 inline constexpr const char* timedNotice = "مرحلة مع وقت !";
 inline constexpr const char* seconds = " ثانية) ";
-inline constexpr const char* startText = "إبــدأ";
+inline constexpr const char* startText = "ابــدأ";
 inline constexpr const char* mysteryBubble =
-    "رمز المجموعة غامض !\nحاول ايجاد كلمات وأعرف العلاقة بينها (سهلة !)";
+    "رمز المجموعة غامض !\nحاول إيجاد كلمات وأعرف العلاقة بينها (سهلة !)";
 inline constexpr const char* timedBubble =
     "ليس بالضرورة !\nلكن حل المرحلة بالوقت لتحصل على مساعدات إضافية";
 inline constexpr const char* level2Bubble = "جد كلمات تنتمي للمجموعة";
-inline constexpr const char* level3Bubble = "إستعمل المساعدات عند الحاجة";
+inline constexpr const char* level3Bubble = "استعمل المساعدات عند الحاجة";
 inline constexpr const char* bubbleSubject = "timed";
 
 // The masked form of a clue: the prefix, its first character and "...".
@@ -99,7 +99,7 @@ class FramingIntro : public LevelIntro {
 
   void showIntro(LevelScreen& scene, std::function<void()> dismissed) override;
   void showTraining(LevelScreen& scene) override;
-  void redoTheMove(LevelScreen& scene, bool stop) override;
+  void restartTraining(LevelScreen& scene, bool stop) override;
   void showSkipLevel(LevelScreen& scene) override;
 
   LevelIntroView& intro() { return *intro_; }

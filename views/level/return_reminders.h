@@ -21,8 +21,8 @@ inline constexpr double kDay = 86400;
 // Every reminder comes ten minutes before a whole number of days, so that it arrives a little
 // before the hour at which the player last played.
 inline constexpr double kEarly = 600;
-inline constexpr const char* dailyText = "لغز يومي جديد بإنتظارك !";
-inline constexpr const char* dailyTextCoins = "لغز يومي جديد بإنتظارك !, حله وأحصل على 10 نقاط";
+inline constexpr const char* dailyText = "لغز يومي جديد بانتظارك !";
+inline constexpr const char* dailyTextCoins = "لغز يومي جديد بانتظارك !, حله وأحصل على 10 نقاط";
 inline constexpr const char* dailySound = "noti_daily.mp3";
 inline constexpr const char* returnSound = "noti.mp3";
 inline constexpr const char* pictureTeaser = "يا ترى ما هي الصورة في هذه المرحلة?!";

@@ -4,6 +4,7 @@
 
 #include "achievements/achievements.h"
 #include "ads/mediators.h"
+#include "ads/placement_names.h"
 #include "app/configuration.h"
 #include "app/event_recorder.h"
 #include "app/services.h"
@@ -151,8 +152,14 @@ void SceneLevel::create(const nlohmann::json& params) {
 
 void SceneLevel::giveBackBannerRoom() {
   if (bannerAdHeight_ == 0) return;
+  const double room = bannerAdHeight_;
   bannerAdHeight_ = 0;
   if (footer_) footer_->setBannerAdHeight(0);
+  // The board comes back down to the screen's middle, and the zoom view's resting place with it.
+  if (qArea_) {
+    qArea_->y += room;
+    if (zoom_) zoom_->orgY += room;
+  }
 }
 
 bool SceneLevel::showQuestion() {
@@ -219,7 +226,7 @@ void SceneLevel::buildQuestionArea() {
   zp.rightLimit = W;
   zp.topLimit = 0;
   zp.bottomLimit = H;
-  zoom_ = std::make_unique<puzzle::ZoomTouch2>(eng_, qArea_, std::move(zl), zp);
+  zoom_ = std::make_unique<puzzle::ZoomTouch>(eng_, qArea_, std::move(zl), zp);
 }
 
 void SceneLevel::tryShowLevelAd() {
@@ -227,7 +234,7 @@ void SceneLevel::tryShowLevelAd() {
   if (fromLevel > ctx_.settings->getInt(settings::maxSolvedLevelKey)) return;
   const double span = ctx_.config->getNumber(conf::adsFsSpanSecP1, 150);
   if (ctx_.recorder->hasOccurredRecently("fullscreenAdRequested", span)) return;
-  ctx_.fullscreen->show("P1");
+  ctx_.fullscreen->show(ads::placement::level);
 }
 
 // ---- A level -----------------------------------------------------------------------------------
@@ -504,7 +511,7 @@ void SceneLevel::saveStatus() {
 
 void SceneLevel::cleanLevel() {
   imageSheet_.reset();
-  hooks_.intro->redoTheMove(*this, true);
+  hooks_.intro->restartTraining(*this, true);
   cancelLevelTimers();
   finding_.reset();
   controller_.reset();
@@ -623,7 +630,7 @@ void SceneLevel::hide(engine::Phase phase) {
     eng_.tweens().cancelAll();
     ctx_.dailyTag->remove();
     cancelLevelTimers();
-    hooks_.intro->redoTheMove(*this, true);
+    hooks_.intro->restartTraining(*this, true);
     hooks_.timer->destroy();
     eng_.timers().cancelTag(kTimerTag);
     header_->stopListeningForCoins();
@@ -639,8 +646,8 @@ void SceneLevel::onCoinsChanged(const engine::BusEvent& e) {
   if (!videoRequested_ || platform::getString(e.fields, "src").value_or("") != "video") return;
   // A watched video pays for what it was started for, once.
   videoRequested_ = false;
-  if (ctx_.settings->getString(settings::VidwatchedFor) == "skip") {
-    ctx_.settings->set(settings::VidwatchedFor, "hint");
+  if (ctx_.settings->getString(settings::videoWatchedFor) == "skip") {
+    ctx_.settings->set(settings::videoWatchedFor, "hint");
     hooks_.completion->levelCompleted(*this, true);
     return;
   }

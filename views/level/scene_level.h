@@ -31,7 +31,7 @@
 #include "puzzle/block_view.h"
 #include "puzzle/controller.h"
 #include "puzzle/puzzles.h"
-#include "puzzle/zoom_touch2.h"
+#include "puzzle/zoom_touch.h"
 
 namespace velkoro::level {
 
@@ -133,7 +133,7 @@ class SceneLevel : public engine::Scene, public LevelScreen {
   const LevelState& state() const override { return state_; }
   WordFinding* wordFinding() override { return finding_.get(); }
   puzzle::Controller* controller() override { return controller_.get(); }
-  puzzle::ZoomTouch2* zoom() override { return zoom_.get(); }
+  puzzle::ZoomTouch* zoom() override { return zoom_.get(); }
   const std::shared_ptr<engine::Group>& qAreaGroup() const override { return qArea_; }
   const std::shared_ptr<engine::Group>& blocksGroup() const override { return blocksGroup_; }
   const std::shared_ptr<engine::EmitterObject>& emitter() const { return emitter_; }
@@ -215,7 +215,7 @@ class SceneLevel : public engine::Scene, public LevelScreen {
   std::unique_ptr<ControllerTable> table_;
   std::unique_ptr<WordFinding> finding_;
   std::unique_ptr<puzzle::Controller> controller_;
-  std::unique_ptr<puzzle::ZoomTouch2> zoom_;
+  std::unique_ptr<puzzle::ZoomTouch> zoom_;
   std::shared_ptr<const engine::ImageSheet> imageSheet_;
 
   // The drawing.

@@ -85,7 +85,7 @@ void SkipLevel::watchTapped(LevelScreen& scene) {
     return;
   }
   scene.expectVideoReward();
-  ctx_.settings->set(app::settings::VidwatchedFor, "skip");
+  ctx_.settings->set(app::settings::videoWatchedFor, "skip");
   ads::VideoMediator* video = &*ctx_.video;
   dismiss(nullptr);
   video->show();

@@ -211,7 +211,7 @@ void Training::showTraining(LevelScreen& scene) {
          }});
 }
 
-void Training::redoTheMove(LevelScreen& scene, bool stop) {
+void Training::restartTraining(LevelScreen& scene, bool stop) {
   if (!started_) return;
   scene_ = &scene;
   if (ghost_) {

@@ -53,7 +53,7 @@ class Training {
   // One pass of the demonstration: the next remaining word, or the end when none is left.
   void showTraining(LevelScreen& scene);
   // A move happened (stop: the level is being left). Until training has started: nothing.
-  void redoTheMove(LevelScreen& scene, bool stop);
+  void restartTraining(LevelScreen& scene, bool stop);
 
   bool started() const { return started_; }
   bool travelling() const { return ghost_ != nullptr; }

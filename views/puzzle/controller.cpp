@@ -6,7 +6,7 @@
 #include "app/sounds.h"
 #include "engine/core/engine.h"
 #include "puzzle/block_view.h"
-#include "puzzle/zoom_touch2.h"
+#include "puzzle/zoom_touch.h"
 
 namespace velkoro::puzzle {
 

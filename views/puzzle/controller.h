@@ -26,7 +26,7 @@ class Engine;
 
 namespace velkoro::puzzle {
 
-class ZoomTouch2;
+class ZoomTouch;
 class LetterBlockView;
 
 // {left, top, right, bottom}.
@@ -50,7 +50,7 @@ struct ControllerParams {
   // Limits of vertical dragging, in the coordinates of the blocks group's parent.
   DragBounds bounds;
   // The level's zoom view; it must outlive the controller. Without one, nothing slides.
-  ZoomTouch2* zoomController = nullptr;
+  ZoomTouch* zoomController = nullptr;
   // Dragging a block to a screen side slides the view.
   bool enableJump = true;
   // The "new" game mode: drops also report join candidates.
@@ -125,7 +125,7 @@ class Controller {
   int imgRows_, imgCols_;
   std::shared_ptr<engine::Group> parent_;
   DragBounds bounds_;
-  ZoomTouch2* zoom_;
+  ZoomTouch* zoom_;
   bool enableJump_;
   bool gameMode_;
   std::function<void(std::string_view)> playSound_;

@@ -77,6 +77,7 @@ void LogoPromotion::show(const MakersTagShow& o) {
   engine::Display& d = eng.display();
   auto tag = d.newGroup(&frontLayer(eng));
   tag->name = "makersTag";
+  tag->marks.bleeds = true;  // glued to the screen's left edge
   tag->x = kHomeX;
   tag->y = o.y;
   auto img = d.newImage(tag.get(), kTagImage);

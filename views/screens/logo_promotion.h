@@ -23,7 +23,7 @@ inline constexpr const char* kHeaderCardImage = "res/ui/white_card.png";
 inline constexpr const char* kNewsTitle = "أخبار سفرنيل";
 inline constexpr const char* kNewVersionTitle = "نسخة جديدة";
 inline constexpr const char* kNewVersionText =
-    "تحديث جديد بإنتظارك حمله لتحصل على آخر الاضافات والتجديدات";
+    "تحديث جديد بانتظارك حمله لتحصل على آخر الاضافات والتجديدات";
 inline constexpr const char* kNoConnectionTitle = "تعذّر الإتصال";
 inline constexpr const char* kNoConnectionText = "تحقق من اتصالك بالانترنت ثم حاول مرة أخرى";
 inline constexpr const char* kOk = "حسنـــاً";

@@ -52,7 +52,9 @@ MenuHeader::MenuHeader(app::Context& ctx, engine::Group& parent, std::function<v
   band->addTouchListener([](engine::TouchEvent&) { return true; });
 
   if (auto back = d.newImage(g, kBackImage)) {
+    back_ = back;
     back->name = "backButton";
+    back->marks.keepClear = true;
     back->x = back->height();
     back->y = mid;
     backArea_ = ctx.utils->addTouchArea(
@@ -60,12 +62,25 @@ MenuHeader::MenuHeader(app::Context& ctx, engine::Group& parent, std::function<v
     backArea_->name = "backArea";
   }
 
+  title_ = d.newGroup(g);
+  title_->name = "titleGroup";
+  title_->x = area.centerX();
+  title_->y = mid;
+
   auto coins = d.newGroup(g);
+  coins_ = coins;
   coins->name = "coinsGroup";
   auto coin = d.newImage(coins.get(), kCoinImage);
   const double coinW = coin ? coin->width() : 64, coinH = coin ? coin->height() : 64;
-  if (coin) coin->fill = ctx.colors->toRGB(app::colors::yellow);
-  if (auto badge = d.newImage(coins.get(), kAddCoinsImage)) badge->y = 0.45 * coinH;
+  if (coin) {
+    coin->fill = ctx.colors->toRGB(app::colors::yellow);
+    coin->marks.keepClear = true;
+  }
+  if (auto badge = d.newImage(coins.get(), kAddCoinsImage)) {
+    badge->y = 0.45 * coinH;
+    badge->marks.keepClear = true;
+    if (coin) badge->marks.sitsOn = coin;
+  }
   coinsText_ = d.newText(coins.get(), "", -coinW / 2 - 8, 0,
                          text::centred(ctx.consts->text(app::consts::numFont), 55));
   coinsText_->name = "coinsText";
@@ -95,6 +110,28 @@ MenuHeader::~MenuHeader() {
 
 void MenuHeader::setCoins(long coins) {
   if (coinsText_) coinsText_->setText(std::to_string(coins));
+  fitTitle();
+}
+
+void MenuHeader::fitTitle() {
+  if (!title_ || title_->numChildren() == 0) return;
+  constexpr double kGap = 16;
+  const double W = ctx_.engine->display().area().width;
+  // In the header's own units, so that a screen sliding in lays out as it will stand.
+  const engine::Affine toHeader = group_->contentTransform().inverse();
+  auto box = [&](const engine::DisplayObject& o) { return toHeader.map(o.contentBounds()); };
+  const double left = back_ ? box(*back_).xMax + kGap : kGap;
+  const double right = coins_ ? box(*coins_).xMin - kGap : W - kGap;
+  // The title's extent at full size, centred on the screen.
+  title_->xScale = title_->yScale = 1;
+  title_->x = W / 2;
+  const engine::Bounds b = box(*title_);
+  const double width = b.width(), offset = (b.xMin + b.xMax) / 2 - W / 2;
+  if (b.xMin >= left && b.xMax <= right) return;  // centred on the screen, as it was drawn
+  const double room = std::max(0.0, right - left);
+  const double scale = width > room && width > 0 ? room / width : 1;
+  title_->xScale = title_->yScale = scale;
+  title_->x = (left + right) / 2 - offset * scale;
 }
 
 void MenuHeader::listenForCoins() {

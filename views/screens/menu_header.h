@@ -27,13 +27,19 @@ class MenuHeader {
   static constexpr const char* kAddCoinsImage = "res/ui/bttn_addcoins.png";
 
   // Draws the band, the back arrow (onBack on a tap) and the coin group in `parent`; the title
-  // is the screen's to add to group().
+  // is the screen's to add to titleGroup(), about its origin, then to place with fitTitle().
   MenuHeader(app::Context& ctx, engine::Group& parent, std::function<void()> onBack);
   ~MenuHeader();
   MenuHeader(const MenuHeader&) = delete;
   MenuHeader& operator=(const MenuHeader&) = delete;
 
   engine::Group& group() { return *group_; }
+  // The title's objects, drawn about the middle of the band.
+  engine::Group& titleGroup() { return *title_; }
+  // Keeps the title clear of the back arrow and the coin count: centred on the screen while it
+  // fits there, else centred between the two, else made smaller to fit between them. Runs again
+  // whenever the balance changes.
+  void fitTitle();
   double middle() const { return kHeight / 2; }
   const std::shared_ptr<engine::TextObject>& coinsText() const { return coinsText_; }
   const std::shared_ptr<engine::RectObject>& backArea() const { return backArea_; }
@@ -45,7 +51,8 @@ class MenuHeader {
 
  private:
   app::Context& ctx_;
-  std::shared_ptr<engine::Group> group_;
+  std::shared_ptr<engine::Group> group_, title_, coins_;
+  std::shared_ptr<engine::ImageObject> back_;
   std::shared_ptr<engine::TextObject> coinsText_;
   std::shared_ptr<engine::RectObject> backArea_, coinsArea_;
   std::optional<uint64_t> listener_;

@@ -26,6 +26,12 @@ inline constexpr const char* kBannerRowText = "يتبع ...";
 // the left on Android devices.
 text::Align boxAlign(const app::Device& device);
 
+// Lays a row's text out in a box `width` wide, its middle where the text stands: at its own size
+// while it takes at most maxLines lines whose ink is no taller than `height`, else smaller, down
+// to minSize (past which it keeps the smallest size it reached).
+void fitRowText(engine::TextObject& text, double width, double height, int maxLines,
+                double minSize = 24);
+
 // A group at (x, y) in `parent` holding the row background: a white band `width` wide and as
 // high as the cap picture, the cap just outside its left end and the cap turned half round just
 // outside its right end.

@@ -1,5 +1,8 @@
 #include "screens/popup_dialog.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "app/colors.h"
 #include "app/consts.h"
 #include "comm/utils.h"
@@ -16,6 +19,15 @@ namespace {
 text::TextStyle dialogStyle(const app::Context& ctx, double size, double boxWidth = 0) {
   return text::centred(ctx.consts->text(app::consts::dialogText), size, boxWidth);
 }
+
+// The ink of a text's lines from top to bottom, about the text's own y (its middle).
+std::pair<double, double> inkSpan(const text::TextLayout& l) {
+  if (l.lines.empty()) return {0, 0};
+  return {l.lines.front().inkTop - l.height / 2, l.lines.back().inkBottom - l.height / 2};
+}
+
+constexpr double kScreenMargin = 16;  // between a dialog and the screen's edges
+constexpr double kInkGap = 10;        // between the title, the text and the buttons
 
 }  // namespace
 
@@ -88,6 +100,7 @@ void PopupScene::create(const nlohmann::json&) {
   dialog_->name = "dialog";
   dialog_->x = area.centerX();
   dialog_->y = 0.4 * area.height;
+  p.width = std::min(p.width, area.actualWidth() - 2 * kScreenMargin);
 
   if (p.height) {
     height_ = *p.height;
@@ -98,6 +111,41 @@ void PopupScene::create(const nlohmann::json&) {
           eng.text().layout(*p.text, dialogStyle(ctx_, p.textFontSize, kTextMeasureWidth))->height;
     height_ = textHeight + kTextPadding;
   }
+  // Tall enough for the title, the text and the buttons one under the other (a narrow screen
+  // wraps the text into more lines than the height was chosen for), within the screen; a text
+  // still too tall there is made smaller.
+  const bool buttons = p.positiveText || p.negativeText;
+  const double bottomRoom = buttons ? kButtonsFromBottom + kButtonSize / 2 : 20;
+  double titleBottom = 0;  // the title's ink bottom below the frame's top
+  if (p.title) {
+    const auto tl = eng.text().layout(*p.title, dialogStyle(ctx_, p.titleSize));
+    titleBottom = 5 + tl->height / 2 + inkSpan(*tl).second;
+  }
+  textY_ = -40;
+  if (p.text && !p.contentGroup) {
+    const double maxHeight = area.actualHeight() - 2 * kScreenMargin;
+    for (int round = 0; round < 30; ++round) {
+      const auto tl =
+          eng.text().layout(*p.text, dialogStyle(ctx_, p.textFontSize, 0.9 * p.width));
+      const auto [a, b] = inkSpan(*tl);
+      const double top = -height_ / 2 + titleBottom + kInkGap;
+      const double bottom = height_ / 2 - bottomRoom - kInkGap;
+      if (-40 + a >= top && -40 + b <= bottom) break;  // as it was laid out for
+      const double need = (b - a) + titleBottom + bottomRoom + 2 * kInkGap;
+      if (need <= maxHeight || p.textFontSize <= 24) {
+        height_ = std::min(maxHeight, std::max(height_, need));
+        textY_ = ((-height_ / 2 + titleBottom + kInkGap - a) +
+                  (height_ / 2 - bottomRoom - kInkGap - b)) / 2;
+        break;
+      }
+      p.textFontSize -= 2;
+    }
+  }
+  // The whole frame on the screen.
+  const double screenTop = area.screenOriginY() + kScreenMargin;
+  const double screenBottom = area.screenOriginY() + area.actualHeight() - kScreenMargin;
+  dialog_->y = std::clamp(dialog_->y, screenTop + height_ / 2, std::max(screenTop + height_ / 2,
+                                                                          screenBottom - height_ / 2));
 
   std::weak_ptr<PopupScene*> self = self_;
   comm::DialogFrame frame =
@@ -117,9 +165,18 @@ void PopupScene::create(const nlohmann::json&) {
     title_->fill = blue;
     titleHeight = title_->height();
     title_->y = -height_ / 2 + titleHeight / 2 + 5;
+    // Clear of the close cross, and as clear of the other side.
+    if (closeIcon_) {
+      const double side = closeIcon_->x + closeIcon_->width() / 2 + kInkGap;
+      if (title_->width() > -2 * side) {
+        text::TextStyle st = title_->style();
+        st.size = std::max(20.0, st.size * -2 * side / title_->width());
+        title_->setStyle(st);
+      }
+    }
   }
   if (p.text) {
-    text_ = d.newText(dialog_.get(), *p.text, 0, -height_ / 2 + (height_ - 80) / 2,
+    text_ = d.newText(dialog_.get(), *p.text, 0, textY_,
                       dialogStyle(ctx_, p.textFontSize, 0.9 * p.width));
     text_->name = "text";
     text_->fill = blue;
@@ -150,6 +207,7 @@ void PopupScene::addButton(const std::string& id, std::string_view colour, const
   engine::Display& d = ctx_.engine->display();
   auto button = d.newGroup(dialog_.get());
   button->name = id;
+  button->marks.round = true;
   auto circle = d.newImageRect(button.get(), comm::Utils::kCircleImage, kButtonSize, kButtonSize);
   if (circle) circle->fill = ctx_.colors->toRGB(colour);
   auto mark = d.newImage(button.get(), icon);

@@ -116,6 +116,7 @@ class PopupScene : public engine::Scene {
   app::Context& ctx_;
   PopupParams params_;
   double height_ = 0;
+  double textY_ = -40;  // the body text's middle below the frame's
   std::shared_ptr<engine::Group> dialog_;
   std::shared_ptr<engine::TextObject> title_, text_;
   std::vector<std::shared_ptr<engine::Group>> buttons_;

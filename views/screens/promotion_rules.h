@@ -17,7 +17,7 @@ inline constexpr std::string_view kBanner = "banner";
 
 inline constexpr std::string_view kNewVersionHeader =
     "يوجد تحديث للعبة مع ميزات جديدة, حمله الآن!";
-inline constexpr std::string_view kOtherHeader = "هناك خبر من سفرنيل, إضغط على أيقونة سفرنيل";
+inline constexpr std::string_view kOtherHeader = "هناك خبر من سفرنيل, اضغط على أيقونة سفرنيل";
 
 struct Facts {
   std::int64_t updates = 0;  // the current promotion's serial number

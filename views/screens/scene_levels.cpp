@@ -61,7 +61,6 @@ SceneLevels::~SceneLevels() {
 
 void SceneLevels::create(const nlohmann::json& params) {
   engine::Display& d = eng_.display();
-  const double W = d.area().width;
   app::Context* c = &ctx_;
   packs_ = std::make_unique<puzzle::PackInfo>(
       catalogue_(),
@@ -116,23 +115,23 @@ void SceneLevels::create(const nlohmann::json& params) {
                                   {.effect = engine::Effect::SlideRight, .time = kSlideMs});
   });
   const engine::Color white = ctx_.colors->headerTextColor();
-  const double mid = header_->middle();
   if (pack_->numericName) {
-    auto word = d.newText(&header_->group(), kPackWord, W / 2, mid,
+    auto word = d.newText(&header_->titleGroup(), kPackWord, 0, 0,
                           text::centred(ctx_.consts->text(app::consts::rounded2), 55));
     word->name = "title";
     word->fill = white;
-    auto number = d.newText(&header_->group(), pack_->name, 0, mid,
+    auto number = d.newText(&header_->titleGroup(), pack_->name, 0, 0,
                             text::centred(ctx_.consts->text(app::consts::dialogText), 61));
     number->name = "titleNumber";
     number->fill = white;
     number->x = word->x - 0.56 * word->width() - number->width() / 2;
   } else {
-    auto title = d.newText(&header_->group(), std::string(kPackWord) + pack_->name, W / 2, mid,
+    auto title = d.newText(&header_->titleGroup(), std::string(kPackWord) + pack_->name, 0, 0,
                            text::centred(ctx_.consts->text(app::consts::rounded1), 60));
     title->name = "title";
     title->fill = white;
   }
+  header_->fitTitle();
 }
 
 void SceneLevels::renderRow(engine::RowRenderEvent& e) {
@@ -158,7 +157,7 @@ void SceneLevels::renderLevel(engine::Group& row, double height, int position) {
   g->name = "level" + std::to_string(levelIndex);
   g->x = W / 2;
   g->y = height / 2;
-  rowBackground(ctx_, *g, 0, 0, rowW);
+  auto plate = rowBackground(ctx_, *g, 0, 0, rowW);
   disguiseClue(rec, solved, levelIndex, jigMysStartLevel_);
   const std::string clue = platform::getString(rec, "clue").value_or("");
   auto clueText = d.newText(g.get(), open ? clue : kLockedClue, 0, 5,
@@ -166,6 +165,17 @@ void SceneLevels::renderLevel(engine::Group& row, double height, int position) {
                              boxAlign(*ctx_.device)});
   clueText->name = "clue";
   clueText->fill = blue;
+  clueText->marks.sitsOn = plate;
+  // The clue's box lies between the marks at the row's two ends, clear of both.
+  double clueLeft = -(rowW - 260 * s) / 2, clueRight = (rowW - 260 * s) / 2;
+  auto leftMark = [&](engine::DisplayObject& o) {
+    o.marks.keepClear = true;
+    clueLeft = std::max(clueLeft, o.x + o.width() / 2 + 24 * s);
+  };
+  auto rightMark = [&](engine::DisplayObject& o) {
+    o.marks.keepClear = true;
+    clueRight = std::min(clueRight, o.x - o.width() / 2 - 16 * s);
+  };
 
   if (open) {
     if (solved) {
@@ -173,20 +183,25 @@ void SceneLevels::renderLevel(engine::Group& row, double height, int position) {
         done->name = "done";
         done->x = -rowW / 2 + 75 * s;
         done->fill = blue;
+        leftMark(*done);
       }
     } else if (auto play = d.newImageRect(g.get(), "res/ui/lvl_btn_play.png", 79 * s, 79 * s)) {
       play->name = "play";
       play->x = -rowW / 2 + 75 * s;
       play->fill = ctx_.colors->toRGB(app::colors::yellow);
+      leftMark(*play);
     }
     auto number = d.newText(g.get(), std::to_string(levelIndex), rowW / 2 - 60 * s, 0,
                             text::centred(ctx_.consts->text(app::consts::numFont), 45));
     number->name = "number";
     number->fill = blue;
+    number->marks.sitsOn = plate;
+    rightMark(*number);
     if (clueIsPicture(clue)) {
       const double size = 120 * s;
       if (auto pic = d.newImageRect(g.get(), "y/" + clue, size, size)) {
         pic->name = "cluePicture";
+        pic->marks.keepClear = true;
         pic->x = number->x - number->width() / 2 - 12 - size / 2;
         clueText->isVisible = false;
       }
@@ -196,8 +211,14 @@ void SceneLevels::renderLevel(engine::Group& row, double height, int position) {
       lock->name = "lock";
       lock->x = rowW / 2 - 60 * s;
       lock->fill = blue;
+      rightMark(*lock);
     }
     g->alpha = 0.85;
+  }
+  // One line or two inside the row, smaller when they would not fit.
+  if (clueText->isVisible) {
+    fitRowText(*clueText, clueRight - clueLeft, plate->height() - 16, 2);
+    clueText->x = (clueLeft + clueRight) / 2;
   }
 }
 

@@ -57,6 +57,7 @@ std::shared_ptr<engine::Group> SceneMainMenu::sideButton(engine::Group& parent, 
   engine::Display& d = eng_.display();
   auto g = d.newGroup(&parent);
   g->xScale = g->yScale = 0.9;
+  g->marks.round = true;
   auto c = d.newImage(g.get(), circle);
   if (c) {
     c->fill = ctx_.colors->toRGB(colour);
@@ -114,6 +115,7 @@ void SceneMainMenu::create(const nlohmann::json&) {
   // The play button, its bottom at 0.92 of the height.
   play_ = d.newGroup(&view());
   play_->name = "playButton";
+  play_->marks.round = true;
   auto circle = d.newImageRect(play_.get(), "res/ui/bttn_circle_play.png", 340, 340);
   if (circle) circle->fill = ctx_.colors->toRGB(app::colors::green);
   if (auto icon = d.newImageRect(play_.get(), "res/ui/bttn_play.png", 113, 127))
@@ -362,8 +364,8 @@ void SceneMainMenu::show(engine::Phase phase, const nlohmann::json&) {
     app::Context* c = &ctx_;
     gs->setRefuseListener([c](int refusals) {
       if (refusals != 1) return;
-      Popup(*c).show({.title = "تسجيل الدخول غير الزامي!",
-                      .text = "ولكن يمنحك ميزات اضافية,\nيمكنك التسجيل عبر الصفحة الرئيسية",
+      Popup(*c).show({.title = "تسجيل الدخول غير إلزامي!",
+                      .text = "ولكن يمنحك ميزات اضافية،\nيمكنك التسجيل عبر الصفحة الرئيسية",
                       .width = 0.8 * c->engine->display().area().width,
                       .height = 400,
                       .positiveText = "حســـــــــــناً"});

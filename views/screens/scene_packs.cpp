@@ -30,8 +30,12 @@ constexpr const char* kLockedYes = "حســـــــــناً";
 }  // namespace
 
 std::string countingPhrase(long n, bool daily) {
-  if (n <= 10) return std::to_string(n) + (daily ? " الغاز يومية" : " الغاز");
-  return std::to_string(n) + (daily ? " لغز يومي" : " لغز");
+  // Arabic counts one and two with the noun alone (the number follows as a word, or the dual),
+  // three to ten with a plural, and from eleven on with an accusative singular.
+  if (n == 1) return daily ? "لغز يومي واحد" : "لغز واحد";
+  if (n == 2) return daily ? "لغزان يوميان" : "لغزان";
+  if (n >= 3 && n <= 10) return std::to_string(n) + (daily ? " ألغاز يومية" : " ألغاز");
+  return std::to_string(n) + (daily ? " لغزاً يومياً" : " لغزاً");
 }
 
 std::optional<PackLimit> packLimit(const Json& limits, int pack) {
@@ -60,7 +64,7 @@ ScenePacks::~ScenePacks() {
 
 void ScenePacks::create(const nlohmann::json&) {
   engine::Display& d = eng_.display();
-  const double W = d.area().width, H = d.area().height;
+  const double H = d.area().height;
   app::Context* c = &ctx_;
   packs_ = std::make_unique<puzzle::PackInfo>(
       catalogue_(), [c] { return static_cast<long>(c->settings->getInt(settings::maxSolvedLevelKey)); },
@@ -93,10 +97,11 @@ void ScenePacks::create(const nlohmann::json&) {
   header_ = std::make_unique<MenuHeader>(ctx_, view(), [weak] {
     if (auto s = weak.lock(); s && *s) (*s)->goBack();
   });
-  auto title = d.newText(&header_->group(), kTitle, W / 2, header_->middle(),
+  auto title = d.newText(&header_->titleGroup(), kTitle, 0, 0,
                          text::centred(ctx_.consts->text(app::consts::rounded1), 60));
   title->name = "title";
   title->fill = ctx_.colors->headerTextColor();
+  header_->fitTitle();
 
   if (!ctx_.makersTag->isOnScreen())
     ctx_.makersTag->show({.y = H - 100, .delay = 300, .onlyIfNew = true});
@@ -172,7 +177,7 @@ void ScenePacks::showLocked(const puzzle::Pack& pack, const PackLimit& limit, lo
   const std::string price = std::to_string(limit.price);
   const std::string text = "سيتم فتح المجموعة بعد حل " + countingPhrase(limit.needed, true) +
                            " (باقي " + countingPhrase(limit.needed - solved, false) +
-                           " ) أو مقابل " + price + " قطعة\n هل تريد فتح المجموعة الآن مقابل " +
+                           ") أو مقابل " + price + " قطعة\n هل تريد فتح المجموعة الآن مقابل " +
                            price + " قطعة؟";
   std::weak_ptr<ScenePacks*> weak = self_;
   const int num = pack.num;

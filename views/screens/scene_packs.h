@@ -19,7 +19,7 @@
 
 namespace velkoro::screens {
 
-// "n الغاز يومية" and the like: how many (daily) puzzles, in words that agree with the number.
+// "7 ألغاز يومية", "لغز واحد" and the like: how many (daily) puzzles, in words that agree with the number.
 std::string countingPhrase(long n, bool daily);
 
 // A pack held back by the configuration's `packLimit`: its price in coins and the daily puzzles

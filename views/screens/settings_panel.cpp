@@ -45,6 +45,7 @@ Button settingsButton(app::Context& ctx, Group& parent, double x, double y, cons
   Button b;
   b.group = d.newGroup(&parent);
   b.group->name = label;
+  b.group->marks.round = true;
   b.group->x = x;
   b.group->y = y;
   b.circle = d.newImageRect(b.group.get(), kCircle, kSettingsIcon, kSettingsIcon);
@@ -101,7 +102,7 @@ void showSettingsPanel(app::Context& ctx, SignedInThen signedInThen) {
                  [c] { c->linkOpener->openURL(c->config->getString(conf::developerPageURL)); });
   ++rows;
 
-  if (!ctx.utils->withReviewGuy(2)) {
+  if (!ctx.utils->inReviewWindow(2)) {
     y += kSettingsRowGap + kSettingsIcon;
     settingsButton(ctx, *content, left, y, "res/ui/bttn_coin.png", app::colors::yellow,
                    "مساعدات", 40, [c] {
@@ -119,7 +120,7 @@ void showSettingsPanel(app::Context& ctx, SignedInThen signedInThen) {
   }
 
   y += kSettingsRowGap + kSettingsIcon;
-  settingsButton(ctx, *content, left, y, "res/ui/refresh.png", app::colors::green, "إستعد تقدمك",
+  settingsButton(ctx, *content, left, y, "res/ui/refresh.png", app::colors::green, "استعد تقدمك",
                  37, [c, signedInThen] { restoreProgress(*c, signedInThen); });
   // The notifications switch: its picture on a circle that is green when on, orange when off.
   const bool notiOn = ctx.settings->getBool(settings::dailyNotiOn);
@@ -215,14 +216,14 @@ void restoreProgress(app::Context& ctx, SignedInThen signedInThen) {
           c->settings->set(settings::maxSolvedLevelKey, level);
           Popup(*c).show({.title = "مبروك!",
                           .text = "لقد تم نقلك الى مرحلة " + std::to_string(level) +
-                                  "\n إستمتع باللعبة !",
+                                  "\n استمتع باللعبة !",
                           .width = 0.8 * W,
                           .height = 400,
                           .positiveText = "حســـــــــــناً",
                           .sound = std::string(app::sounds::pickAward)});
         } else {
           Popup(*c).show({.title = "للاسف!",
-                          .text = "لم يتم ايجاد بيانات تقدمك في " +
+                          .text = "لم يتم إيجاد بيانات تقدمك في " +
                                   c->gameService->serviceName(),
                           .width = 0.8 * W,
                           .height = 400,

@@ -19,6 +19,19 @@ constexpr const char* kLightGrey = "#eeeeee";
 constexpr const char* kMidGrey = "#b8b8b8";
 constexpr const char* kPale = "#fff4c2";
 constexpr double kPanelWidth = 720, kPanelHeight = 1260;
+constexpr double kScreenMargin = 16;  // kept between a panel and the screen's edges
+constexpr const char* kMedalImage = "res/ui/medal.png";
+// The banner comes down to just under the screens' headers, so that their back arrows and
+// titles stay in sight.
+constexpr double kBannerHeight = 130, kBannerY = 137 + kBannerHeight / 2 + 12;
+
+// A panel's size: its own, or the screen's less a margin where the screen is smaller.
+double panelWidth(const engine::ContentArea& a) {
+  return std::min(kPanelWidth, a.actualWidth() - 2 * kScreenMargin);
+}
+double panelHeight(const engine::ContentArea& a) {
+  return std::min(kPanelHeight, a.actualHeight() - 2 * kScreenMargin);
+}
 
 }  // namespace
 
@@ -159,27 +172,33 @@ void ServiceScreens::nextBanner() {
   const double W = d.area().width;
   banner_ = d.newGroup(&layer());
   banner_->name = "serviceBanner";
+  banner_->marks.notice = true;
   banner_->x = W / 2;
-  banner_->y = -90;
-  auto bg = d.newRoundedRect(banner_.get(), 0, 0, 700, 130, 28);
+  banner_->y = -kBannerY;
+  const double bw = std::min(700.0, d.area().actualWidth() - 2 * kScreenMargin);
+  auto bg = d.newRoundedRect(banner_.get(), 0, 0, bw, kBannerHeight, 28);
   bg->fill = ctx_.colors->toRGB(app::colors::white);
   bg->strokeColor = ctx_.colors->toRGB(app::colors::darkBlue);
   bg->strokeWidth = 3;
-  auto medal = d.newCircle(banner_.get(), 290, 0, 40);
-  medal->fill = ctx_.colors->toRGB(app::colors::yellow);
-  auto t =
-      d.newText(banner_.get(), title, 230, -25, style(app::consts::font, 30, text::Align::Right));
+  if (auto medal = d.newImageRect(banner_.get(), kMedalImage, 92, 92)) {
+    medal->name = "medal";
+    medal->x = bw / 2 - 60;
+    medal->marks.keepClear = true;
+    medal->fill = ctx_.colors->toRGB(app::colors::yellow);
+  }
+  auto t = d.newText(banner_.get(), title, bw / 2 - 120, -25,
+                     style(app::consts::font, 30, text::Align::Right));
   t->anchorX = 1;
   t->fill = ctx_.colors->toRGB(app::colors::textColor);
-  auto n =
-      d.newText(banner_.get(), text, 230, 22, style(app::consts::bold, 40, text::Align::Right));
+  auto n = d.newText(banner_.get(), text, bw / 2 - 120, 22,
+                     style(app::consts::bold, 40, text::Align::Right));
   n->anchorX = 1;
   n->fill = ctx_.colors->toRGB(app::colors::darkBlue);
   std::weak_ptr<ServiceScreens*> self = self_;
   engine::Tweens& tw = ctx_.engine->tweens();
   tw.to(banner_,
-        {.props = {{Prop::Y, 95}}, .time = kBannerInMs, .easing = engine::easing::outQuad});
-  tw.to(banner_, {.props = {{Prop::Y, -90}},
+        {.props = {{Prop::Y, kBannerY}}, .time = kBannerInMs, .easing = engine::easing::outQuad});
+  tw.to(banner_, {.props = {{Prop::Y, -kBannerY}},
                   .time = kBannerOutMs,
                   .delay = kBannerInMs + kBannerStayMs,
                   .easing = engine::easing::inQuad,
@@ -207,10 +226,11 @@ Group& ServiceScreens::openPanel(const std::string& screen, const std::string& t
   frame->x = W / 2;
   frame->y = H / 2;
   std::weak_ptr<ServiceScreens*> self = self_;
-  ctx_.utils->buildDialogBg(frame.get(), kPanelWidth, kPanelHeight, true, [self](Group&) {
+  const double pw = panelWidth(d.area()), ph = panelHeight(d.area());
+  ctx_.utils->buildDialogBg(frame.get(), pw, ph, true, [self](Group&) {
     if (auto s = self.lock(); s && *s) (*s)->closePanel();
   });
-  auto t = d.newText(frame.get(), title, 0, -kPanelHeight / 2 + 75,
+  auto t = d.newText(frame.get(), title, 0, -ph / 2 + 75,
                      text::centred(ctx_.consts->text(app::consts::bold), 54));
   t->fill = ctx_.colors->toRGB(app::colors::darkBlue);
   // A dialog being up (the sign-in) and the banner stay in front.
@@ -252,8 +272,9 @@ void ServiceScreens::showLeaderboards(const std::vector<BoardView>& boards, bool
 void ServiceScreens::drawBoards(Group& frame, const std::vector<BoardView>& boards) {
   engine::Display& d = ctx_.engine->display();
   const double rowH = boards.size() > 1 ? 62 : 76;
-  const double right = kPanelWidth / 2 - 50, left = -kPanelWidth / 2 + 50;
-  double y = -kPanelHeight / 2 + 170;
+  const double pw = panelWidth(d.area()), ph = panelHeight(d.area());
+  const double right = pw / 2 - 50, left = -pw / 2 + 50;
+  double y = -ph / 2 + 170;
   const engine::Color blue = ctx_.colors->toRGB(app::colors::darkBlue);
   const engine::Color ink = ctx_.colors->toRGB(app::colors::textColor);
   for (const BoardView& b : boards) {
@@ -264,7 +285,7 @@ void ServiceScreens::drawBoards(Group& frame, const std::vector<BoardView>& boar
     y += 62;
     bool player = false;
     for (const BoardRow& r : b.rows) {
-      auto bg = d.newRoundedRect(&frame, 0, y, kPanelWidth - 80, rowH - 8, 14);
+      auto bg = d.newRoundedRect(&frame, 0, y, pw - 80, rowH - 8, 14);
       bg->fill = ctx_.colors->toRGB(r.player ? std::string_view(app::colors::yellow) : kLightGrey);
       auto rank = d.newText(&frame, std::to_string(r.rank), right, y,
                             style(app::consts::bold, 34, text::Align::Right));
@@ -313,10 +334,11 @@ void ServiceScreens::showAchievements(const std::vector<AchievementRow>& rows, b
         return rank(a) < rank(b);
       });
   engine::TableViewOptions o;
-  o.width = kPanelWidth - 40;
-  o.height = kPanelHeight - 170;
+  const double ph = panelHeight(d.area());
+  o.width = panelWidth(d.area()) - 40;
+  o.height = ph - 170;
   o.left = (W - o.width) / 2;
-  o.top = (H - kPanelHeight) / 2 + 140;
+  o.top = (H - ph) / 2 + 140;
   o.bounce = false;
   std::weak_ptr<ServiceScreens*> self = self_;
   o.onRowRender = [self](engine::RowRenderEvent& e) {
@@ -337,8 +359,14 @@ void ServiceScreens::drawAchievementRow(Group& row, const AchievementRow& r, dou
   row.name = r.unlocked ? "achievementUnlocked" : "achievementLocked";
   auto bg = d.newRoundedRect(&row, width / 2, h / 2, width - 20, h - 12, 16);
   bg->fill = ctx_.colors->toRGB(r.unlocked ? kPale : kLightGrey);
-  auto medal = d.newCircle(&row, width - 60, h / 2, 36);
-  medal->fill = ctx_.colors->toRGB(r.unlocked ? std::string_view(app::colors::yellow) : kMidGrey);
+  if (auto medal = d.newImageRect(&row, kMedalImage, 84, 84)) {
+    medal->name = "medal";
+    medal->x = width - 60;
+    medal->y = h / 2;
+    medal->marks.keepClear = true;
+    medal->fill =
+        ctx_.colors->toRGB(r.unlocked ? std::string_view(app::colors::yellow) : kMidGrey);
+  }
   // The name and the state share the first line; the description has the whole second line.
   const double right = width - 115, left = 30;
   auto name = d.newText(&row, r.name, right, 36, style(app::consts::bold, 36, text::Align::Right));

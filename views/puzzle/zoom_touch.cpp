@@ -1,4 +1,4 @@
-#include "puzzle/zoom_touch2.h"
+#include "puzzle/zoom_touch.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,8 +25,8 @@ double dist(Point a, Point b) {
 }
 }  // namespace
 
-ZoomTouch2::ZoomTouch2(Engine& eng, std::shared_ptr<Group> group, ZoomListener listener,
-                       ZoomParams params)
+ZoomTouch::ZoomTouch(Engine& eng, std::shared_ptr<Group> group, ZoomListener listener,
+                     ZoomParams params)
     : maxScale(params.maxScale),
       minScale(params.minScale),
       leftLimit(params.leftLimit),
@@ -49,7 +49,7 @@ ZoomTouch2::ZoomTouch2(Engine& eng, std::shared_ptr<Group> group, ZoomListener l
   });
 }
 
-ZoomTouch2::~ZoomTouch2() {
+ZoomTouch::~ZoomTouch() {
   stopSliding();
   if (resetTween_) eng_.tweens().cancel(resetTween_);
   group_->removeListener(touchId_);
@@ -60,7 +60,7 @@ ZoomTouch2::~ZoomTouch2() {
   }
 }
 
-Point ZoomTouch2::centre() const {
+Point ZoomTouch::centre() const {
   Point c;
   if (dots_.empty()) return c;
   for (auto& d : dots_) {
@@ -72,23 +72,23 @@ Point ZoomTouch2::centre() const {
   return c;
 }
 
-void ZoomTouch2::measureDistances(Point c) {
+void ZoomTouch::measureDistances(Point c) {
   for (auto& d : dots_) d.distance = dist({d.circle->x, d.circle->y}, c);
 }
 
-double ZoomTouch2::localWidth() const {
+double ZoomTouch::localWidth() const {
   Affine m = group_->contentTransform();
   double s = std::hypot(m.a, m.b);
   return s > 0 ? group_->contentBounds().width() / s : 0;
 }
 
-double ZoomTouch2::localHeight() const {
+double ZoomTouch::localHeight() const {
   Affine m = group_->contentTransform();
   double s = std::hypot(m.c, m.d);
   return s > 0 ? group_->contentBounds().height() / s : 0;
 }
 
-bool ZoomTouch2::onGroupTouch(TouchEvent& e) {
+bool ZoomTouch::onGroupTouch(TouchEvent& e) {
   if (e.phase != TouchPhase::Began) return false;
   // The circle lives on the stage, so its position is the finger's content position.
   auto circle = eng_.display().newCircle(nullptr, e.x, e.y, kDotRadius);
@@ -107,7 +107,7 @@ bool ZoomTouch2::onGroupTouch(TouchEvent& e) {
   return false;  // the touch is not consumed
 }
 
-void ZoomTouch2::onDotTouch(TouchEvent& e) {
+void ZoomTouch::onDotTouch(TouchEvent& e) {
   auto it = std::find_if(dots_.begin(), dots_.end(), [&e](const Dot& d) { return d.id == e.id; });
   if (it == dots_.end()) return;
   if (e.phase == TouchPhase::Moved) {
@@ -119,7 +119,7 @@ void ZoomTouch2::onDotTouch(TouchEvent& e) {
   }
 }
 
-void ZoomTouch2::fingerMoved() {
+void ZoomTouch::fingerMoved() {
   ++moveTimes_;
   if (dots_.size() == 1 && moveTimes_ <= kStillMoves) {
     prevCentre_ = centre();
@@ -177,7 +177,7 @@ void ZoomTouch2::fingerMoved() {
   prevCentre_ = c;
 }
 
-void ZoomTouch2::fingerLifted(int id) {
+void ZoomTouch::fingerLifted(int id) {
   auto it = std::find_if(dots_.begin(), dots_.end(), [id](const Dot& d) { return d.id == id; });
   if (it == dots_.end()) return;
   it->circle->removeSelf();
@@ -191,7 +191,7 @@ void ZoomTouch2::fingerLifted(int id) {
   }
 }
 
-void ZoomTouch2::reset(bool animate) {
+void ZoomTouch::reset(bool animate) {
   if (resetTween_) eng_.tweens().cancel(resetTween_);
   resetTween_ = 0;
   if (animate) {
@@ -205,7 +205,7 @@ void ZoomTouch2::reset(bool animate) {
   moveTimes_ = 0;
 }
 
-void ZoomTouch2::scaleBy(double factor, bool animate) {
+void ZoomTouch::scaleBy(double factor, bool animate) {
   double s = std::clamp(orgImageScale * factor, minScale, maxScale);
   double w = localWidth(), h = localHeight();
   double x = group_->x, y = group_->y;
@@ -223,15 +223,15 @@ void ZoomTouch2::scaleBy(double factor, bool animate) {
   moveTimes_ = 0;
 }
 
-Point ZoomTouch2::getScreenCenter(std::optional<double> scale, std::optional<double> x,
-                                  std::optional<double> y) const {
+Point ZoomTouch::getScreenCenter(std::optional<double> scale, std::optional<double> x,
+                                 std::optional<double> y) const {
   double s = scale.value_or(group_->xScale);
   if (s == 0) s = 1;
   return {(orgX - x.value_or(group_->x)) / s, (orgY - y.value_or(group_->y)) / s};
 }
 
-std::pair<double, double> ZoomTouch2::slideToSide(bool toRight, double margin,
-                                                  std::function<void()> done) {
+std::pair<double, double> ZoomTouch::slideToSide(bool toRight, double margin,
+                                                 std::function<void()> done) {
   stopSliding();
   double hw = localWidth() * 0.5 * group_->xScale;
   double x = group_->x;
@@ -249,14 +249,14 @@ std::pair<double, double> ZoomTouch2::slideToSide(bool toRight, double margin,
   return {d / s, t / s};
 }
 
-void ZoomTouch2::stopSliding() {
+void ZoomTouch::stopSliding() {
   if (!slideTween_) return;
   TweenId id = slideTween_;
   slideTween_ = 0;
   eng_.tweens().cancel(id);
 }
 
-bool ZoomTouch2::sliding() const {
+bool ZoomTouch::sliding() const {
   return slideTween_ != 0 && eng_.tweens().active(slideTween_);
 }
 

@@ -1,4 +1,4 @@
-#include "puzzle/zoom_touch2.h"
+#include "puzzle/zoom_touch.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 using namespace velkoro;
 using namespace velkoro::engine;
 using velkoro::puzzle::ZoomParams;
-using velkoro::puzzle::ZoomTouch2;
+using velkoro::puzzle::ZoomTouch;
 
 namespace {
 
@@ -36,7 +36,7 @@ class ZoomTest : public velkoro::testing::EngineTest {
     };
     l.onMoved = [this](double, double) { ++moved; };
     l.onDoubleTap = [this](double s, double tx, double ty) { taps.push_back({s, tx, ty}); };
-    zoom = std::make_unique<ZoomTouch2>(eng(), group, l, ZoomParams{1.5, 0.7, 0, 800, 0, 1422});
+    zoom = std::make_unique<ZoomTouch>(eng(), group, l, ZoomParams{1.5, 0.7, 0, 800, 0, 1422});
   }
   void TearDown() override {
     zoom.reset();
@@ -58,7 +58,7 @@ class ZoomTest : public velkoro::testing::EngineTest {
     double scale, x, y;
   };
   std::shared_ptr<Group> group;
-  std::unique_ptr<ZoomTouch2> zoom;
+  std::unique_ptr<ZoomTouch> zoom;
   std::vector<Scaled> scaled;
   std::vector<Tap> taps;
   int moved = 0;

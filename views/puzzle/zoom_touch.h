@@ -31,7 +31,7 @@ struct ZoomParams {
   double leftLimit = 0, rightLimit = 800, topLimit = 0, bottomLimit = 1422;
 };
 
-class ZoomTouch2 {
+class ZoomTouch {
  public:
   // A finger down on the view: an invisible circle that follows it and holds its focus.
   struct Dot {
@@ -40,11 +40,11 @@ class ZoomTouch2 {
     double distance = 0;  // to the fingers' centre
   };
 
-  ZoomTouch2(engine::Engine& eng, std::shared_ptr<engine::Group> group, ZoomListener listener,
-             ZoomParams params);
-  ~ZoomTouch2();
-  ZoomTouch2(const ZoomTouch2&) = delete;
-  ZoomTouch2& operator=(const ZoomTouch2&) = delete;
+  ZoomTouch(engine::Engine& eng, std::shared_ptr<engine::Group> group, ZoomListener listener,
+            ZoomParams params);
+  ~ZoomTouch();
+  ZoomTouch(const ZoomTouch&) = delete;
+  ZoomTouch& operator=(const ZoomTouch&) = delete;
 
   // Back to the starting position (a 500 ms linear tween when animated) and scale.
   void reset(bool animate);
