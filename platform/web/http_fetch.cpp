@@ -35,6 +35,8 @@ std::map<uint64_t, Finisher>& owners() {
   return m;
 }
 
+// The JavaScript inside is not C++: the formatter leaves it alone.
+// clang-format off
 EM_JS(void, velkoro_fetch_start,
       (double id, const char* url, const char* headers, double connectMs, double totalMs,
        double maxBytes),
@@ -53,22 +55,22 @@ EM_JS(void, velkoro_fetch_start,
         const running = Module.velkoroFetches || (Module.velkoroFetches = new Map());
         const control = new AbortController();
         let reason = null;
-        const stop = (why) = > {
+        const stop = (why) => {
           if (!reason) {
             reason = why;
             control.abort();
           }
         };
-        const connectTimer = setTimeout(() = > stop('connect time-out'), connectMs);
-        const totalTimer = setTimeout(() = > stop('time-out'), totalMs);
+        const connectTimer = setTimeout(() => stop('connect time-out'), connectMs);
+        const totalTimer = setTimeout(() => stop('time-out'), totalMs);
         running.set(id, stop);
-        const text = (s) = > {
+        const text = (s) => {
           const n = lengthBytesUTF8(s) + 1;
           const p = _malloc(n);
           stringToUTF8(s, p, n);
           return p;
         };
-        const finish = (ok, status, headerText, body, error) = > {
+        const finish = (ok, status, headerText, body, error) => {
           clearTimeout(connectTimer);
           clearTimeout(totalTimer);
           if (!running.has(id)) return;
@@ -82,15 +84,15 @@ EM_JS(void, velkoro_fetch_start,
           _free(e);
         };
         const empty = new Uint8Array(0);
-        (async() = > {
+        (async () => {
           let response;
           try {
             response = await fetch(address, {
-              headers : sent,
-              signal : control.signal,
-              redirect : 'follow',
-              cache : 'no-store',
-              credentials : 'omit'
+              headers: sent,
+              signal: control.signal,
+              redirect: 'follow',
+              cache: 'no-store',
+              credentials: 'omit'
             });
           } catch (err) {
             finish(false, 0, "", empty, reason || ('cannot connect: ' + err.message));
@@ -98,7 +100,7 @@ EM_JS(void, velkoro_fetch_start,
           }
           clearTimeout(connectTimer);
           let headerText = "";
-          response.headers.forEach((value, name) = > { headerText += name + ': ' + value + '\n'; });
+          response.headers.forEach((value, name) => { headerText += name + ': ' + value + '\n'; });
           const chunks = [];
           let size = 0;
           try {
@@ -126,7 +128,10 @@ EM_JS(void, velkoro_fetch_start,
           finish(true, response.status, headerText, body, "");
         })();
       });
+// clang-format on
 
+// The JavaScript inside is not C++: the formatter leaves it alone.
+// clang-format off
 EM_JS(void, velkoro_fetch_abort, (double id), {
   const running = Module.velkoroFetches;
   if (running && running.has(id)) {
@@ -135,6 +140,7 @@ EM_JS(void, velkoro_fetch_abort, (double id), {
     stop('cancelled');
   }
 });
+// clang-format on
 
 std::vector<std::pair<std::string, std::string>> headerLines(const std::string& text) {
   std::vector<std::pair<std::string, std::string>> out;

@@ -11,23 +11,29 @@ namespace {
 
 // The page's input element (index.html) takes the focus, which raises the phone's keyboard;
 // what is typed into it reaches the game from shell.js.
+// The JavaScript inside is not C++: the formatter leaves it alone.
+// clang-format off
 EM_JS(void, velkoro_keyboard, (int active), {
   const input = document.getElementById("keyboard");
   if (!input) return;
   if (active) {
     input.value = "";
-    input.focus({preventScroll : true});
+    input.focus({preventScroll: true});
   } else {
     input.blur();
   }
 });
+// clang-format on
 
+// The JavaScript inside is not C++: the formatter leaves it alone.
+// clang-format off
 EM_JS(void, velkoro_clipboard_write, (const char* text), {
   const value = UTF8ToString(text);
   if (navigator.clipboard && navigator.clipboard.writeText) {
-    navigator.clipboard.writeText(value).catch(() = > {});
+    navigator.clipboard.writeText(value).catch(() => {});
   }
 });
+// clang-format on
 
 }  // namespace
 
