@@ -27,6 +27,12 @@ FUZZ_SECONDS ?= 60
 FUZZ_RUNS ?= 10000000
 FUZZ_TARGETS ?=
 
+# Mutation testing (scripts/mutate): FILES names the sources, MUTATE_ARGS passes options such as
+# "--sample 12 --seed 29"; a plain build without unity batches in $(MUTATE_BUILD).
+MUTATE_BUILD ?= build-mutate
+FILES ?=
+MUTATE_ARGS ?=
+
 # The browser build: its libraries from Debian's sources, the game linked by Emscripten, and the
 # page, all in build-web/ (which any static web server can serve as it is). Its resources are
 # the plain build's.
@@ -34,7 +40,7 @@ WEB_BUILD ?= build-web
 # Debian's emcc runs on Node.js and needs Debian's own folder of JavaScript modules.
 WEB_ENV = NODE_PATH=/usr/share/nodejs
 
-.PHONY: all deps build run test test-plain bench fuzz format clean bot-game web web-test
+.PHONY: all deps build run test test-plain bench fuzz format clean bot-game web web-test mutate
 
 all: build
 
@@ -102,6 +108,10 @@ fuzz: deps
 	cmake --build $(FUZZ_BUILD) --target velkoro_fuzz -j $(JOBS)
 	python3 tests/fuzz/make_seeds.py . $(FUZZ_BUILD)/seeds
 	bash tests/fuzz/run_fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_RUNS) $(FUZZ_TARGETS)
+
+mutate: deps
+	@test -n "$(FILES)" || { echo "make mutate FILES=\"rules/puzzle/record.cpp ...\""; exit 2; }
+	python3 scripts/mutate --build $(MUTATE_BUILD) --jobs $(JOBS) $(MUTATE_ARGS) $(FILES)
 
 format:
 	find engine rules views platform play game desktop tools tests bench \

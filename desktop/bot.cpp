@@ -225,6 +225,15 @@ void Bot::watchCoins() {
     report_.coins.final = c;
   }
   coinsBefore_ = c;
+  // The celebration's coins and the price are on screen by now: a way on that leaves the level
+  // screen (a pack's last level leads to the packs) or the purchase's screen ends them.
+  if (inLevelOrSpending_ && eng_.scenes().currentName() != spendingScene_)
+    inLevelOrSpending_ = false;
+}
+
+void Bot::spendingNow() {
+  inLevelOrSpending_ = true;
+  spendingScene_ = eng_.scenes().currentName();
 }
 
 void Bot::decide() {

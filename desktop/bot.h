@@ -12,6 +12,7 @@
 // reached again by a headless run with --input, and becomes a test.
 #include <chrono>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -21,6 +22,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/input_script.h"
 #include "level/level_catalogue.h"
+#include "economy/pack_lock.h"
 #include "play/game_level.h"
 #include "play/solver.h"
 
@@ -37,6 +39,9 @@ struct BotOptions {
   // Levels to solve in this run before leaving the game (0: no limit), so that a long game can be
   // played as a player plays it, in sittings, each a new start of the program.
   int levelsPerRun = 0;
+  // What decides whether a pack is held back, as the game keeps it now (economy/pack_lock.h);
+  // unset, no level is checked.
+  std::function<economy::PackLockFacts()> packLockFacts;
 };
 
 class Bot {
@@ -112,11 +117,19 @@ class Bot {
   long lockedCoins_ = -1;
   long coinsBefore_ = -1;  // the balance as last seen
   bool inLevelOrSpending_ = false;
+  // The screen the last celebration or purchase was met on: once another screen is shown, coins
+  // that change come from elsewhere again.
+  std::string spendingScene_;
+  void spendingNow();
   std::set<int> solved_;
   bool doneAll_ = false;
   bool leaveAfterTap_ = false;  // this run's levels are solved: leave after the celebration
   int64_t quitAt_ = -1;
   int64_t doneAt_ = 0;
+
+  // The highest level seen started in this run or before it: a pack the game held back may be
+  // entered only through its offer, which the bot then takes (bought or earned).
+  long highestStarted_ = -1;
 
   std::unique_ptr<LevelPlay> level_;
   long introLevel_ = 0;  // the number the last intro showed

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "desktop/bot_view.h"
+#include "puzzle/pack_info.h"
 
 namespace velkoro::desktop {
 
@@ -100,6 +101,18 @@ void Bot::playLevel(Group& v, DisplayObject& blocks) {
     if (shownLevel == 0) {
       wait(200);
       return;
+    }
+    // The level is started now, so the game counts its pack as started: whether the pack was
+    // free to enter is asked with the highest level started before it.
+    if (opts_.packLockFacts) {
+      economy::PackLockFacts facts = opts_.packLockFacts();
+      if (highestStarted_ < 0) highestStarted_ = shownLevel - 1;
+      facts.lastPlayedLevel = highestStarted_;
+      const int pack = puzzle::packOf(static_cast<int>(shownLevel));
+      if (economy::heldBack(facts, pack))
+        fault("level " + std::to_string(shownLevel) + " opened while its pack " +
+              std::to_string(pack) + " is held back (not bought, not earned)");
+      highestStarted_ = std::max(highestStarted_, shownLevel);
     }
     level_ = std::make_unique<LevelPlay>();
     level_->level = static_cast<int>(shownLevel);
@@ -247,7 +260,7 @@ void Bot::playLevel(Group& v, DisplayObject& blocks) {
 }
 
 void Bot::celebrate(Group& v) {
-  inLevelOrSpending_ = true;
+  spendingNow();
   if (level_ && !level_->recorded) {
     for (DisplayObject* c : view::findAll(v, "completionCoin")) level_->coins.insert(c);
   }

@@ -83,6 +83,11 @@ std::string BotReport::summary() const {
   std::map<std::string, int> byTitle;
   for (const BotDialog& d : dialogs) ++byTitle[d.title + " -> " + d.answer];
   for (const auto& [t, n] : byTitle) o << "  dialog " << t << " x" << n << "\n";
+  // The held-back packs met, each offer and purchase in turn: the way the bot paid or earned.
+  for (const BotDialog& d : dialogs) {
+    if (d.title == "المجموعة مغلقة !" || d.title == "فتح مجموعة جديدة")
+      o << "  locked pack at " << d.atMs / 1000 << " s: " << d.title << " -> " << d.answer << "\n";
+  }
   o << "  screens:";
   for (const auto& [s, n] : screens) o << " " << s;
   o << "\n";

@@ -231,7 +231,7 @@ bool Bot::onPopup(Group& v) {
       tapObject(*pay);
       if (price > 0 && coinsOnScreen() >= price) {
         report_.coins.spent += price;
-        inLevelOrSpending_ = true;
+        spendingNow();
       }
       noteDialog(title, view::text(pay), "pay");
       wantSkip_ = false;
@@ -256,7 +256,7 @@ bool Bot::onPopup(Group& v) {
       const long price = view::number(text);
       if (price > 0 && coinsOnScreen() >= price) {
         report_.coins.spent += price;
-        inLevelOrSpending_ = true;
+        spendingNow();
         needCoins_ = 0;
       }
     } else if (title == "المجموعة مغلقة !") {

@@ -160,6 +160,7 @@ int main(int argc, char** argv) {
     bo.documents = eng.files().root(platform::Folder::Documents);
     bo.reportDir = bo.documents + "/bot";
     if (const char* n = std::getenv("VELKORO_BOT_LEVELS")) bo.levelsPerRun = std::atoi(n);
+    bo.packLockFacts = [&ctx] { return economy::packLockFacts(ctx); };
     // The same run with a script in the bot's place: its fault scripts replay through it.
     for (int i = 0; i < argc; ++i) {
       const std::string a = argv[i];

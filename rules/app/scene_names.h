@@ -29,6 +29,9 @@ inline constexpr const char* from = "from";
 inline constexpr const char* solved = "solved";
 // The levels screen: the milestone the completion celebrates there.
 inline constexpr const char* congProgress = "congProgress";
+// The packs screen: a held-back pack whose level was asked for; its offer is shown at once, as
+// when the pack is tapped.
+inline constexpr const char* heldBackPack = "heldBackPack";
 }  // namespace param
 
 }  // namespace velkoro::app::scene

@@ -43,6 +43,10 @@ class LevelScreen {
   virtual const std::string& levelLabel() const = 0;
   virtual const std::string& bgColor() const = 0;
   virtual const platform::Json& puzzleId() const = 0;
+  // What the saved hint names the puzzle by (LevelState::hintKey).
+  virtual const platform::Json& hintKey() const = 0;
+  // How many regular levels the catalogue has.
+  virtual int levelCount() const = 0;
   // The current puzzle record: the catalogue's own, the daily one, or the restored snapshot.
   virtual const puzzle::PuzzleRecord& record() const = 0;
   virtual bool isPicturePuzzle() const = 0;

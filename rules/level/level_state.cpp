@@ -4,10 +4,14 @@
 
 namespace velkoro::level {
 
+platform::Json dailyHintKey(const std::string& dailyId) { return "daily:" + dailyId; }
+
 void loadPuzzle(LevelState& state, const platform::Json& record,
                 const puzzle::BlockViewFactory& factory) {
   const platform::Json* id = platform::member(record, "id");
   state.puzzleId = id ? *id : platform::Json();
+  state.hintKey = state.isDaily ? dailyHintKey(platform::getString(record, "dailyId").value_or(""))
+                                : state.puzzleId;
   state.clue = platform::getString(record, "clue").value_or("");
   state.orgClue = platform::getString(record, "orgClue");
   state.isPicture = platform::member(record, "imgRes") != nullptr;

@@ -39,6 +39,9 @@ struct LevelState {
   int levelIndex = 0;
   bool isDaily = false;
   platform::Json puzzleId;
+  // What the saved hint names this puzzle by: the record's id for a level, a text naming the day
+  // for a daily puzzle, whose id may be any number and so may equal a level's.
+  platform::Json hintKey;
   // Where the progress is saved: "daily" or the level number as text.
   std::string progressKey;
   // The clue shown as the title, and the real clue while a disguised one is shown.
@@ -78,6 +81,10 @@ struct LevelState {
 
   const std::vector<std::string>& words() const { return *levelWords; }
 };
+
+// The saved hint's name for the daily puzzle of a day ("daily:2024-03-05"): a text, so that it never
+// equals a level's id, which is a number.
+platform::Json dailyHintKey(const std::string& dailyId);
 
 // Fills the identity, the words and the blocks of a state from a puzzle record ({id, clue,
 // words, blocks, imgRes, imgRows, imgCols, orgClue}): blocks numbered 1, 2, 3 ... in the

@@ -429,7 +429,7 @@ void WordFinding::markAlmostFormed(const std::string& word) {
 }
 
 bool WordFinding::hintSavedForPuzzle() const {
-  return effects_.hintSavedFor(state_.puzzleId);
+  return effects_.hintSavedFor(state_.hintKey);
 }
 
 std::optional<std::int64_t> WordFinding::savedPictureEdges() const {

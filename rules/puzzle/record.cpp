@@ -29,8 +29,9 @@ Grid emptyGrid(int rows, int cols) {
 
 namespace {
 
-// The catalogue's id ranges: word puzzles from 1, picture-clue puzzles from 1001, picture
-// puzzles from 2001, a thousand ids each with the thousands themselves left out.
+// The built-in catalogue's id ranges: word puzzles from 1, picture-clue puzzles from 1001,
+// picture puzzles from 2001, a thousand ids each with the thousands themselves left out. A day's
+// puzzle is known by its day, so any positive id will do for it.
 bool inIdRanges(std::int64_t id) {
   return (id >= 1 && id <= 999) || (id >= 1001 && id <= 1999) || (id >= 2001 && id <= 2999);
 }
@@ -151,10 +152,9 @@ std::optional<PuzzleRecord> readPuzzle(const Json& value, std::vector<std::strin
   if (!id) {
     faults.push_back(platform::member(value, "id") ? "the id is not a whole number"
                                                    : "no \"id\" field");
-  } else if (!inIdRanges(*id)) {
+  } else if (*id < 1 || *id > INT32_MAX) {
     // Not cut to an int: 2^32 + 5 is no alias of puzzle 5.
-    faults.push_back("the id " + std::to_string(*id) +
-                     " lies outside the id ranges 1 to 999, 1001 to 1999 and 2001 to 2999");
+    faults.push_back("the id " + std::to_string(*id) + " is not a positive whole number of 32 bits");
   } else {
     p.id = static_cast<int>(*id);
   }
@@ -219,7 +219,14 @@ std::optional<Catalogue> readCatalogue(const Json& value, std::vector<std::strin
       continue;
     }
     for (const auto& entry : *array) {
-      if (auto p = readPuzzle(entry, faults)) list->push_back(std::move(*p));
+      auto p = readPuzzle(entry, faults);
+      if (!p) continue;
+      if (p->id != 0 && !inIdRanges(p->id)) {
+        faults.push_back("the id " + std::to_string(p->id) +
+                         " lies outside the id ranges 1 to 999, 1001 to 1999 and 2001 to 2999");
+        p->id = 0;
+      }
+      list->push_back(std::move(*p));
     }
   }
   return cat;

@@ -47,6 +47,17 @@ TEST(NetworkIds, TheShippedFileHasEveryIdentifierOfEachDeviceClass) {
       << "an iPad has its own units";
 }
 
+// The banner's refresh is taken from 1 to 3600 seconds; outside that the built-in 30 stays.
+TEST(NetworkIds, TheBannerRefreshIsTakenWithinAnHour) {
+  for (auto [given, taken] : {std::pair{1, 1}, std::pair{3600, 3600}, std::pair{0, 30},
+                              std::pair{-5, 30}, std::pair{3601, 30}, std::pair{45, 45}}) {
+    SCOPED_TRACE(given);
+    const NetworkIds ids =
+        NetworkIds::fromDeployment(Json{{"maddictBannerRefreshSec", given}}, false, false);
+    EXPECT_EQ(ids.maddictBannerRefreshSec, taken);
+  }
+}
+
 TEST(NetworkIds, ValuesOfTheWrongTypeOrAMissingFileLeaveThemEmpty) {
   const Json odd = {{"android", {{"banner", 5}, {"P1", "p1"}, {"tablet", "big"}}},
                     {"maddictBannerRefreshSec", "soon"},

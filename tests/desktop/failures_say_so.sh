@@ -73,5 +73,5 @@ if [ ! -s "$work/out.txt" ]; then
   failed=1
 fi
 check 1 'no "blocks" list' "$tool" check "$work/no-blocks.json" --no-res
-check 1 "lies outside the id ranges" "$tool" check "$work/big-id.json" --no-res
+check 1 "is not a positive whole number of 32 bits" "$tool" check "$work/big-id.json" --no-res
 exit $failed

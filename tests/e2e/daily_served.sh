@@ -24,7 +24,7 @@ export TZ=UTC
 
 # The day, and the next one in case a run crosses midnight.
 day=$(date -u +%F)
-"$tool" generate --clue "فواكه" --words "موز مشمش رمان" --seed 3 --id 900 > "$work/puzzle.json"
+"$tool" generate --clue "فواكه" --words "موز مشمش رمان" --seed 3 --id 9001 > "$work/puzzle.json"
 mkdir -p "$work/site" "$work/empty"
 for d in "$day" "$(date -u -d tomorrow +%F)"; do
   "$tool" daily --date "$d" --out "$work/site" "$work/puzzle.json" > /dev/null

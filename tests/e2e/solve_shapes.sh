@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The authoring tool's solve scripts played in the headless game on the shapes of an iPad and of
 # a tall iPhone: each of levels 1, 100 (a picture puzzle, whose first visit explains the skip
-# button in a dialog) and 300, from a fresh documents folder, ends with the level solved.
+# button in a dialog) and 300 (in pack 25, held back until bought: the folder holds only that
+# purchase), from a fresh documents folder, ends with the level solved.
 # usage: solve_shapes.sh GAME TOOL
 set -euo pipefail
 . "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
@@ -17,6 +18,7 @@ for shape in "${shapes[@]}"; do
     "$tool" solve --level "$level" --script --screen "$screen" "${device[@]}" > "$name.script"
     last=$(grep -v '^#' "$name.script" | tail -1 | awk '{print $1}')
     mkdir -p "docs-$name"
+    echo '{"purchasedPacks":{"25":true}}' > "docs-$name/settings1"
     "$game" --headless --skip-frames --data-dir "docs-$name" --tmp-dir "$work/tmp" \
       --screen "$screen" "${device[@]}" --start scene_level --level "$level" \
       --input "$name.script" --run-ms $((last + 4000)) > "$name.log" 2>&1 || {

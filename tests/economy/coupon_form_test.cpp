@@ -84,6 +84,42 @@ TEST_F(CouponFormTest, ShortCodesAndConfirmsDuringACheckAreIgnored) {
   EXPECT_FALSE(form().spinning());
 }
 
+// Whatever the outcome, the player reads "جاري الإتصال..." on the status line while the code is
+// checked, with the spinner turning beside the text, not over it; then the outcome replaces it.
+TEST_F(CouponFormTest, TheStatusLineSaysItIsConnectingWhileTheCodeIsChecked) {
+  struct Case {
+    const char* code;
+    std::string outcome;
+    std::string_view colour;
+  };
+  const Case cases[] = {
+      {"GOLD50", "مبروك حصلت على 50 قطعة ذهبية!!", app::colors::green},
+      {"NOPE", coupon_text::wrong, app::colors::red},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.code);
+    serve(list({{{"id", "GOLD50"}, {"prize", 50}}}));
+    // Each check downloads the list: the one of the case before is out of date.
+    wall_.advance(3600);
+    openForm();
+    form().field()->setText(c.code);
+    form().confirm();
+    ASSERT_TRUE(form().spinning());
+    EXPECT_TRUE(form().status()->isVisible);
+    EXPECT_EQ(form().status()->text(), "جاري الإتصال...");
+    EXPECT_EQ(statusColour(), ctx().colors->toRGB(app::colors::red));
+    const engine::Bounds line = form().status()->contentBounds();
+    const engine::Bounds spinner = form().spinner()->contentBounds();
+    EXPECT_TRUE(spinner.xMax <= line.xMin || spinner.xMin >= line.xMax)
+        << "the spinner stands beside the text";
+    eng().advance(300);
+    EXPECT_FALSE(form().spinning());
+    EXPECT_TRUE(form().status()->isVisible);
+    EXPECT_EQ(form().status()->text(), c.outcome);
+    EXPECT_EQ(statusColour(), ctx().colors->toRGB(c.colour));
+  }
+}
+
 TEST_F(CouponFormTest, BackKeyClosesItBackspaceErasesAndOnlyOneFormIsOpen) {
   openForm();
   ctx().couponForm->createForm();

@@ -163,6 +163,44 @@ TEST_F(HintShopTest, ACoinChangeClosesTheShopWhenNoVideoIsLeft) {
   EXPECT_FALSE(shop());
 }
 
+// After a coin change the shop stays while another video can still be watched from it, and
+// closes once none is left; coins that come from elsewhere follow the same rule.
+TEST_F(HintShopTest, ACoinChangeKeepsTheShopWhileAnotherVideoIsOffered) {
+  // A video network whose fill the test sets.
+  class SetVideo : public ads::NoFillAds {
+   public:
+    explicit SetVideo(bool& available) : available_(available) {}
+    bool isAvailable() override { return available_; }
+
+   private:
+    bool& available_;
+  };
+  struct Case {
+    bool videoLeft;
+    const char* reason;
+    bool shopStays;
+  };
+  const Case cases[] = {{true, "video", true}, {true, "fyber", true}, {false, "video", false},
+                        {false, "share", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.reason) + (c.videoLeft ? ", a video left" : ", no video left"));
+    bool available = true;
+    auto base = adjustServices;
+    adjustServices = [&available, base](game::ServiceFactories& f) {
+      if (base) base(f);
+      f.video = [&available](app::Context&) { return std::make_unique<SetVideo>(available); };
+    };
+    open({{"level", 1}});
+    openShop();
+    ASSERT_TRUE(shop());
+    available = c.videoLeft;
+    ctx().wallet->update(10, std::string(c.reason));
+    eng().advance(800);
+    EXPECT_EQ(shop() != nullptr, c.shopStays);
+    adjustServices = base;
+  }
+}
+
 TEST_F(HintShopTest, ShareAndCouponCloseTheShopAndLeadToTheirDialogs) {
   struct Leads : ShopLeads {
     std::optional<std::string> followLink() override { return "https://example.com/maker"; }

@@ -294,6 +294,50 @@ TEST_F(CompletionTest, GoOnTargetsFollowTheMilestonesAndReplays) {
   EXPECT_EQ(opened("scene_levels")[1].value("congProgress", 0), 2);
 }
 
+// A pack's last level leads back to the packs screen, through the levels list of that pack when
+// it congratulates a new milestone; the way on never plays into the next pack in place, where a
+// held-back pack would be entered without its offer (pack 21 with the default terms here).
+TEST_F(CompletionTest, APacksLastLevelLeadsToThePacksNeverIntoTheNextPack) {
+  struct Case {
+    int level;
+    int progressShared;
+    const char* endsOn;
+    int congProgress;  // 0: none
+    int nextInPlace;   // the level played on in place, 0: none
+  };
+  const Case cases[] = {
+      {240, 20, "scene_levels", 21, 0}, {240, 21, "scene_packs", 0, 0},
+      {12, 2, "scene_packs", 0, 0},     {24, 2, "scene_levels", 3, 0},
+      {239, 20, "", 0, 240},            {11, 1, "", 0, 12},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("level " + std::to_string(c.level));
+    const int pack = (c.level + 11) / 12;
+    presetSettings({{"progressShared", c.progressShared},
+                    {"maxSolvedLevelKey", c.level - 1},
+                    {"lastPlayedLevel", c.level - 1},
+                    {"lastViewPack", pack},
+                    {"skipExplained", true},
+                    {"appRatingAskedOn", 25}});
+    playLevel(c.level);
+    complete();
+    goOn();
+    EXPECT_EQ(ctx().settings->getInt(settings::lastViewPack), pack) << "the level screen's not to say";
+    if (c.nextInPlace) {
+      ASSERT_TRUE(onLevelScreen());
+      EXPECT_EQ(scene().levelIndex(), c.nextInPlace);
+      continue;
+    }
+    EXPECT_EQ(eng().scenes().currentName(), c.endsOn);
+    const std::vector<Json>& shown = opened(c.endsOn);
+    ASSERT_FALSE(shown.empty());
+    if (c.congProgress) {
+      EXPECT_EQ(shown.back().value("congProgress", 0), c.congProgress);
+      EXPECT_FALSE(shown.back().contains("packIndex")) << "the pack viewed last";
+    }
+  }
+}
+
 // A player on a fresh documents folder plays levels 4 and 5; level 5's first solve reaches the
 // first milestone, which the levels screen congratulates; from there level 6 is one tap away.
 TEST_F(CompletionTest, LevelsFourToSixOnAFreshDocumentsFolder) {
@@ -473,7 +517,12 @@ class OneDaily : public daily::NoDailyPuzzle {
   }
   bool isSolved(const std::string& id) override { return solved.count(id) > 0; }
   bool puzzleSolved(const std::string& id) override { return solved.insert(id).second; }
+  // Days solved before this run's; below 0 the count is not kept (always 0).
+  int numOfSolved() override {
+    return earlier < 0 ? 0 : earlier + static_cast<int>(solved.size());
+  }
   std::set<std::string> solved;
+  int earlier = -1;
 
  private:
   Json record_;
@@ -500,6 +549,58 @@ TEST_F(CompletionTest, DailyPuzzlePaysItsAmountAndGoesBackWhereItCameFrom) {
   ASSERT_EQ(opened("scene_packs").size(), 1u);
   EXPECT_EQ(opened("scene_packs")[0].value("from", ""), "Daily");
   EXPECT_EQ(opened("scene_packs")[0].value("solved", false), true);
+}
+
+// After the first and the third daily puzzle, and after the seventh while reminders are off, the
+// way on asks whether daily reminders are wanted; the answer goes into dailyNotiOn and the player
+// then goes back where the daily puzzle was opened from, as without the question.
+TEST_F(CompletionTest, TheDailyReminderQuestionAfterADailyPuzzleAndTheWayOn) {
+  struct Case {
+    int earlier;   // daily puzzles solved before this one
+    bool notiOn;   // dailyNotiOn before
+    const char* answer;  // the button pressed; nullptr: not asked
+    bool notiAfter;
+  };
+  const Case cases[] = {
+      {0, true, "positive", true},  {0, true, "negative", false}, {0, false, "positive", true},
+      {2, false, "positive", true}, {2, true, "negative", false}, {6, false, "negative", false},
+      {6, true, nullptr, true},     {1, false, nullptr, false},   {3, true, nullptr, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("daily puzzle " + std::to_string(c.earlier + 1) + (c.notiOn ? ", on" : ", off"));
+    presetSettings({{"lastPlayedLevel", 12},
+                    {"maxSolvedLevelKey", 12},
+                    {"progressShared", 2},
+                    {"dailyNotiOn", c.notiOn}});
+    start();
+    const size_t before = opened("scene_packs").size();
+    auto daily = std::make_shared<OneDaily>(*catalogue_->get().at(2));
+    daily->earlier = c.earlier;
+    daily_ = daily;
+    eng().scenes().setReturnTo("scene_packs");
+    eng().scenes().gotoScene(SceneLevel::kName,
+                             {.params = {{"levelIndex", "2026-12-23"}, {"isDaily", true}}});
+    eng().advance(100);
+    ASSERT_TRUE(onLevelScreen());
+    passIntro();
+    complete();
+    goOn();
+    const size_t left = opened("scene_packs").size() - before;
+    if (c.answer) {
+      ASSERT_EQ(popupTitle(), "اللغز اليومي");
+      EXPECT_EQ(left, 0u) << "the question comes first";
+      const engine::Bounds b = popup()->button(c.answer)->contentBounds();
+      tap((b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2);
+      eng().advance(1200);
+    } else {
+      EXPECT_EQ(popup(), nullptr);
+    }
+    EXPECT_EQ(ctx().settings->getBool(settings::dailyNotiOn), c.notiAfter);
+    EXPECT_EQ(eng().scenes().currentName(), "scene_packs");
+    ASSERT_EQ(opened("scene_packs").size(), before + 1);
+    EXPECT_EQ(opened("scene_packs").back().value("from", ""), "Daily");
+    EXPECT_EQ(opened("scene_packs").back().value("solved", false), true);
+  }
 }
 
 TEST_F(CompletionTest, DailyTagTapPlaysTheDayPuzzleNextInPlace) {

@@ -3,6 +3,8 @@
 // picture puzzle's edges and tutorial.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "app/configuration.h"
 #include "app/sounds.h"
 #include "economy/hint_store.h"
@@ -215,6 +217,105 @@ TEST_F(HintsTest, AWatchedVideoPaysForTheHintItWasStartedFor) {
   EXPECT_FALSE(scene().videoRewardExpected());
 }
 
+// The drawer opened short of coins shows the add-coins sign, which beats twice and rests; with
+// coins enough the sign stays hidden.
+TEST_F(HintsTest, TheAddCoinsSignBeatsTwiceWhenTheHintIsOutOfReach) {
+  struct Case {
+    long coins;
+    bool signShown;
+    int beats;
+  };
+  for (const Case c : {Case{0, true, 2}, Case{9, true, 2}, Case{10, false, 0}}) {
+    SCOPED_TRACE(c.coins);
+    open({{"level", 1}});
+    giveCoins(c.coins);
+    tapObject(scene().footer().hintButton);
+    auto sign = current->hintDrawer()->addCoins;
+    ASSERT_TRUE(sign);
+    // A beat swells the sign past 1.05 and brings it back to rest at 1.
+    int beats = 0;
+    bool swollen = false;
+    for (int t = 0; t < 4000; t += 10) {
+      eng().advance(10);
+      if (sign->xScale > 1.05) swollen = true;
+      if (swollen && sign->xScale == 1) {
+        ++beats;
+        swollen = false;
+      }
+    }
+    EXPECT_EQ(sign->isVisible, c.signShown);
+    EXPECT_EQ(beats, c.beats);
+  }
+}
+
+// The pieces of a hint light one after another, 350 ms apart for each tile lit before them in the
+// same hint: ك (one tile) at once, تا (two tiles) 350 ms later; the next hint lights تا again at
+// once and ب 700 ms after it.
+TEST_F(HintsTest, LitPiecesFollowEachOther350MsATileApart) {
+  open({{"level", 1}});
+  giveCoins(100);
+  openDrawer();
+  struct Step {
+    std::vector<std::pair<std::string, int64_t>> litAt;  // piece, ms after the tap
+  };
+  const Step steps[] = {{{{"ك", 0}, {"تا", 350}}}, {{{"تا", 0}, {"ب", 700}}}};
+  for (const Step& step : steps) {
+    // Each hint starts from pieces unlit, so that the moment each lights up is seen.
+    for (const auto& b : blocks()) {
+      const auto positions = b->getWordPositions("كتاب");
+      if (!positions) continue;
+      for (const auto& p : *positions)
+        if (auto* t = puzzle::drawingOf(*b)->tileAt(p.r, p.c); t && t->bg) t->bg->fill = {};
+    }
+    tapObject(current->hintDrawer()->paidButton());
+    // A piece's tiles light one by one; the piece's moment is its first tile's.
+    auto startsToLight = [&](const puzzle::BlockPtr& b) {
+      const engine::Color y = ctx().colors->toRGB(app::colors::yellow);
+      for (const auto& p : *b->getWordPositions("كتاب")) {
+        const auto* t = puzzle::drawingOf(*b)->tileAt(p.r, p.c);
+        if (t && t->bg && t->bg->fill == y) return true;
+      }
+      return false;
+    };
+    std::map<std::string, int64_t> first;
+    for (int64_t t = -66; t < 1500; t += 10) {
+      for (const auto& [piece, at] : step.litAt)
+        if (!first.count(piece) && startsToLight(pieceWith(piece))) first[piece] = t;
+      eng().advance(10);
+    }
+    for (const auto& [piece, at] : step.litAt) {
+      ASSERT_TRUE(first.count(piece)) << piece;
+      // The tap itself takes two frames; the light follows within a frame of its moment.
+      EXPECT_NEAR(static_cast<double>(first[piece] - first[step.litAt.front().first]),
+                  static_cast<double>(at - step.litAt.front().second), 34)
+          << piece;
+    }
+  }
+}
+
+// The back key closes an open drawer and leaves the player on the level; the next one leaves.
+TEST_F(HintsTest, BackClosesAnOpenDrawerFirst) {
+  open({{"level", 1}});
+  eng().scenes().setReturnTo("scene_levels");
+  openDrawer();
+  auto back = [&] {
+    eng().input().key("back", engine::KeyPhase::Down);
+    eng().input().key("back", engine::KeyPhase::Up);
+    eng().advance(600);
+  };
+  back();
+  ASSERT_EQ(eng().scenes().currentName(), "scene_level");
+  EXPECT_FALSE(current->hintDrawer()->isUp());
+  EXPECT_TRUE(played(app::sounds::hintAreaHide));
+  // Opened and closed by its own button: the back key is the level's again.
+  openDrawer();
+  tapObject(scene().footer().hintButton);
+  eng().advance(700);
+  ASSERT_FALSE(current->hintDrawer()->isUp());
+  back();
+  EXPECT_EQ(eng().scenes().currentName(), "scene_levels");
+}
+
 class PictureHintsTest : public HintsTest {
  protected:
   void SetUp() override {
@@ -252,6 +353,52 @@ TEST_F(PictureHintsTest, TheFirstPictureHintEverShowsAllFourEdgesAndTheSavedCoun
   EXPECT_EQ(setting(app::settings::hintWord), 4) << "never above four";
   EXPECT_EQ(setting(app::settings::imagePairExp), true) << "the pair bubble at five";
   EXPECT_EQ(ctx().wallet->coins(), 80) << "a pair was pointed out";
+}
+
+// The picture-hint tutorial's bubbles by the stage reached and the edges already out: the first
+// ever shows every edge; the second, while edges remain, offers another edge free on a tap.
+TEST_F(PictureHintsTest, TheTutorialBubblesFollowTheStageAndTheEdgesLeft) {
+  struct Case {
+    int stage;           // imageHintExp before the hint
+    std::int64_t saved;  // edges out before it
+    const char* bubble;  // nullptr: none
+    int stageAfter;
+    std::int64_t edgesAfter;       // after the hint (and the bubble's tap, when it is tapped)
+    bool tapBubble;
+  };
+  const Case cases[] = {
+      {0, 1, hints::edgeBubble, 1, 4, false},
+      {1, 1, hints::againBubble, 2, 3, true},
+      {1, 2, hints::againBubble, 2, 3, false},
+      {1, 3, nullptr, 1, 4, false},
+      {2, 1, nullptr, 2, 2, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("stage " + std::to_string(c.stage) + ", edges " + std::to_string(c.saved));
+    writeDoc("settings1", {{"skipExplained", true}});
+    open({{"level", 4}}, 1500);
+    ASSERT_TRUE(scene().isPicturePuzzle());
+    giveCoins(100);
+    ctx().hintStore->setImageHintExp(c.stage);
+    ctx().hintStore->savePictureHint(scene().hintKey(), c.saved);
+    openDrawer();
+    buy();
+    const auto& bubble = scene().bubbles().bubble();
+    if (!c.bubble) {
+      EXPECT_FALSE(bubble);
+    } else {
+      ASSERT_TRUE(bubble);
+      EXPECT_EQ(static_cast<const engine::TextObject&>(*bubble->child(1)).text(), c.bubble);
+      EXPECT_EQ(scene().bubbles().subject(), "imageHint");
+      if (c.tapBubble) {
+        tapObject(bubble);
+        eng().advance(800);
+      }
+    }
+    EXPECT_EQ(setting(app::settings::imageHintExp), c.stageAfter);
+    EXPECT_EQ(setting(app::settings::hintWord), c.edgesAfter);
+    EXPECT_EQ(ctx().wallet->coins(), 90) << "one hint paid, the bubble's edge free";
+  }
 }
 
 }  // namespace

@@ -77,8 +77,11 @@ TEST(LevelParamsTest, EntryParameters) {
     EXPECT_EQ(p.progressKey, c.want.progressKey);
     EXPECT_EQ(p.levelLabel, c.want.levelLabel);
   }
-  EXPECT_EQ(dailyLabel("2026-12-31"), "31/12");
-  EXPECT_EQ(dailyLabel("tomorrow"), "tomorrow");
+  for (auto [id, label] : {std::pair{"2026-12-31", "31/12"}, std::pair{"2026-01-01", "1/1"},
+                           std::pair{"tomorrow", "tomorrow"}, std::pair{"2026-13-05", "2026-13-05"},
+                           std::pair{"2026-00-05", "2026-00-05"}, std::pair{"2026-05-32", "2026-05-32"},
+                           std::pair{"2026-05-00", "2026-05-00"}, std::pair{"2026-05-05x", "2026-05-05x"}})
+    EXPECT_EQ(dailyLabel(id), label) << id;
 }
 
 TEST(LevelParamsTest, BannerRoomByDevice) {

@@ -74,7 +74,8 @@ TEST(PackInfo, OpenSolvedAndCountedByTheHighestSolvedLevel) {
     int count;
   };
   const Case cases[] = {
-      {0, 1, true, false, 0},    {0, 2, false, false, 0},  {11, 1, true, false, 11},
+      {0, 1, true, false, 0},    {0, 2, false, false, 0},  {1, 1, true, false, 1},
+      {13, 2, true, false, 1},   {11, 1, true, false, 11},
       {12, 1, true, true, 12},   {12, 2, true, false, 0},  {12, 3, false, false, 0},
       {30, 3, true, false, 6},   {30, 2, true, true, 12},  {30, 4, false, false, 0},
       {324, 27, true, true, 12},
@@ -94,16 +95,34 @@ TEST(PackInfo, OpenSolvedAndCountedByTheHighestSolvedLevel) {
   EXPECT_EQ(info.getNumOfSolved(*info.pack(20)), 0) << "the count still follows the progress";
 }
 
+// A pack is shown by its last picture puzzle: with two pictures a pack (levels 4 and 12 of it)
+// the one at its twelfth level; when the pictures run out inside a pack, the last one it has;
+// with none, the stand-in.
 TEST(PackInfo, APackIsShownByItsLastPicture) {
-  Catalogue plain = levels(24);
-  PackInfo none(plain, [] { return 0L; }, nullptr);
-  EXPECT_EQ(none.getImage(*none.pack(1)), "x/image.png");
+  struct Case {
+    int pictures;  // picture puzzles in the catalogue
+    int pack;
+    const char* image;
+  };
+  const Case cases[] = {
+      {6, 1, "x/p2.png"}, {6, 2, "x/p4.png"},        {6, 3, "x/p6.png"},
+      {5, 3, "x/p5.png"}, {4, 3, "x/image.png"},     {0, 1, "x/image.png"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.pictures) + " pictures, pack " + std::to_string(c.pack));
+    SourceLists s;
+    for (int i = 1; i <= 40; ++i) s.words.push_back({{"id", i}, {"clue", "كلمة"}, {"words", {"سلام"}}});
+    for (int i = 1; i <= c.pictures; ++i)
+      s.images.push_back({{"id", 2000 + i}, {"clue", "صورة"}, {"imgRes", "p" + std::to_string(i) + ".png"}});
+    CatalogueInputs in;
+    in.config = [](std::string_view key) { return key == "imagesInPack" ? Json(2) : Json(); };
+    Catalogue cat(std::move(s), in);
+    PackInfo info(cat, [] { return 0L; }, nullptr);
+    EXPECT_EQ(info.getImage(*info.pack(c.pack)), c.image);
+  }
+  // The records are the catalogue's own: what a screen writes on them is seen again.
   Catalogue withPictures = levels(24, true);
   PackInfo info(withPictures, [] { return 0L; }, nullptr);
-  const std::string image = info.getImage(*info.pack(1));
-  EXPECT_EQ(image.rfind("x/x", 0), 0u) << image;
-  EXPECT_NE(image, "x/image.png");
-  // The records are the catalogue's own: what a screen writes on them is seen again.
   info.getLevels(*info.pack(1)).front()->operator[]("orgClue") = "old";
   EXPECT_EQ(withPictures.at(1)->value("orgClue", ""), "old");
 }

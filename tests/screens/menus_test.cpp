@@ -9,6 +9,7 @@
 #include "app/sounds.h"
 #include "engine/text/utf8.h"
 #include "screens/settings_panel.h"
+#include "tests/doubles/network_clock_double.h"
 #include "tests/screens/menus_fixture.h"
 
 namespace velkoro::screens::testing {
@@ -61,13 +62,67 @@ TEST_F(MenusWalk, FromTheMainMenuToLevelOneAndBackToLeavingTheGame) {
 TEST_F(MenusWalk, TheLevelScreensBackReachesThePackOfTheLevelPlayed) {
   setSetting(settings::maxSolvedLevelKey, 14);
   setSetting(settings::lastViewPack, 1);
-  open(level::SceneLevel::kName, {{"levelIndex", 15}});
+  open(SceneLevels::kName, {{"packIndex", 2}});
+  {
+    SceneLevels& l = scene<SceneLevels>();
+    tapRow(l.list(), 3);
+    eng().advance(1200);
+  }
   ASSERT_EQ(current(), level::SceneLevel::kName);
-  eng().scenes().setReturnTo(SceneLevels::kName);
+  EXPECT_EQ(scene<level::SceneLevel>().levelIndex(), 15);
   backKey();
   eng().advance(800);
   ASSERT_EQ(current(), SceneLevels::kName);
   EXPECT_EQ(scene<SceneLevels>().packNum(), 2);
+  EXPECT_EQ(ctx().settings->getInt(settings::lastViewPack), 2) << "written by the list shown";
+}
+
+// Pack 21 is held back (the default terms: 100 coins or 7 daily puzzles) for a player who has
+// solved level 240 and not started 241. Every way into one of its levels ends on the packs screen
+// with the pack's offer, and nothing marks the pack as started; once it is bought, the same ways
+// lead into the level.
+TEST_F(MenusWalk, EveryWayIntoALevelOfAHeldBackPackMeetsItsOffer) {
+  struct Way {
+    const char* name;
+    std::string scene;
+    Json params;
+    long maxSolved;
+    int tapLevelRow;  // 0: none; else the row of the levels list to tap
+  };
+  const Way ways[] = {
+      {"the levels list of the pack viewed last", SceneLevels::kName, Json::object(), 240, 1},
+      {"a saved level number", level::SceneLevel::kName, {{"levelIndex", 241}}, 240, 0},
+      {"the level after the highest solved", level::SceneLevel::kName, Json::object(), 240, 0},
+      {"a progress restored into the pack", level::SceneLevel::kName, Json::object(), 250, 0},
+  };
+  for (bool bought : {false, true}) {
+    for (const Way& w : ways) {
+      SCOPED_TRACE(std::string(w.name) + (bought ? ", bought" : ", held back"));
+      setSetting(settings::maxSolvedLevelKey, w.maxSolved);
+      setSetting(settings::lastPlayedLevel, 240);
+      setSetting(settings::lastViewPack, 21);
+      setSetting(settings::purchasedPacks, bought ? Json{{"21", true}} : Json::object());
+      dailySolved = 0;
+      coins = 0;
+      open(w.scene, w.params);
+      if (w.tapLevelRow) {
+        SceneLevels& l = scene<SceneLevels>();
+        ASSERT_EQ(l.packNum(), 21);
+        tapRow(l.list(), w.tapLevelRow);
+      }
+      eng().advance(1500);
+      if (bought) {
+        ASSERT_EQ(current(), level::SceneLevel::kName);
+        EXPECT_EQ(scene<level::SceneLevel>().levelIndex(), w.maxSolved + 1);
+        EXPECT_EQ(popup(), nullptr);
+        continue;
+      }
+      ASSERT_EQ(current(), ScenePacks::kName);
+      EXPECT_EQ(popupTitle(), "المجموعة مغلقة !");
+      EXPECT_EQ(ctx().settings->getInt(settings::lastPlayedLevel), 240) << "not started";
+      EXPECT_EQ(ctx().settings->getInt(settings::lastViewPack), 21);
+    }
+  }
 }
 
 class PacksScreen : public MenusTest {};
@@ -384,6 +439,72 @@ TEST_F(LevelsScreen, ANewProgressStepIsCongratulatedOnce) {
 }
 
 class MainMenu : public MenusTest {};
+
+// The text shared to each network: twitter's own opening, instagram without links, every other
+// network (the system panel's "other" too) the links.
+TEST_F(MainMenu, TheSharedTextFollowsTheNetwork) {
+  config.set(conf::shareHashTags, "#tags");
+  config.set(conf::socialPostLinks, " LINKS");
+  config.set(conf::socialTextNoLink, " NOLINK");
+  open();
+  const std::pair<const char*, const char*> cases[] = {
+      {"twitter", "إنضم الى #tags LINKS"},
+      {"instagram", "لا تفوتوا اللعبة الجديدة #tags NOLINK"},
+      {"facebook", "لا تفوتوا اللعبة الجديدة #tags LINKS"},
+      {"whatsapp", "لا تفوتوا اللعبة الجديدة #tags LINKS"},
+      {"other", "لا تفوتوا اللعبة الجديدة #tags LINKS"},
+  };
+  for (const auto& [network, text] : cases)
+    EXPECT_EQ(scene<SceneMainMenu>().shareText(network), text) << network;
+}
+
+// The leaderboards button by platform, clock and sign-in: Android signs in when it must and shows
+// every board; an iPhone needs the clock, shows the levels board only, and after asking for a
+// sign-in shows it two seconds later whatever came of it, asking once however often it is tapped.
+TEST_F(MainMenu, TheLeaderboardsShownByPlatformClockAndSignIn) {
+  struct Case {
+    const char* model;
+    bool synced, signedIn;
+    std::vector<std::string> log;  // the game service's calls after two taps and 2.5 s
+    const char* popup;             // the dialog shown, "" for none
+  };
+  const std::string ios = "showLeaderboards velkoro_levels_leader";
+  const Case cases[] = {
+      {"Pixel 7", true, true, {"showLeaderboards ", "showLeaderboards "}, ""},
+      {"Pixel 7", false, false, {"login by player", "login by player"}, ""},
+      {"iPhone14,2", false, true, {}, "تعذّر الإتصال"},
+      {"iPhone14,2", true, true, {ios, ios}, ""},
+      {"iPhone14,2", true, false, {"login by player", ios}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.model) + (c.synced ? " synced" : "") + (c.signedIn ? " signed in" : ""));
+    model = c.model;
+    signedIn = c.signedIn;
+    const bool synced = c.synced;
+    adjustServices = [synced](game::ServiceFactories& f) {
+      f.clock = [synced](app::Context&) {
+        return std::make_unique<velkoro::testing::SettableNetworkClock>(
+            velkoro::testing::SettableNetworkClock::kDefaultTime, synced);
+      };
+    };
+    open();
+    auto& gs = static_cast<TestGameService&>(*ctx().gameService);
+    const size_t before = gs.log.lines().size();
+    SceneMainMenu& m = scene<SceneMainMenu>();
+    m.leaderboardsTapped();
+    eng().advance(300);
+    m.leaderboardsTapped();
+    eng().advance(2500);
+    std::vector<std::string> calls;
+    for (size_t i = before; i < gs.log.lines().size(); ++i) {
+      const std::string& l = gs.log.lines()[i];
+      if (l.rfind("showLeaderboards", 0) == 0 || l.rfind("login", 0) == 0) calls.push_back(l);
+    }
+    EXPECT_EQ(calls, c.log);
+    EXPECT_EQ(popup() ? popupTitle() : "", c.popup);
+  }
+  adjustServices = nullptr;
+}
 
 TEST_F(MainMenu, TheSoundSwitchsOwnTap) {
   open();

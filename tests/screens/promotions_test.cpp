@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <mutex>
+#include <random>
 #include <set>
 #include <string>
 #include <thread>
@@ -667,6 +669,33 @@ TEST_F(GamesBannerTest, FromTheTopTheyComeFromAboveAndGoBackUp) {
   EXPECT_LT(b->child(0)->y, 0);
   eng().advance(800);
   EXPECT_TRUE(b->removed());
+}
+
+// Each banner shuffles the list into a new order and keeps it for the next: the games shown, call
+// after call, are the first three of one list shuffled again and again by the game's generator.
+TEST_F(GamesBannerTest, EachBannerShufflesTheKeptOrderAgain) {
+  config.set("adBannerList", Json::parse(R"([["res/ui/ad_game_race.png", "أ", "a"],
+                                             ["res/ui/ad_game_race.png", "ب", "b"],
+                                             ["res/ui/ad_game_race.png", "ج", "c"],
+                                             ["res/ui/ad_game_race.png", "د", "d"],
+                                             ["res/ui/ad_game_race.png", "ه", "e"]])"));
+  open();
+  std::vector<std::string> kept{"أ", "ب", "ج", "د", "ه"};
+  std::mt19937_64 rng = eng().random();
+  std::set<std::vector<std::string>> orders;
+  for (int call = 1; call <= 8; ++call) {
+    SCOPED_TRACE(call);
+    std::shuffle(kept.begin(), kept.end(), rng);
+    auto b = showIn({.x = 400, .y = 700});
+    std::vector<std::string> shown;
+    for (const auto& c : b->children())
+      if (c->name.rfind("bannerGame", 0) == 0)
+        shown.push_back(static_cast<const engine::TextObject*>(find(c.get(), "bannerGameName"))->text());
+    EXPECT_EQ(shown, std::vector<std::string>(kept.begin(), kept.begin() + 3));
+    orders.insert(shown);
+    ctx().gamesBanner->remove();
+  }
+  EXPECT_GT(orders.size(), 1u) << "the order changes";
 }
 
 TEST_F(GamesBannerTest, HideActsOnTheLastBannerShown) {

@@ -186,20 +186,20 @@ TEST(CheckerTest, ReportsMalformedJsonInsteadOfThrowing) {
   }
 }
 
-TEST(CheckerTest, IdsOutsideTheRangesAndMissingFieldsAreNamed) {
+TEST(CheckerTest, BadIdsAndMissingFieldsAreNamed) {
   struct Case {
     const char* record;
     const char* fault;
   };
   const Case cases[] = {
       {R"({"id": 2147483648, "clue": "x", "words": [], "blocks": []})",
-       "the id 2147483648 lies outside the id ranges 1 to 999, 1001 to 1999 and 2001 to 2999"},
+       "the id 2147483648 is not a positive whole number of 32 bits"},
       {R"({"id": 4294967301, "clue": "x", "words": [], "blocks": []})",
-       "the id 4294967301 lies outside the id ranges 1 to 999, 1001 to 1999 and 2001 to 2999"},
-      {R"({"id": 1000, "clue": "x", "words": [], "blocks": []})",
-       "the id 1000 lies outside the id ranges 1 to 999, 1001 to 1999 and 2001 to 2999"},
+       "the id 4294967301 is not a positive whole number of 32 bits"},
       {R"({"id": 0, "clue": "x", "words": [], "blocks": []})",
-       "the id 0 lies outside the id ranges 1 to 999, 1001 to 1999 and 2001 to 2999"},
+       "the id 0 is not a positive whole number of 32 bits"},
+      {R"({"id": -3, "clue": "x", "words": [], "blocks": []})",
+       "the id -3 is not a positive whole number of 32 bits"},
       {R"({"clue": "x", "words": [], "blocks": []})", "no \"id\" field"},
       {R"({"id": 1.5, "clue": "x", "words": [], "blocks": []})", "the id is not a whole number"},
       {R"({"id": 7, "clue": "x", "words": ["أب"]})", "puzzle 7: no \"blocks\" list"},
@@ -214,11 +214,96 @@ TEST(CheckerTest, IdsOutsideTheRangesAndMissingFieldsAreNamed) {
         << c.record << "\n"
         << ::testing::PrintToString(faults);
   }
-  for (int id : {1, 999, 1001, 1999, 2001, 2999}) {
+}
+
+// A block's size and place and a picture's size at their limits, and the faults each names:
+// within the limits a record reads clean.
+TEST(CheckerTest, BlockAndPictureLimitsAreWhereTheReaderSaysSo) {
+  auto block = [](int row, int col, int rows, int cols, Json letters = Json::parse(R"([[["ب", [1]]]])")) {
+    return Json{{"row", row}, {"col", col}, {"rows", rows}, {"cols", cols}, {"letters", letters}};
+  };
+  struct Case {
+    Json block;
+    const char* fault;  // nullptr: none
+  };
+  const Case cases[] = {
+      {block(1, 1, 64, 64), nullptr},
+      {block(1, 1, 65, 1), "puzzle 7 block 1: size or place out of range"},
+      {block(1, 1, 1, 65), "puzzle 7 block 1: size or place out of range"},
+      {block(-1000, 1000, 1, 1), nullptr},
+      {block(1000, -1000, 1, 1), nullptr},
+      {block(-1001, 1, 1, 1), "puzzle 7 block 1: size or place out of range"},
+      {block(1, -1001, 1, 1), "puzzle 7 block 1: size or place out of range"},
+      {block(1, 1001, 1, 1), "puzzle 7 block 1: size or place out of range"},
+      {block(1, 1, 1, 1, Json::parse(R"([[["ب", [1]]], [["ا", [1]]]])")),
+       "puzzle 7 block 1: a row entry lies outside rows"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.block.dump());
     std::vector<std::string> faults;
-    readPuzzle(Json{{"id", id}, {"clue", "x"}, {"words", Json::array()}, {"blocks", Json::array()}},
+    auto p = readPuzzle(Json{{"id", 7}, {"clue", "x"}, {"words", {"بب"}}, {"blocks", {c.block}}},
+                        faults);
+    ASSERT_TRUE(p.has_value());
+    if (!c.fault) {
+      EXPECT_TRUE(faults.empty()) << ::testing::PrintToString(faults);
+      EXPECT_EQ(p->blocks.size(), 1u);
+    } else {
+      EXPECT_NE(std::find(faults.begin(), faults.end(), c.fault), faults.end())
+          << ::testing::PrintToString(faults);
+    }
+  }
+  struct Picture {
+    int w, h;
+    bool ok;
+  };
+  for (const Picture& pc : {Picture{1, 1, true}, Picture{8192, 8192, true}, Picture{0, 512, false},
+                            Picture{512, 0, false}, Picture{8193, 512, false},
+                            Picture{512, 8193, false}}) {
+    SCOPED_TRACE(std::to_string(pc.w) + " x " + std::to_string(pc.h));
+    std::vector<std::string> faults;
+    readPuzzle(Json{{"id", 2001}, {"clue", "x"}, {"imgRes", "a.png"}, {"imgW", pc.w},
+                    {"imgH", pc.h}, {"imgRows", 1}, {"imgCols", 1},
+                    {"blocks", {{{"row", 1}, {"col", 1}, {"rows", 1}, {"cols", 1},
+                                 {"letters", {{1}}}}}}},
                faults);
-    EXPECT_TRUE(faults.empty()) << id << ::testing::PrintToString(faults);
+    EXPECT_EQ(faults.empty(), pc.ok) << ::testing::PrintToString(faults);
+  }
+  // A catalogue names each list it lacks, and only those.
+  std::vector<std::string> faults;
+  readCatalogue(Json{{"words", Json::array()}, {"images", Json::array()}}, faults);
+  EXPECT_EQ(faults, std::vector<std::string>{"the catalogue has no list \"imageClues\""});
+}
+
+// A day's puzzle is known by its day: any positive id is its own. The built-in catalogue keeps
+// its three ranges, with the thousands left out.
+TEST(CheckerTest, AnyPositiveIdReadsAsARecordAndOnlyTheRangesAsACatalogueEntry) {
+  struct Case {
+    std::int64_t id;
+    bool inCatalogue;
+  };
+  const Case cases[] = {{1, true},     {999, true},   {1000, false}, {1001, true},
+                        {1999, true},  {2000, false}, {2001, true},  {2999, true},
+                        {3000, false}, {9001, false}, {INT32_MAX, false}};
+  for (const Case& c : cases) {
+    const Json record{{"id", c.id}, {"clue", "x"}, {"words", Json::array()},
+                      {"blocks", Json::array()}};
+    std::vector<std::string> faults;
+    auto p = readPuzzle(record, faults);
+    ASSERT_TRUE(p.has_value());
+    EXPECT_TRUE(faults.empty()) << c.id << ::testing::PrintToString(faults);
+    EXPECT_EQ(p->id, c.id);
+
+    std::vector<std::string> catFaults;
+    auto cat = readCatalogue(Json{{"words", Json::array({record})},
+                                  {"imageClues", Json::array()},
+                                  {"images", Json::array()}},
+                             catFaults);
+    ASSERT_TRUE(cat.has_value());
+    const std::string fault = "the id " + std::to_string(c.id) +
+                              " lies outside the id ranges 1 to 999, 1001 to 1999 and 2001 to 2999";
+    EXPECT_EQ(std::find(catFaults.begin(), catFaults.end(), fault) == catFaults.end(),
+              c.inCatalogue)
+        << c.id << ::testing::PrintToString(catFaults);
   }
 }
 

@@ -196,8 +196,11 @@ void CouponFormView::onReport(const CouponReport& r) {
     comm::Utils::fixTextSize(*status_, 50, 0.8 * ctx_.engine->display().area().width - 40, 70);
     status_->fill = ctx_.colors->toRGB(r.status == CouponStatus::Success ? app::colors::green
                                                                           : app::colors::red);
-    // The spinner stands where the text will be; while it turns, the line waits below it.
-    status_->isVisible = r.status != CouponStatus::Checking;
+    status_->isVisible = true;
+    // While it turns, the spinner stands at the line's end (its left end: Arabic reads from the
+    // right), so the player reads what is going on beside it.
+    if (spinner_ && r.status == CouponStatus::Checking)
+      spinner_->x = -status_->width() / 2 - kSpinnerGap - spinner_->width() / 2;
   }
 }
 

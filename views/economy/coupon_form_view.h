@@ -31,6 +31,8 @@ class CouponFormView : public CouponForm {
   static constexpr std::size_t kMaxChars = 40;
   static constexpr double kHeight = 640;
   static constexpr int64_t kSpinMs = 1200;
+  // Between the status line's end and the spinner beside it while a code is checked.
+  static constexpr double kSpinnerGap = 20;
   static constexpr int64_t kCloseMs = 250;
 
   // Uses the context's engine, platform, utilities, configuration and link opener; the coupon
@@ -49,6 +51,7 @@ class CouponFormView : public CouponForm {
   // The parts, for tests and screenshots (null while closed).
   engine::TextField* field() const { return field_.get(); }
   const std::shared_ptr<engine::TextObject>& status() const { return status_; }
+  const std::shared_ptr<engine::ImageObject>& spinner() const { return spinner_; }
   const std::shared_ptr<engine::Group>& form() const { return form_; }
   const std::shared_ptr<engine::Group>& getCouponsButton() const { return getButton_; }
   Coupons& coupons() { return coupons_; }

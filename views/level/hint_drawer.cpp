@@ -85,7 +85,20 @@ HintDrawer::HintDrawer(app::Context& ctx, LevelFooter& footer, std::function<voi
 }
 
 HintDrawer::~HintDrawer() {
+  *self_ = nullptr;
+  back_.reset();
   if (window_) window_->removeSelf();
+}
+
+void HintDrawer::takeBackKey() {
+  if (back_.active()) return;
+  std::weak_ptr<HintDrawer*> weak = self_;
+  back_ = ctx_.engine->scenes().backKeys().push(engine::BackLayer::Screen, [weak] {
+    auto s = weak.lock();
+    if (!s || !*s || !(*s)->up_) return false;
+    (*s)->close();
+    return true;
+  });
 }
 
 bool HintDrawer::toggle(const DrawerButtonsState& state) {
@@ -100,6 +113,7 @@ bool HintDrawer::toggle(const DrawerButtonsState& state) {
 void HintDrawer::open(const DrawerButtonsState& state) {
   engine::Tweens& tw = ctx_.engine->tweens();
   up_ = true;
+  takeBackKey();
   ctx_.sounds->play(app::sounds::hintAreaShow);
   tw.cancel(panel_.get());
   tw.to(panel_, {.props = {{Prop::Y, 0}}, .time = kSlideMs, .easing = comm::Utils::overShoot});
@@ -114,7 +128,7 @@ void HintDrawer::open(const DrawerButtonsState& state) {
   if (paidCircle) paidCircle->alpha = state.canAfford ? 1 : 0.8;
   if (addCoins) {
     addCoins->isVisible = !state.canAfford;
-    if (!state.canAfford) ctx_.utils->beatTransition(addCoins, 300, kSlideMs, 4);
+    if (!state.canAfford) ctx_.utils->beatTransition(addCoins, 300, kSlideMs, 2);
   }
   paid_->rotation = 100;
   tw.to(paid_, {.props = {{Prop::Rotation, 0}}, .time = kSlideMs, .easing = comm::Utils::overShoot});
@@ -148,6 +162,7 @@ void HintDrawer::open(const DrawerButtonsState& state) {
 void HintDrawer::close() {
   engine::Tweens& tw = ctx_.engine->tweens();
   up_ = false;
+  back_.reset();
   ctx_.sounds->play(app::sounds::hintAreaHide);
   tw.cancel(panel_.get());
   tw.to(panel_, {.props = {{Prop::Y, kWindowHeight}}, .time = kSlideMs,

@@ -53,11 +53,15 @@ class HintDrawer {
  private:
   void open(const DrawerButtonsState& state);
   void close();
+  // While it is open the back key closes it first, as it does every other open panel.
+  void takeBackKey();
 
   app::Context& ctx_;
   LevelFooter& footer_;
   std::shared_ptr<engine::Group> window_, panel_, paid_, video_;
   bool up_ = false;
+  engine::BackKeys::Token back_;
+  std::shared_ptr<HintDrawer*> self_ = std::make_shared<HintDrawer*>(this);
 };
 
 }  // namespace velkoro::level

@@ -18,6 +18,7 @@
 #include "level/bubbles.h"
 #include "level/level_screen.h"
 #include "puzzle/controller.h"
+#include "puzzle/pack_info.h"
 #include "screens/games_banner.h"
 #include "screens/popup_dialog.h"
 #include "screens/makers_tag.h"
@@ -44,6 +45,10 @@ long timedCoins(const RewardRule& rule, int remainSeconds, long base) {
   const long remain = std::max(0, remainSeconds);
   const long timeCoins = (remain + perCoin - 1) / perCoin;
   return std::min<long>(maxTimedCoins, 1 + timeCoins + base);
+}
+
+bool endsPack(int n, int levelCount) {
+  return n >= 1 && n < levelCount && n % puzzle::levelsInPack == 0;
 }
 
 int progressMilestone(std::int64_t maxSolved) {
@@ -303,6 +308,13 @@ void LevelCompletionFlow::tapGoToNext(LevelScreen& scene, bool dailyTap, const J
     }
     if (target.is_number() && target.get<double>() <= static_cast<double>(maxSolved)) {
       scene.leaveTo(app::scene::levels);
+      return;
+    }
+    // A pack's last level leads back to the packs screen, where the next pack opens (or makes
+    // its offer when it is held back); past the catalogue's last level the game's end is shown
+    // in place.
+    if (completion::endsPack(solvedLevel_, scene.levelCount())) {
+      scene.leaveTo(app::scene::packs);
       return;
     }
   }

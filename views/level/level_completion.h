@@ -41,6 +41,9 @@ long levelReward(const RewardRule& rule, bool skipped, bool daily, long coinsHel
 // What a timed level pays on top: 1 + one coin per secondsToCoin seconds left (rounded up);
 // the total with the base reward is at most 12.
 long timedCoins(const RewardRule& rule, int remainSeconds, long base);
+// Whether level n is the last of its pack with more levels after it (the way on then leads to
+// the packs screen).
+bool endsPack(int n, int levelCount);
 // The progress milestone: 0 while fewer than 5 levels are solved, else solved / 12 + 1.
 int progressMilestone(std::int64_t maxSolved);
 // Whether solving level n (not daily) is an app-rating moment, given the next level's number

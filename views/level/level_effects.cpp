@@ -140,7 +140,7 @@ bool ScreenEffects::hintSavedFor(const platform::Json& puzzleId) {
 }
 
 platform::Json ScreenEffects::savedHintWord() {
-  auto saved = scene_.context().hintStore->savedFor(scene_.puzzleId());
+  auto saved = scene_.context().hintStore->savedFor(scene_.hintKey());
   return saved ? saved->word : platform::Json();
 }
 

@@ -47,7 +47,7 @@ bool LevelHintsFlow::applyWordsHint(LevelScreen& scene, bool paid) {
   const LevelState& state = scene.state();
   std::string word;
   std::int64_t count = 0;
-  const auto saved = ctx_.hintStore->savedFor(scene.puzzleId());
+  const auto saved = ctx_.hintStore->savedFor(scene.hintKey());
   if (saved && saved->word.is_string()) {
     word = saved->word.get<std::string>();
     count = std::max<std::int64_t>(saved->blocks, 1);
@@ -70,7 +70,7 @@ bool LevelHintsFlow::applyWordsHint(LevelScreen& scene, bool paid) {
     count = static_cast<std::int64_t>(pieces.size());
     nothingNew = true;
   }
-  ctx_.hintStore->saveWordHint(scene.puzzleId(), word, count);
+  ctx_.hintStore->saveWordHint(scene.hintKey(), word, count);
 
   std::vector<std::string> syllables;
   for (const auto& b : pieces) syllables.push_back(b->getWordLetters(word));
@@ -116,7 +116,7 @@ void LevelHintsFlow::showHeader(LevelScreen& scene, const std::string& word,
 bool LevelHintsFlow::applyImageHint(LevelScreen& scene, bool paid) {
   economy::HintStore& store = *ctx_.hintStore;
   std::int64_t count = 0;
-  if (const auto saved = store.savedFor(scene.puzzleId())) {
+  if (const auto saved = store.savedFor(scene.hintKey())) {
     count = platform::asInt(saved->word).value_or(0);
   }
   if (paid) count += ctx_.config->getInt(app::conf::imageHintSides, 1);
@@ -148,7 +148,7 @@ bool LevelHintsFlow::applyImageHint(LevelScreen& scene, bool paid) {
   puzzle::Controller* controller = scene.controller();
   if (controller) controller->drawEdge(static_cast<int>(std::min(count, max)));
   if (count <= max) {
-    store.savePictureHint(scene.puzzleId(), count);
+    store.savePictureHint(scene.hintKey(), count);
     return true;
   }
   // Every edge is out: each further hint points out a pair that fits.

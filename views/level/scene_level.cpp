@@ -15,6 +15,7 @@
 #include "comm/image_util.h"
 #include "daily/daily_puzzle.h"
 #include "daily/daily_tag.h"
+#include "economy/pack_lock.h"
 #include "level/level_effects.h"
 #include "level/level_params.h"
 #include "level/level_view_fit.h"
@@ -91,11 +92,8 @@ void SceneLevel::setLevel(int level) {
   isDaily_ = false;
   dailyId_.clear();
   levelIndex_ = level;
-  // The levels screen reached without a pack (the back key, the way on after a completion) shows
-  // the pack of the level played last, also when "next level" has crossed into the next pack.
-  const int pack = puzzle::packOf(level);
-  if (level >= 1 && ctx_.settings->getInt(settings::lastViewPack) != pack)
-    ctx_.settings->set(settings::lastViewPack, pack);
+  // The pack viewed last is the levels list's to say: the way on after a pack's last level leads
+  // to the packs screen, where a held-back pack makes its offer.
   progressKey_ = velkoro::level::progressKey(false, level);
   levelLabel_ = std::to_string(level);
 }
@@ -281,6 +279,13 @@ bool SceneLevel::loadRecord() {
     }
     source = std::make_shared<Json>(std::move(*daily));
   } else {
+    // A level of a held-back pack is not played, however it was asked for (a saved level, the
+    // way on, a restored progress): the packs screen makes the pack's offer instead.
+    if (economy::levelHeldBack(ctx_, levelIndex_)) {
+      const int pack = puzzle::packOf(levelIndex_);
+      later(0, [this, pack] { leaveTo(kPacks, {{app::scene::param::heldBackPack, pack}}); });
+      return false;
+    }
     source = catalogue_.at(levelIndex_);
   }
   if (!source) {
@@ -295,6 +300,7 @@ bool SceneLevel::loadRecord() {
   std::optional<Json> restored = restoreRecord(saved ? &*saved : nullptr, *source);
   record_ = restored ? std::make_shared<Json>(std::move(*restored)) : source;
   state_.puzzleId = record_->contains("id") ? (*record_)["id"] : Json();
+  state_.hintKey = isDaily_ ? dailyHintKey(dailyId_) : state_.puzzleId;
   return true;
 }
 
@@ -439,6 +445,8 @@ void SceneLevel::buildBlocks() {
   state_.foundConseq = 0;
   state_.dummyMoves = 0;
   loadPuzzle(state_, rec, puzzle::blockViewFactory(style_, blocksGroup_, imageSheet_));
+  // A restored daily record is the saved snapshot, which does not name its day.
+  if (isDaily_) state_.hintKey = dailyHintKey(dailyId_);
 
   finding_ = std::make_unique<WordFinding>(state_, *table_, *effects_);
   finding_->startLevel();

@@ -48,6 +48,7 @@ class SceneLevel : public engine::Scene, public LevelScreen {
  public:
   static constexpr const char* kName = app::scene::level;
   static constexpr const char* kMainMenu = app::scene::mainMenu;
+  static constexpr const char* kPacks = app::scene::packs;
   static constexpr double kHeaderHeight = 137;
   static constexpr const char* kDefaultBg = "yellow.png";
   static constexpr const char* kDailyTitle = "لغز يومي: ";
@@ -116,6 +117,8 @@ class SceneLevel : public engine::Scene, public LevelScreen {
   const std::string& progressKey() const { return progressKey_; }
   const std::string& levelLabel() const override { return levelLabel_; }
   const platform::Json& puzzleId() const override { return state_.puzzleId; }
+  const platform::Json& hintKey() const override { return state_.hintKey; }
+  int levelCount() const override { return static_cast<int>(catalogue_.size()); }
   bool isPicturePuzzle() const override { return isPicturePuzzle_; }
   bool isPictureClue() const override { return isPictureClue_; }
   const std::string& clueImageFile() const override { return clueImageFile_; }

@@ -9,7 +9,9 @@
 #include "app/settings.h"
 #include "app/sounds.h"
 #include "comm/crash_report.h"
+#include "app/scene_names.h"
 #include "comm/image_util.h"
+#include "economy/pack_lock.h"
 #include "engine/text/utf8.h"
 #include "screens/games_banner.h"
 #include "screens/makers_tag.h"
@@ -217,7 +219,7 @@ void SceneLevels::renderLevel(engine::Group& row, double height, int position) {
   }
   // One line or two inside the row, smaller when they would not fit.
   if (clueText->isVisible) {
-    fitRowText(*clueText, clueRight - clueLeft, plate->height() - 16, 2);
+    fitRowText(*clueText, clueRight - clueLeft, plate->height() - 40, 2);
     clueText->x = (clueLeft + clueRight) / 2;
   }
 }
@@ -232,6 +234,14 @@ void SceneLevels::levelTapped(int position) {
                       .height = 360,
                       .positiveText = "حســـــــــناً",
                       .hasCancel = false});
+    return;
+  }
+  // A held-back pack's list is reached without its offer only through the pack viewed last; its
+  // levels lead back to the packs screen, which makes the offer.
+  if (economy::levelHeldBack(ctx_, position + pack_->startLevel - 1)) {
+    eng_.scenes().gotoScene(kPacks, {.effect = engine::Effect::SlideRight,
+                                     .time = kSlideMs,
+                                     .params = {{app::scene::param::heldBackPack, pack_->num}}});
     return;
   }
   ctx_.sounds->play(app::sounds::tap);

@@ -11,7 +11,9 @@
 #include "app/sounds.h"
 #include "comm/crash_report.h"
 #include "comm/image_util.h"
+#include "app/scene_names.h"
 #include "economy/hint_shop.h"
+#include "economy/pack_lock.h"
 #include "engine/core/native.h"
 #include "screens/makers_tag.h"
 #include "screens/menu_rows.h"
@@ -36,21 +38,6 @@ std::string countingPhrase(long n, bool daily) {
   if (n == 2) return daily ? "لغزان يوميان" : "لغزان";
   if (n >= 3 && n <= 10) return std::to_string(n) + (daily ? " ألغاز يومية" : " ألغاز");
   return std::to_string(n) + (daily ? " لغزاً يومياً" : " لغزاً");
-}
-
-std::optional<PackLimit> packLimit(const Json& limits, int pack) {
-  if (!limits.is_object() && !limits.is_array()) return std::nullopt;
-  const Json* entry = nullptr;
-  if (limits.is_object()) {
-    entry = platform::member(limits, std::to_string(pack));
-  } else if (pack >= 1 && pack <= static_cast<int>(limits.size())) {
-    // A list stands for pack 1 at its first element.
-    entry = &limits[pack - 1];
-  }
-  if (!entry || !entry->is_array() || entry->size() < 2) return std::nullopt;
-  auto price = platform::asInt((*entry)[0]), needed = platform::asInt((*entry)[1]);
-  if (!price || !needed) return std::nullopt;
-  return PackLimit{static_cast<long>(*price), static_cast<long>(*needed)};
 }
 
 ScenePacks::ScenePacks(app::Context& ctx, std::function<const puzzle::Catalogue&()> catalogue)
@@ -159,15 +146,10 @@ void ScenePacks::packTapped(int num) {
                       .hasCancel = false});
     return;
   }
-  if (auto limit = packLimit(ctx_.config->get(conf::packLimit), num)) {
-    const bool started = ctx_.settings->getInt(settings::lastPlayedLevel) >= pack->startLevel;
-    const Json bought = ctx_.settings->get(settings::purchasedPacks);
-    const bool purchased = bought.is_object() && bought.contains(std::to_string(num));
-    const long solved = ctx_.daily->numOfSolved();
-    if (!started && !purchased && solved < limit->needed) {
-      showLocked(*pack, *limit, solved);
-      return;
-    }
+  const economy::PackLockFacts facts = economy::packLockFacts(ctx_);
+  if (auto limit = economy::heldBack(facts, num)) {
+    showLocked(*pack, *limit, facts.dailiesSolved);
+    return;
   }
   ctx_.sounds->play(app::sounds::tap);
   goToLevels(num);
@@ -255,7 +237,7 @@ double ScenePacks::lastOpenedOffset() const {
   return std::min(kNominalPitch * k - H / 2, nominal - list_->height());
 }
 
-void ScenePacks::show(engine::Phase phase, const nlohmann::json&) {
+void ScenePacks::show(engine::Phase phase, const nlohmann::json& params) {
   if (phase == engine::Phase::Will) {
     eng_.scenes().setReturnTo(kMainMenu);
     const int count = static_cast<int>(packs_->packs().size());
@@ -266,6 +248,11 @@ void ScenePacks::show(engine::Phase phase, const nlohmann::json&) {
   }
   ctx_.crash->log(std::string(kName) + " did show");
   header_->listenForCoins();
+  // Sent back from a level of a held-back pack: the pack's offer, as its tap would show it.
+  if (auto held = platform::getInt(params, app::scene::param::heldBackPack)) {
+    if (*held >= 1 && *held <= static_cast<std::int64_t>(packs_->packs().size()))
+      packTapped(static_cast<int>(*held));
+  }
 }
 
 void ScenePacks::hide(engine::Phase phase) {

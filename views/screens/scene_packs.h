@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/context.h"
+#include "economy/pack_lock.h"
 #include "engine/core/engine.h"
 #include "engine/core/table_view.h"
 #include "puzzle/pack_info.h"
@@ -22,12 +23,9 @@ namespace velkoro::screens {
 // "7 ألغاز يومية", "لغز واحد" and the like: how many (daily) puzzles, in words that agree with the number.
 std::string countingPhrase(long n, bool daily);
 
-// A pack held back by the configuration's `packLimit`: its price in coins and the daily puzzles
-// that open it; nothing for a pack without an entry (or an entry that is not two numbers).
-struct PackLimit {
-  long price = 0, needed = 0;
-};
-std::optional<PackLimit> packLimit(const nlohmann::json& limits, int pack);
+// A pack held back by the configuration's `packLimit` (economy/pack_lock.h).
+using economy::PackLimit;
+using economy::packLimit;
 
 class ScenePacks : public engine::Scene {
  public:
@@ -50,6 +48,8 @@ class ScenePacks : public engine::Scene {
   void show(engine::Phase phase, const nlohmann::json& params) override;
   void hide(engine::Phase phase) override;
 
+  // A tap on a pack's row: the closed-pack dialog, a held-back pack's offer, or its levels. The
+  // parameter heldBackPack (app/scene_names.h) taps that pack once the screen is shown.
   void packTapped(int num);
   // The scroll offset that brings the last open pack near mid-screen; 0 or less for none.
   double lastOpenedOffset() const;
