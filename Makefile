@@ -40,7 +40,7 @@ WEB_BUILD ?= build-web
 # Debian's emcc runs on Node.js and needs Debian's own folder of JavaScript modules.
 WEB_ENV = NODE_PATH=/usr/share/nodejs
 
-.PHONY: all deps build run test test-plain bench fuzz format clean bot-game web web-test mutate
+.PHONY: all deps build run test test-plain bench fuzz format format-check clean bot-game web web-test mutate
 
 all: build
 
@@ -113,9 +113,15 @@ mutate: deps
 	@test -n "$(FILES)" || { echo "make mutate FILES=\"rules/puzzle/record.cpp ...\""; exit 2; }
 	python3 scripts/mutate --build $(MUTATE_BUILD) --jobs $(JOBS) $(MUTATE_ARGS) $(FILES)
 
+# Every C++ source of the repository, in the style of .clang-format: `make format` applies it,
+# `make format-check` (run by CI) fails on the first file that differs.
+FORMAT_DIRS = engine rules views platform play game desktop tools tests bench res
 format:
-	find engine rules views platform play game desktop tools tests bench \
-	  \( -name '*.cpp' -o -name '*.h' \) -print0 | xargs -0 -r clang-format -i
+	find $(FORMAT_DIRS) \( -name '*.cpp' -o -name '*.h' \) -print0 | xargs -0 -r clang-format -i
+
+format-check:
+	find $(FORMAT_DIRS) \( -name '*.cpp' -o -name '*.h' \) -print0 | \
+	  xargs -0 -r clang-format --dry-run --Werror
 
 clean:
 	rm -rf $(BUILD) $(TEST_BUILD) $(FUZZ_BUILD) $(WEB_BUILD)

@@ -19,10 +19,10 @@
 #include <string>
 
 #include "desktop/bot_report.h"
+#include "economy/pack_lock.h"
 #include "engine/core/engine.h"
 #include "engine/core/input_script.h"
 #include "level/level_catalogue.h"
-#include "economy/pack_lock.h"
 #include "play/game_level.h"
 #include "play/solver.h"
 

@@ -61,9 +61,8 @@ void Bot::onLevel(Group& v) {
   if (DisplayObject* intro = view::find(v, "intro")) {
     // The intro opens with the level's number; the daily puzzle's label is no number.
     const std::string label = view::text(view::named(*intro, "introLabel"));
-    const bool digits = !label.empty() && std::all_of(label.begin(), label.end(), [](char c) {
-      return c >= '0' && c <= '9';
-    });
+    const bool digits = !label.empty() && std::all_of(label.begin(), label.end(),
+                                                      [](char c) { return c >= '0' && c <= '9'; });
     introLevel_ = digits ? view::number(label) : -1;
     const double W = eng_.display().area().width, H = eng_.display().area().height;
     tap({W / 2, 0.75 * H});

@@ -92,7 +92,6 @@ bool foldersUsable(const app::LaunchOptions& o) {
   return true;
 }
 
-
 // The resources of an installed game: share/velkoro beside the bin/ folder the program is in
 // (as the install rules place them), wherever the tree was installed. Nothing there (a program run
 // from its build folder): the folder the build generated.

@@ -41,10 +41,12 @@ std::shared_ptr<level::LevelCatalogue> registerScenes(engine::SceneManager& scen
   scenes.registerScene(app::scene::mainMenu, [&ctx, catalogue, loaded] {
     return std::make_unique<screens::SceneMainMenu>(ctx, loaded);
   });
-  scenes.registerScene(app::scene::packs,
-                       [&ctx, played] { return std::make_unique<screens::ScenePacks>(ctx, played); });
-  scenes.registerScene(app::scene::levels,
-                       [&ctx, played] { return std::make_unique<screens::SceneLevels>(ctx, played); });
+  scenes.registerScene(app::scene::packs, [&ctx, played] {
+    return std::make_unique<screens::ScenePacks>(ctx, played);
+  });
+  scenes.registerScene(app::scene::levels, [&ctx, played] {
+    return std::make_unique<screens::SceneLevels>(ctx, played);
+  });
   std::shared_ptr<economy::ShopLeads> leads =
       setup.shopLeads ? setup.shopLeads : std::make_shared<economy::GameShopLeads>(ctx);
   scenes.registerScene(app::scene::hintShop, [&ctx, leads] {

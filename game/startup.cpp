@@ -22,11 +22,11 @@
 #include "comm/image_util.h"
 #include "comm/notifications_handler.h"
 #include "comm/systemshare.h"
-#include "screens/utils.h"
 #include "economy/video_award.h"
 #include "engine/core/engine.h"
 #include "engine/core/native.h"
 #include "engine/platform/datetime.h"
+#include "screens/utils.h"
 
 namespace velkoro::game {
 
@@ -185,8 +185,8 @@ void Startup::loadServices() {
   if (options_.uptimeMs) share->setUptimeSource(options_.uptimeMs);
   keep(o.share, c.share, std::move(share));
   keep(o.utils, c.utils,
-       std::make_unique<screens::Utils>(eng, *o.sounds, *o.colors, *o.config, *o.device, *c.wallClock,
-                                     *o.share));
+       std::make_unique<screens::Utils>(eng, *o.sounds, *o.colors, *o.config, *o.device,
+                                        *c.wallClock, *o.share));
   install(o.video, c.video, factories_.video, "video");
   keep(o.notifications, c.notifications,
        std::make_unique<comm::NotificationsHandler>(

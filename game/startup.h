@@ -11,15 +11,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include "achievements/achievements.h"
+#include "achievements/game_service.h"
+#include "achievements/milestones.h"
+#include "ads/mediators.h"
 #include "app/config_source.h"
 #include "app/context.h"
 #include "app/device.h"
 #include "app/scene_names.h"
 #include "app/services.h"
-#include "ads/mediators.h"
-#include "achievements/achievements.h"
-#include "achievements/game_service.h"
-#include "achievements/milestones.h"
 #include "daily/daily_puzzle.h"
 #include "daily/daily_tag.h"
 #include "economy/coupon_form.h"

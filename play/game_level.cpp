@@ -5,7 +5,8 @@
 namespace velkoro::tool {
 
 struct GameLevel::Parts {
-  explicit Parts(level::LevelState s) : state(std::move(s)), table(state), finder(state, table, effects) {}
+  explicit Parts(level::LevelState s)
+      : state(std::move(s)), table(state), finder(state, table, effects) {}
   level::LevelState state;
   level::BoardTable table;
   level::QuietEffects effects;

@@ -98,10 +98,10 @@ Script writeSolveScript(const PuzzleRecord& puzzle, const Playthrough& play,
     double x1 = 0, y1 = 0, bestMargin = -1e9;
     for (const Pos& cell : b->getPositions()) {
       const auto [x, y] = screen((cell.c - 0.5) * kTile, (cell.r - 0.5) * kTile);
-      const double margin = std::min(
-          {x - kSlideLeft, o.width - kSlideRight - x, y - kSlideTop, o.height - kSlideBottom - y,
-           x + dx - kSlideLeft, o.width - kSlideRight - x - dx, y + dy - kSlideTop,
-           o.height - kSlideBottom - y - dy});
+      const double margin = std::min({x - kSlideLeft, o.width - kSlideRight - x, y - kSlideTop,
+                                      o.height - kSlideBottom - y, x + dx - kSlideLeft,
+                                      o.width - kSlideRight - x - dx, y + dy - kSlideTop,
+                                      o.height - kSlideBottom - y - dy});
       if (margin > bestMargin) {
         bestMargin = margin;
         x1 = x;

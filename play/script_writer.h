@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "puzzle/record.h"
 #include "play/solver.h"
+#include "puzzle/record.h"
 
 namespace velkoro::tool {
 
@@ -35,7 +35,7 @@ struct ScriptOptions {
 
 struct ScriptDrag {
   double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
-  double scale = 1;     // the zoom while the drag runs
+  double scale = 1;      // the zoom while the drag runs
   puzzle::Pos from, to;  // the block's top-left cell before and after
 };
 

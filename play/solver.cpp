@@ -402,8 +402,7 @@ Playthrough playToSolution(const PuzzleRecord& puzzle, const Solution& solution)
   // again without the view running off.
   auto cellsInSlideZones = [](const Border& box, const std::vector<Pos>& cells) {
     const double w = (box.right - box.left + 1) * 72.0, h = (box.bottom - box.top + 1) * 72.0;
-    const double scale =
-        std::clamp(level::fit::plain(w, h, kViewWidth, kViewHeight), 0.7, 1.5);
+    const double scale = std::clamp(level::fit::plain(w, h, kViewWidth, kViewHeight), 0.7, 1.5);
     const double cx = (box.right + box.left) * 36.0 - 36, cy = (box.bottom + box.top) * 36.0 - 36;
     int n = 0;
     for (const Pos& q : cells) {
@@ -430,8 +429,8 @@ Playthrough playToSolution(const PuzzleRecord& puzzle, const Solution& solution)
   };
   // Moves the block to `target`, first moving every other block that stands on the target cells
   // to a free place off the solved layout (shifted by layoutShift).
-  auto moveTo = [&](GameLevel& trial, Tracker& tr, int id, Pos target, int still,
-                    Pos layoutShift, std::vector<PlannedMove>& log) {
+  auto moveTo = [&](GameLevel& trial, Tracker& tr, int id, Pos target, int still, Pos layoutShift,
+                    std::vector<PlannedMove>& log) {
     const std::set<Pos> keepClear = clearOf(layoutShift, 1), footprint = clearOf(layoutShift, 0);
     const puzzle::Block* b = trial.block(id);
     for (const Pos& p : b->getPositions(target.r, target.c)) {
@@ -464,8 +463,8 @@ Playthrough playToSolution(const PuzzleRecord& puzzle, const Solution& solution)
           const int offView = cellsInSlideZones(box, z->getPositions(r, c));
           const double dr = r + z->rows / 2.0 - (box.top + box.bottom) / 2.0;
           const double dc = c + z->cols / 2.0 - (box.left + box.right) / 2.0;
-          const double cost = offView * 1e6 + outside * 10000.0 + (inMargin ? 1000.0 : 0.0) +
-                              dr * dr + dc * dc;
+          const double cost =
+              offView * 1e6 + outside * 10000.0 + (inMargin ? 1000.0 : 0.0) + dr * dr + dc * dc;
           if (!best || cost < bestCost) {
             best = Pos{r, c};
             bestCost = cost;

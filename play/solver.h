@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "puzzle/record.h"
-#include "puzzle/block.h"
 #include "play/game_level.h"
+#include "puzzle/block.h"
+#include "puzzle/record.h"
 
 namespace velkoro::tool {
 

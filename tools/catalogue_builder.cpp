@@ -6,9 +6,9 @@
 #include <functional>
 #include <thread>
 
+#include "play/letters.h"
 #include "tools/generator.h"
 #include "tools/interleave.h"
-#include "play/letters.h"
 
 namespace velkoro::tool {
 

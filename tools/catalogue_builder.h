@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "tools/authoring.h"
 #include "puzzle/record.h"
+#include "tools/authoring.h"
 
 namespace velkoro::tool {
 

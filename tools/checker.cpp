@@ -6,10 +6,10 @@
 #include <map>
 #include <set>
 
-#include "tools/interleave.h"
-#include "play/letters.h"
 #include "play/game_level.h"
+#include "play/letters.h"
 #include "play/solver.h"
+#include "tools/interleave.h"
 
 namespace velkoro::tool {
 

@@ -4,8 +4,8 @@
 
 #include "app/configuration.h"
 #include "comm/farse.h"
-#include "engine/platform/scrambled.h"
 #include "engine/platform/json.h"
+#include "engine/platform/scrambled.h"
 
 namespace velkoro::tool {
 

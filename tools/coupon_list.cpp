@@ -4,10 +4,10 @@
 #include <set>
 #include <sstream>
 
-#include "engine/platform/scrambled.h"
 #include "economy/coupons.h"
 #include "engine/platform/datetime.h"
 #include "engine/platform/json.h"
+#include "engine/platform/scrambled.h"
 
 namespace velkoro::tool {
 
@@ -147,8 +147,9 @@ CouponListFile makeCouponList(std::string_view source) {
       continue;
     }
     if (!seen.insert(e.id).second) {
-      r.warnings.push_back(where + ": listed more than once; the game redeems the first entry "
-                                   "that is valid at the time");
+      r.warnings.push_back(where +
+                           ": listed more than once; the game redeems the first entry "
+                           "that is valid at the time");
     }
     Json c = {{"id", e.id}, {"prize", e.prize}};
     if (e.start) c["s"] = platform::format(*e.start, "%Y-%m-%d %H:%M:%S", false);

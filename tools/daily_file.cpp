@@ -4,9 +4,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/platform/scrambled.h"
 #include "engine/platform/datetime.h"
 #include "engine/platform/files.h"
+#include "engine/platform/scrambled.h"
 #include "tools/checker.h"
 
 namespace fs = std::filesystem;

@@ -5,9 +5,9 @@
 #include <map>
 #include <set>
 
+#include "play/letters.h"
 #include "tools/checker.h"
 #include "tools/cutter.h"
-#include "play/letters.h"
 
 namespace velkoro::tool {
 

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "tools/layout.h"
 #include "puzzle/record.h"
+#include "tools/layout.h"
 
 namespace velkoro::tool {
 

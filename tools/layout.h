@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "tools/rng.h"
 #include "puzzle/block.h"
+#include "tools/rng.h"
 
 namespace velkoro::tool {
 

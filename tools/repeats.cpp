@@ -3,8 +3,8 @@
 #include <map>
 #include <set>
 
-#include "tools/interleave.h"
 #include "play/letters.h"
+#include "tools/interleave.h"
 
 namespace velkoro::tool {
 

@@ -87,8 +87,8 @@ std::shared_ptr<const ImageSheet> Display::newImageSheet(std::string_view name, 
   std::vector<SheetFrame> frames;
   frames.reserve(static_cast<std::size_t>(count));
   for (int i = 0; i < count; ++i) {
-    frames.push_back({static_cast<int>(i % perRow) * frameW,
-                      static_cast<int>(i / perRow * frameH), frameW, frameH});
+    frames.push_back({static_cast<int>(i % perRow) * frameW, static_cast<int>(i / perRow * frameH),
+                      frameW, frameH});
   }
   return newImageSheet(name, std::move(frames), folder);
 }

@@ -252,10 +252,10 @@ bool TableView::onTouch(TouchEvent& e) {
         touchedRow_ = rowAt(local.y);
         if (touchedRow_) {
           std::weak_ptr<TableView*> self = self_;
-          pressTimer_ = eng_.timers().performWithDelay(
-              std::max<int64_t>(0, options_.rowTouchDelay), [self](const TimerEvent&) {
-                if (auto s = self.lock()) (*s)->pressNow();
-              });
+          pressTimer_ = eng_.timers().performWithDelay(std::max<int64_t>(0, options_.rowTouchDelay),
+                                                       [self](const TimerEvent&) {
+                                                         if (auto s = self.lock()) (*s)->pressNow();
+                                                       });
         }
       }
       return true;
@@ -329,8 +329,7 @@ void TableView::onFrame(int64_t dt) {
     if (!options_.bounce) {
       y = clampOffset(y);
       speed_ = 0;
-    } else if (y < -options_.height / 4 || y > maxScroll() + options_.height / 4 ||
-               speed_ == 0) {
+    } else if (y < -options_.height / 4 || y > maxScroll() + options_.height / 4 || speed_ == 0) {
       setOffset(y);
       springBack();
       return;

@@ -170,8 +170,8 @@ void InputTranslator::translate(const SDL_Event& e, std::vector<RawEvent>& out) 
         return;
       }
       // Held down, backspace and the arrows repeat in a text field as on any keyboard.
-      const bool repeats = sym == SDLK_BACKSPACE || sym == SDLK_DELETE || sym == SDLK_LEFT ||
-                           sym == SDLK_RIGHT;
+      const bool repeats =
+          sym == SDLK_BACKSPACE || sym == SDLK_DELETE || sym == SDLK_LEFT || sym == SDLK_RIGHT;
       if (e.key.repeat && !(repeats && SDL_WasInit(SDL_INIT_VIDEO) && SDL_IsTextInputActive()))
         return;
       std::string name = keyName(sym);

@@ -1,8 +1,8 @@
 #include "res/pictures/scene_painter.h"
 
 #include <cairo.h>
-#include <librsvg/rsvg.h>
 #include <ft2build.h>
+#include <librsvg/rsvg.h>
 #include FT_FREETYPE_H
 
 #include <cmath>
@@ -188,9 +188,8 @@ struct Dice {
 
 bool drawEmoji(cairo_t* cr, const EmojiFont::Bitmap& g, double x, double y, double size,
                double angle) {
-  cairo_surface_t* img =
-      cairo_image_surface_create_for_data(const_cast<unsigned char*>(g.bgra.data()),
-                                          CAIRO_FORMAT_ARGB32, g.width, g.height, g.stride);
+  cairo_surface_t* img = cairo_image_surface_create_for_data(
+      const_cast<unsigned char*>(g.bgra.data()), CAIRO_FORMAT_ARGB32, g.width, g.height, g.stride);
   const double scale = size / g.height;
   cairo_save(cr);
   cairo_translate(cr, x, y);
@@ -240,7 +239,8 @@ bool drawPattern(cairo_t* cr, const std::string& kind, const Rgba& c, double pit
   } else if (kind == "waves" || kind == "ripples") {
     const double amp = kind == "waves" ? pitch / 4 : pitch / 8;
     int row = 0;
-    for (double y = y0 + pitch / 2; y < y1 + pitch; y += pitch / (kind == "waves" ? 1 : 1.6), ++row) {
+    for (double y = y0 + pitch / 2; y < y1 + pitch;
+         y += pitch / (kind == "waves" ? 1 : 1.6), ++row) {
       const double shift = row * pitch * 0.37;
       cairo_move_to(cr, -pitch, y);
       for (double x = -pitch; x <= 512 + pitch; x += 4) {

@@ -22,7 +22,8 @@
 //                                  from Y0 to Y1 (default the whole picture), shifted, sized and
 //                                  turned a little at random, so every piece gets some
 //     pattern KIND #color SIZE [Y0 Y1]    a repeating pattern over the band: dots, checks,
-//                                  diagonal, waves, bricks, grass, scales or ripples, SIZE its pitch
+//                                  diagonal, waves, bricks, grass, scales or ripples, SIZE its
+//                                  pitch
 //     corners #tl #tr #bl #br [Y0 Y1]   the band shaded between four corner colours
 //     objects SIZE SEED Y0 Y1 🌴 ⛺ ...  the emoji in turn, one in each square of the picture's
 //                                  grid that lies in the band, shifted, sized and turned a little

@@ -15,7 +15,6 @@ inline constexpr std::int64_t kOpeningRunForAchievement = 7;
 // `lastDay` with `run` days in a row: nothing when today was counted already; 0
 // at the first opening ever; one more the day after the last opening; 1 after a
 // gap.
-std::optional<std::int64_t> runAfterOpening(std::int64_t lastDay,
-                                            std::int64_t run, int today);
+std::optional<std::int64_t> runAfterOpening(std::int64_t lastDay, std::int64_t run, int today);
 
-} // namespace velkoro::achievements
+}  // namespace velkoro::achievements

@@ -15,4 +15,4 @@ inline constexpr double kBackAdQuietSec = 20;
 bool backAdDue(bool android, std::int64_t exitsBefore, std::int64_t frequency,
                bool fullscreenRequestedRecently);
 
-} // namespace velkoro::ads
+}  // namespace velkoro::ads

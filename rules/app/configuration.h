@@ -16,8 +16,8 @@
 
 #include "app/config_source.h"
 #include "app/device.h"
-#include "app/settings.h"
 #include "app/picker.h"
+#include "app/settings.h"
 
 namespace velkoro::app::conf {
 

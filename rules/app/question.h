@@ -15,6 +15,7 @@ struct Question {
 };
 
 // Shows the question; `answered` gets "negative" or "positive" once the dialog has gone.
-using Ask = std::function<void(Question question, std::function<void(const std::string&)> answered)>;
+using Ask =
+    std::function<void(Question question, std::function<void(const std::string&)> answered)>;
 
 }  // namespace velkoro::app

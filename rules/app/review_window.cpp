@@ -8,7 +8,7 @@
 namespace velkoro::app {
 
 bool inReviewWindow(int n, const Configuration& config, const Device& device,
-                      const platform::WallClock& clock) {
+                    const platform::WallClock& clock) {
   if (device.isAndroid) return false;
   const std::string date =
       config.getString(n == 1 ? conf::adsFsReviewDate3 : conf::adsFsReviewDate4);

@@ -10,6 +10,6 @@ namespace velkoro::app {
 // True while review window n (1, else 2) is in force: never on Android; otherwise while now is
 // before the configured date ("" or "xxx": no window).
 bool inReviewWindow(int n, const Configuration& config, const Device& device,
-                      const platform::WallClock& clock);
+                    const platform::WallClock& clock);
 
 }  // namespace velkoro::app

@@ -184,8 +184,8 @@ void Daily::fetched(const std::string& id, const platform::HttpResponse& res) {
   std::optional<Json> record =
       res.status / 100 == 2 ? decodePuzzle(res.body, &refusal) : std::nullopt;
   if (!refusal.empty()) {
-    io_.report("daily puzzle " + id + ": refused, it asks for more than a puzzle may (" +
-                    refusal + ")");
+    io_.report("daily puzzle " + id + ": refused, it asks for more than a puzzle may (" + refusal +
+               ")");
   }
   if (!record) {
     report("Parse_" + id, "error");

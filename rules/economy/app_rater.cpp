@@ -4,8 +4,8 @@
 
 #include "app/configuration.h"
 #include "app/event_recorder.h"
-#include "engine/core/native.h"
 #include "app/link_opener.h"
+#include "engine/core/native.h"
 
 namespace velkoro::economy {
 

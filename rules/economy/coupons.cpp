@@ -9,12 +9,12 @@
 #include "app/services.h"
 #include "app/settings.h"
 #include "comm/analytics.h"
-#include "engine/platform/scrambled.h"
 #include "engine/platform/datetime.h"
 #include "engine/platform/files.h"
 #include "engine/platform/http.h"
 #include "engine/platform/json.h"
 #include "engine/platform/log.h"
+#include "engine/platform/scrambled.h"
 
 namespace velkoro::economy {
 
@@ -201,7 +201,8 @@ void Coupons::finish(const std::string& code, const std::optional<std::vector<Co
   s_.wallet.update(coupon.prize);
   s_.analytics.report("Coupons", "granted", coupon.id);
   s_.aches.unlock("coupon");
-  report({.status = CouponStatus::Success, .str = coupon_text::success(coupon.prize),
+  report({.status = CouponStatus::Success,
+          .str = coupon_text::success(coupon.prize),
           .coupon = coupon});
 }
 

@@ -6,4 +6,4 @@ long videoAward(std::string_view watchedFor, long configuredAward) {
   return watchedFor == kWatchedToSkip ? 0 : configuredAward;
 }
 
-} // namespace velkoro::economy
+}  // namespace velkoro::economy

@@ -11,4 +11,4 @@ inline constexpr std::string_view kWatchedToSkip = "skip";
 
 long videoAward(std::string_view watchedFor, long configuredAward);
 
-} // namespace velkoro::economy
+}  // namespace velkoro::economy

@@ -4,7 +4,9 @@
 
 namespace velkoro::level {
 
-platform::Json dailyHintKey(const std::string& dailyId) { return "daily:" + dailyId; }
+platform::Json dailyHintKey(const std::string& dailyId) {
+  return "daily:" + dailyId;
+}
 
 void loadPuzzle(LevelState& state, const platform::Json& record,
                 const puzzle::BlockViewFactory& factory) {

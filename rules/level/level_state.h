@@ -82,8 +82,8 @@ struct LevelState {
   const std::vector<std::string>& words() const { return *levelWords; }
 };
 
-// The saved hint's name for the daily puzzle of a day ("daily:2024-03-05"): a text, so that it never
-// equals a level's id, which is a number.
+// The saved hint's name for the daily puzzle of a day ("daily:2024-03-05"): a text, so that it
+// never equals a level's id, which is a number.
 platform::Json dailyHintKey(const std::string& dailyId);
 
 // Fills the identity, the words and the blocks of a state from a puzzle record ({id, clue,

@@ -400,8 +400,7 @@ void WordFinding::countFoundMove(std::size_t found) {
   if (found == 0) {
     state_.foundConseq = 0;
   } else if (++state_.foundConseq == 3 && !state_.isDaily &&
-             state_.levelIndex > effects_.maxSolvedLevel() &&
-             state_.levelIndex > 12) {
+             state_.levelIndex > effects_.maxSolvedLevel() && state_.levelIndex > 12) {
     effects_.unlockAchievement("3words");
   }
   if (found == 3) effects_.unlockAchievement("smart");

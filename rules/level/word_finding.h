@@ -7,8 +7,8 @@
 // Nothing here draws or plays: every visible consequence (sounds, tile marks, popups, bubbles,
 // saving, the view's fit, the completion) and every record of the player's that a move reads or
 // writes (the saved hint, the popup's count, the achievements) is asked of LevelEffects, which the
-// level screen implements and which a test or a tool can replace with a recording. The joins themselves go
-// through BlockTable, the controller's side of them.
+// level screen implements and which a test or a tool can replace with a recording. The joins
+// themselves go through BlockTable, the controller's side of them.
 //
 // Letters are compared as whole characters, never as bytes.
 #include <cstdint>

@@ -5,9 +5,9 @@
 namespace velkoro::puzzle {
 
 const std::vector<std::string>& packOrdinals() {
-  static const std::vector<std::string> names = {
-      "الأولى",  "الثانية", "الثالثة", "الرابعة", "الخامسة",
-      "السادسة", "السابعة", "الثامنة", "التاسعة", "العاشرة"};
+  static const std::vector<std::string> names = {"الأولى",  "الثانية", "الثالثة", "الرابعة",
+                                                 "الخامسة", "السادسة", "السابعة", "الثامنة",
+                                                 "التاسعة", "العاشرة"};
   return names;
 }
 
@@ -15,8 +15,7 @@ PackInfo::PackInfo(const Catalogue& catalogue, std::function<long()> maxSolved,
                    std::function<bool()> allOpen)
     : catalogue_(catalogue), maxSolved_(std::move(maxSolved)), allOpen_(std::move(allOpen)) {
   numOfPuzzles_ = static_cast<int>(catalogue_.size());
-  const int count =
-      std::max(minimumPacks, (numOfPuzzles_ + levelsInPack - 1) / levelsInPack);
+  const int count = std::max(minimumPacks, (numOfPuzzles_ + levelsInPack - 1) / levelsInPack);
   for (int num = 1; num <= count; ++num) {
     Pack p;
     p.num = num;

@@ -154,7 +154,8 @@ std::optional<PuzzleRecord> readPuzzle(const Json& value, std::vector<std::strin
                                                    : "no \"id\" field");
   } else if (*id < 1 || *id > INT32_MAX) {
     // Not cut to an int: 2^32 + 5 is no alias of puzzle 5.
-    faults.push_back("the id " + std::to_string(*id) + " is not a positive whole number of 32 bits");
+    faults.push_back("the id " + std::to_string(*id) +
+                     " is not a positive whole number of 32 bits");
   } else {
     p.id = static_cast<int>(*id);
   }

@@ -8,8 +8,8 @@
 #include <set>
 
 #include "app/configuration.h"
-#include "app/settings.h"
 #include "app/picker.h"
+#include "app/settings.h"
 #include "tests/achievements/service_fakes.h"
 #include "tests/app/frame_fixture.h"
 

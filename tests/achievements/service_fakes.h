@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "achievements/achievements.h"
-#include "tests/doubles/achievement_doubles.h"
 #include "achievements/game_service.h"
 #include "achievements/game_service_facility.h"
+#include "tests/doubles/achievement_doubles.h"
 
 namespace velkoro::achievements::testing {
 

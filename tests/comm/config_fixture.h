@@ -24,8 +24,8 @@
 
 #include "app/event_recorder.h"
 #include "comm/analytics.h"
-#include "engine/platform/scrambled.h"
 #include "engine/platform/http.h"
+#include "engine/platform/scrambled.h"
 #include "engine/platform/wall_clock.h"
 #include "tests/app/frame_fixture.h"
 

@@ -150,16 +150,16 @@ TEST_F(NotificationsTest, ADamagedScheduleFileIsKeptAsideAndStartsEmpty) {
   io_.setReporter([&](std::string_view line) { said.emplace_back(line); });
   const std::string nested = std::string(100, '[') + std::string(100, ']');
   const std::string huge = R"({"scheduled": [], "pad": ")" + std::string(5 << 20, 'x') + "\"}";
-  const std::vector<std::string> damaged = {
-      R"({"scheduled": [{"id": "x"}, 5, {"id": 2}], "next)", nested, huge, "[1, 2]"};
+  const std::vector<std::string> damaged = {R"({"scheduled": [{"id": "x"}, 5, {"id": 2}], "next)",
+                                            nested, huge, "[1, 2]"};
   for (size_t i = 0; i < damaged.size(); ++i) {
     SCOPED_TRACE(damaged[i].substr(0, 40));
     said.clear();
     writeDoc(NotificationsHandler::kFile, damaged[i]);
     auto n = make(1);
     EXPECT_TRUE(n->scheduled().empty());
-    const std::string aside = std::string(NotificationsHandler::kFile) + ".corrupt-" +
-                              std::to_string(i + 1);
+    const std::string aside =
+        std::string(NotificationsHandler::kFile) + ".corrupt-" + std::to_string(i + 1);
     EXPECT_EQ(readDoc(aside), damaged[i]);
     ASSERT_EQ(said.size(), 1u);
     EXPECT_NE(said[0].find("kept as " + aside), std::string::npos) << said[0];

@@ -95,9 +95,9 @@ TEST_P(BackKeysOrders, TheNewestLeftAnswers) {
   EXPECT_FALSE(run.keys_.has(other)) << "the layers keep their own handlers";
 }
 
-
-INSTANTIATE_TEST_SUITE_P(Steps, BackKeysOrders, ::testing::ValuesIn(kCases),
-                         [](const auto& info) { return velkoro::testing::caseName(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Steps, BackKeysOrders, ::testing::ValuesIn(kCases), [](const auto& info) {
+  return velkoro::testing::caseName(info.param.name);
+});
 
 // A token may outlive the stacks it was pushed on (a view torn down after the engine): dropping
 // it then does nothing.

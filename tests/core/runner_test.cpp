@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "desktop/demo_scene.h"
 #include "app/launch_options.h"
+#include "desktop/demo_scene.h"
 #include "engine/core/input_script.h"
 #include "engine_fixture.h"
 
@@ -55,13 +55,20 @@ TEST(InputScript, ReportsTheFirstBadLine) {
     const char* text;
     int line;
   } cases[] = {
-      {"100 tap 1\n", 1},         {"100 tap 1 2\nfoo\n", 2}, {"100 jump 1 2\n", 1},
-      {"100 down 1 2 3 4\n", 1},  {"-5 quit\n", 1},          {"10 app sleep\n", 1},
+      {"100 tap 1\n", 1},
+      {"100 tap 1 2\nfoo\n", 2},
+      {"100 jump 1 2\n", 1},
+      {"100 down 1 2 3 4\n", 1},
+      {"-5 quit\n", 1},
+      {"10 app sleep\n", 1},
       {"10 drag 1 0 0 5 5\n", 1},
       // A gesture of a huge length would expand into millions of moves.
-      {"10 tap 1 1\n20 drag 1 0 0 5 5 200000000\n", 2}, {"10 pinch 5 5 10 20 60001\n", 1},
+      {"10 tap 1 1\n20 drag 1 0 0 5 5 200000000\n", 2},
+      {"10 pinch 5 5 10 20 60001\n", 1},
       // Text escapes are \xHH and \\ only; a composition needs its cursor.
-      {"10 text a\\qb\n", 1}, {"10 text a\\x4\n", 1}, {"10 compose abc\n", 1},
+      {"10 text a\\qb\n", 1},
+      {"10 text a\\x4\n", 1},
+      {"10 compose abc\n", 1},
   };
   for (auto& c : cases) {
     ScriptParse p = parseInputScript(c.text);
@@ -126,7 +133,9 @@ TEST(InputScript, TextPasteAndCompositionWithEscapes) {
   EXPECT_EQ(typed(0).text, "GOLD50");
   EXPECT_EQ(typed(1).text, "كوبون # 1");
   EXPECT_EQ(typed(2).kind, TextEdit::Paste);
-  EXPECT_EQ(typed(2).text, std::string("a\0b\n\xff" "c\\", 7));
+  EXPECT_EQ(typed(2).text, std::string("a\0b\n\xff"
+                                       "c\\",
+                                       7));
   EXPECT_EQ(typed(3).kind, TextEdit::Compose);
   EXPECT_EQ(typed(3).cursor, 2);
   EXPECT_EQ(typed(3).text, "كو");
@@ -157,12 +166,20 @@ TEST(LaunchOptions, ParsesAndRejects) {
   ASSERT_EQ(bot.error, "");
   EXPECT_TRUE(bot.options.bot);
   const std::vector<std::vector<std::string>> bad = {
-      {"--platform", "windows"}, {"--screen", "900"},       {"--screen", "0x0"}, {"--run-ms", "-1"},
-      {"--run-ms", "9223372036854775807"}, {"--run-ms", "604800001"},
-      {"--level", "0"},          {"--screenshot", "a.png"}, {"--frobnicate"},    {"--data-dir"},
+      {"--platform", "windows"},
+      {"--screen", "900"},
+      {"--screen", "0x0"},
+      {"--run-ms", "-1"},
+      {"--run-ms", "9223372036854775807"},
+      {"--run-ms", "604800001"},
+      {"--level", "0"},
+      {"--screenshot", "a.png"},
+      {"--frobnicate"},
+      {"--data-dir"},
       {"--skip-frames"},  // skipping frames is for headless runs
       // The bot is the run's only finger and starts on the main menu.
-      {"--bot", "--input", "a.txt"}, {"--bot", "--start", "scene_packs"},
+      {"--bot", "--input", "a.txt"},
+      {"--bot", "--start", "scene_packs"},
   };
   for (auto& args : bad) EXPECT_NE(app::parseLaunchOptions(args).error, "") << args[0];
 }
@@ -202,7 +219,8 @@ class RunnerTest : public EngineTest {
   void SetUp() override {
     EngineTest::SetUp();
     eng().scenes().registerScene("demo", [] { return std::make_unique<desktop::DemoScene>(); });
-    eng().scenes().registerScene("demo_dialog", [] { return std::make_unique<desktop::DemoDialog>(); });
+    eng().scenes().registerScene("demo_dialog",
+                                 [] { return std::make_unique<desktop::DemoDialog>(); });
   }
   DisplayObject* find(const std::string& name) {
     Scene* s = eng().scenes().find("demo");

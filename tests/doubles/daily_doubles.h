@@ -3,9 +3,9 @@
 // day's puzzle is ever there, and the tag's calls are logged so that a test can see them.
 #include <string>
 
-#include "tests/doubles/call_log.h"
 #include "daily/daily_puzzle.h"
 #include "daily/daily_tag.h"
+#include "tests/doubles/call_log.h"
 
 namespace velkoro::daily {
 

@@ -12,20 +12,20 @@
 #include <thread>
 
 #include "achievements/achievements.h"
-#include "tests/doubles/call_log.h"
 #include "app/configuration.h"
 #include "app/services.h"
-#include "engine/platform/scrambled.h"
 #include "economy/coupon_form_view.h"
 #include "economy/coupons.h"
+#include "engine/platform/scrambled.h"
 #include "tests/comm/config_fixture.h"
+#include "tests/doubles/call_log.h"
 #include "tests/doubles/network_clock_double.h"
 #include "tests/screens/menus_fixture.h"
 
 namespace velkoro::economy::testing {
 
-using platform::Json;
 using comm::testing::Fault;
+using platform::Json;
 
 class RecordedAchievements : public achievements::Achievements {
  public:
@@ -139,9 +139,7 @@ class CouponsTest : public screens::testing::MenusTest {
     return n;
   }
 
-  static Json list(std::initializer_list<Json> coupons) {
-    return Json{{"coupons", Json(coupons)}};
-  }
+  static Json list(std::initializer_list<Json> coupons) { return Json{{"coupons", Json(coupons)}}; }
 
   std::atomic<int> hits{0};
   app::CallLog aches;

@@ -6,32 +6,34 @@
 
 #include "app/event_recorder.h"
 #include "app/io_utils.h"
-#include "engine/platform/datetime.h"
 #include "app/settings.h"
+#include "engine/platform/datetime.h"
 #include "tests/economy/coupons_fixture.h"
 
 namespace velkoro::economy {
 namespace {
 
+using comm::testing::Fault;
 using platform::Json;
 using testing::CouponsTest;
-using comm::testing::Fault;
 
 constexpr std::time_t kNow = 1'800'000'000;  // 2027-01-15 08:00:00 UTC
 const Json kMarkerOnly = Json::array({std::string(app::settings::couponMarker)});
 
 TEST(CouponList, ReadsTheScrambledListAndLeavesOutEntriesItCannotUse) {
-  const Json doc = {{"coupons",
-                     {{{"id", "GOLD50"}, {"prize", 50}},
-                      {{"id", "SPAN"}, {"prize", 5}, {"s", "2027-01-01"}, {"e", "2027-02-01 12:00:00"}},
-                      {{"id", 7}, {"prize", 5}},                // no text id
-                      {{"id", "NEG"}, {"prize", -5}},           // a charge is no prize
-                      {{"id", "FRAC"}, {"prize", 2.5}},         // not a whole number
-                      {{"id", "HUGE"}, {"prize", 1e15}},        // a typing error
-                      {{"id", "NUMDATE"}, {"prize", 1}, {"e", 12}},  // not a text: no bound
-                      {{"id", "BADDATE"}, {"prize", 1}, {"s", "soon"}},
-                      "not an object"}}};
-  std::optional<std::vector<Coupon>> list = readCouponList(platform::scrambled::encodeEncrypt(doc.dump()));
+  const Json doc = {
+      {"coupons",
+       {{{"id", "GOLD50"}, {"prize", 50}},
+        {{"id", "SPAN"}, {"prize", 5}, {"s", "2027-01-01"}, {"e", "2027-02-01 12:00:00"}},
+        {{"id", 7}, {"prize", 5}},                     // no text id
+        {{"id", "NEG"}, {"prize", -5}},                // a charge is no prize
+        {{"id", "FRAC"}, {"prize", 2.5}},              // not a whole number
+        {{"id", "HUGE"}, {"prize", 1e15}},             // a typing error
+        {{"id", "NUMDATE"}, {"prize", 1}, {"e", 12}},  // not a text: no bound
+        {{"id", "BADDATE"}, {"prize", 1}, {"s", "soon"}},
+        "not an object"}}};
+  std::optional<std::vector<Coupon>> list =
+      readCouponList(platform::scrambled::encodeEncrypt(doc.dump()));
   ASSERT_TRUE(list);
   ASSERT_EQ(list->size(), 4u);
   EXPECT_EQ((*list)[0].id, "GOLD50");
@@ -78,7 +80,11 @@ TEST(CouponMatch, TheWalkRedeemsTheFirstValidEntryOrSaysWhyNot) {
       {"an unreadable date", {badDate}, "GOLD50", kMarkerOnly, -1, coupon_text::expired},
       {"the same id twice, the first expired", {expired, inPeriod}, "GOLD50", kMarkerOnly, 20, ""},
       {"used already", {plain}, "GOLD50", used, -1, coupon_text::used},
-      {"used, then expired: the last reason", {plain, expired}, "GOLD50", used, -1,
+      {"used, then expired: the last reason",
+       {plain, expired},
+       "GOLD50",
+       used,
+       -1,
        coupon_text::expired},
       {"the marker removed", {plain}, "GOLD50", noMarker, -1, coupon_text::used},
       {"a list emptied by hand", {plain}, "GOLD50", Json::array(), -1, coupon_text::used},

@@ -5,12 +5,12 @@
 #include <gtest/gtest.h>
 
 #include "ads/desktop_offer_wall.h"
+#include "ads/offer_wall_scene.h"
 #include "app/services.h"
 #include "app/sounds.h"
 #include "economy/hint_offers.h"
 #include "economy/hint_shop.h"
 #include "economy/hint_store.h"
-#include "ads/offer_wall_scene.h"
 #include "tests/doubles/network_clock_double.h"
 #include "tests/level/level_screen_fixture.h"
 
@@ -180,7 +180,9 @@ TEST_F(HintShopTest, ACoinChangeKeepsTheShopWhileAnotherVideoIsOffered) {
     const char* reason;
     bool shopStays;
   };
-  const Case cases[] = {{true, "video", true}, {true, "fyber", true}, {false, "video", false},
+  const Case cases[] = {{true, "video", true},
+                        {true, "fyber", true},
+                        {false, "video", false},
                         {false, "share", false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.reason) + (c.videoLeft ? ", a video left" : ", no video left"));
@@ -213,9 +215,8 @@ TEST_F(HintShopTest, ShareAndCouponCloseTheShopAndLeadToTheirDialogs) {
   online = true;
   open({{"level", 1}});
   auto leads = std::make_shared<Leads>();
-  eng().scenes().registerScene("popup_GetHints", [this, leads] {
-    return std::make_unique<HintShopScene>(ctx(), *leads);
-  });
+  eng().scenes().registerScene(
+      "popup_GetHints", [this, leads] { return std::make_unique<HintShopScene>(ctx(), *leads); });
   openShop();
   EXPECT_EQ(kinds(), (K{"rate", "share", "follow", "download", "coupon"}));
   tapKind("follow");

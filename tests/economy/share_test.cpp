@@ -8,11 +8,11 @@
 
 #include "app/settings.h"
 #include "comm/systemshare.h"
-#include "screens/utils.h"
 #include "economy/follow.h"
 #include "economy/share_dialogs.h"
 #include "economy/share_network.h"
 #include "economy/shop_leads.h"
+#include "screens/utils.h"
 #include "tests/screens/menus_fixture.h"
 
 namespace velkoro::economy {
@@ -49,9 +49,11 @@ TEST_F(ShareTest, NetworksKnowWhetherTheyAreInstalledFromWhenTheyWereMade) {
     const char* name;
     bool installed;
     const char* colour;
-  } cases[] = {{"facebook", true, "#3b5998"},    // always on iOS
-               {"twitter", false, "#55acee"},    {"instagram", false, "#3f729b"},
-               {"whatsapp", true, "#2db540"},    {"other", true, "#b65dcf"}};
+  } cases[] = {{"facebook", true, "#3b5998"},  // always on iOS
+               {"twitter", false, "#55acee"},
+               {"instagram", false, "#3f729b"},
+               {"whatsapp", true, "#2db540"},
+               {"other", true, "#b65dcf"}};
   for (const Case& c : cases) {
     ShareNetwork n(c.name, *ctx().utils);
     EXPECT_EQ(n.isInstalled(), c.installed) << c.name;
@@ -80,15 +82,14 @@ TEST_F(ShareTest, TheFollowLinkIsTheFirstInstalledNetworkWithALinkChosenOnceARun
        "twitter://user?screen_name=maker", "تويتر"},
       {"only facebook", "facebook", links, "fb://page/1", "فيسبوك"},
       {"instagram first when it has a link", "twitter,instagram",
-       Json::array({"https://www.instagram.com/maker", "t", "f"}), "https://www.instagram.com/maker",
-       "إنستغرام"},
+       Json::array({"https://www.instagram.com/maker", "t", "f"}),
+       "https://www.instagram.com/maker", "إنستغرام"},
       {"nothing installed", "", links, std::nullopt, std::nullopt},
       {"an empty link counts as none", "twitter", Json::array({"i", "", "f"}), std::nullopt,
        std::nullopt},
       {"links of another type", "twitter", Json::array({1, 2, 3}), std::nullopt, std::nullopt},
       // A value that is not a list counts as absent: the built-in links stand.
-      {"no list at all", "twitter", Json("x"), "twitter://user?screen_name=velkorogame",
-       "تويتر"},
+      {"no list at all", "twitter", Json("x"), "twitter://user?screen_name=velkorogame", "تويتر"},
   };
   open();
   for (const Case& c : cases) {
@@ -117,9 +118,8 @@ TEST_F(ShareTest, WithNoAppInstalledTheRowHasOtherAloneAndTheDialogStaysAfterAPi
   ctx().share->setInstalledApps("");
   int cancelled = 0;
   std::vector<std::string> picked;
-  ctx().shareDialog->newDialog(
-      {.title = "أنشر اللعبة", .onCancelled = [&] { ++cancelled; }},
-      [&](const std::string& n) { picked.push_back(n); });
+  ctx().shareDialog->newDialog({.title = "أنشر اللعبة", .onCancelled = [&] { ++cancelled; }},
+                               [&](const std::string& n) { picked.push_back(n); });
   eng().advance(1200);
   EXPECT_EQ(rowNetworks(), (std::vector<std::string>{"share_other"}));
   pick("other");

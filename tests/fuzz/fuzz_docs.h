@@ -51,8 +51,8 @@ class Docs {
   // work, and a target that saves several stores per input spends most of its time on that.
   static std::string makeDir() {
     std::error_code ec;
-    for (std::filesystem::path base : {std::filesystem::path("/dev/shm"),
-                                       std::filesystem::temp_directory_path(ec)}) {
+    for (std::filesystem::path base :
+         {std::filesystem::path("/dev/shm"), std::filesystem::temp_directory_path(ec)}) {
       if (base.empty()) continue;
       std::string pattern = (base / "velkoro-fuzz-XXXXXX").string();
       if (mkdtemp(pattern.data())) return pattern;

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "engine/platform/scrambled.h"
 #include "engine/platform/json.h"
+#include "engine/platform/scrambled.h"
 
 using namespace velkoro;
 

@@ -8,21 +8,21 @@
 #include <filesystem>
 #include <fstream>
 
-#include "tests/doubles/achievement_doubles.h"
-#include "tests/doubles/no_fill_ads.h"
 #include "app/configuration.h"
 #include "app/event_recorder.h"
 #include "app/settings.h"
 #include "app/sounds.h"
-#include "tests/doubles/frame_doubles.h"
 #include "comm/crash_report.h"
-#include "tests/doubles/daily_doubles.h"
 #include "engine/core/engine.h"
 #include "engine/core/native_headless.h"
 #include "engine/platform/datetime.h"
 #include "game/services.h"
 #include "tests/core/engine_fixture.h"
+#include "tests/doubles/achievement_doubles.h"
+#include "tests/doubles/daily_doubles.h"
+#include "tests/doubles/frame_doubles.h"
 #include "tests/doubles/network_clock_double.h"
+#include "tests/doubles/no_fill_ads.h"
 
 namespace velkoro::app {
 namespace {
@@ -129,7 +129,9 @@ class StartupTest : public testing::EngineTest {
     // through the logging stand-ins.
     f.aches = [](Context&) { return std::make_unique<LoggedAchievements>(); };
     f.milestones = [](Context&) { return std::make_unique<LoggedAchievements>(); };
-    f.gameService = [](Context& c) { return std::make_unique<SignedOutGameService>(c.device->isiOS); };
+    f.gameService = [](Context& c) {
+      return std::make_unique<SignedOutGameService>(c.device->isiOS);
+    };
     f.dailyTag = [](Context&) { return std::make_unique<SilentDailyTag>(); };
     startup_ = std::make_unique<Startup>(eng(), native_, wall_, opts, f);
     ASSERT_TRUE(startup_->run());

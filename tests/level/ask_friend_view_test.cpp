@@ -9,8 +9,8 @@
 #include <sstream>
 
 #include "app/configuration.h"
-#include "tests/doubles/frame_doubles.h"
 #include "comm/systemshare.h"
+#include "tests/doubles/frame_doubles.h"
 #include "tests/level/chrome_parts.h"
 
 namespace velkoro::level {
@@ -45,7 +45,9 @@ class AskFriendTest : public testing::LevelChromeTest {
   }
   bool docExists(const std::string& name) { return std::filesystem::exists(dir_ / "docs" / name); }
   // Signed out, an unlocked achievement waits in the store "aches" under its iOS identifier.
-  bool askFriendUnlocked() { return readDoc("aches").find("\"velkoro_askFriend\":true") != std::string::npos; }
+  bool askFriendUnlocked() {
+    return readDoc("aches").find("\"velkoro_askFriend\":true") != std::string::npos;
+  }
   // The question area is back where it was, at its scale, behind everything.
   void expectRestored() {
     EXPECT_EQ(qArea->parent(), &host());

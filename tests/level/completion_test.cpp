@@ -306,9 +306,12 @@ TEST_F(CompletionTest, APacksLastLevelLeadsToThePacksNeverIntoTheNextPack) {
     int nextInPlace;   // the level played on in place, 0: none
   };
   const Case cases[] = {
-      {240, 20, "scene_levels", 21, 0}, {240, 21, "scene_packs", 0, 0},
-      {12, 2, "scene_packs", 0, 0},     {24, 2, "scene_levels", 3, 0},
-      {239, 20, "", 0, 240},            {11, 1, "", 0, 12},
+      {240, 20, "scene_levels", 21, 0},
+      {240, 21, "scene_packs", 0, 0},
+      {12, 2, "scene_packs", 0, 0},
+      {24, 2, "scene_levels", 3, 0},
+      {239, 20, "", 0, 240},
+      {11, 1, "", 0, 12},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("level " + std::to_string(c.level));
@@ -322,7 +325,8 @@ TEST_F(CompletionTest, APacksLastLevelLeadsToThePacksNeverIntoTheNextPack) {
     playLevel(c.level);
     complete();
     goOn();
-    EXPECT_EQ(ctx().settings->getInt(settings::lastViewPack), pack) << "the level screen's not to say";
+    EXPECT_EQ(ctx().settings->getInt(settings::lastViewPack), pack)
+        << "the level screen's not to say";
     if (c.nextInPlace) {
       ASSERT_TRUE(onLevelScreen());
       EXPECT_EQ(scene().levelIndex(), c.nextInPlace);
@@ -478,8 +482,11 @@ TEST_F(CompletionTest, RankIsFetchedAndCountedDownToOnAFirstSolve) {
 
 TEST_F(CompletionTest, ALongerRankThanTheStoredOneKeepsClearOfItsLabel) {
   // The last rank stored was one figure; the new one has five.
-  presetSettings({{"lastPlayedLevel", 4}, {"maxSolvedLevelKey", 4}, {"progressShared", 1},
-                  {"rankNum", 3}, {"rankOnLevel", 3}});
+  presetSettings({{"lastPlayedLevel", 4},
+                  {"maxSolvedLevelKey", 4},
+                  {"progressShared", 1},
+                  {"rankNum", 3},
+                  {"rankOnLevel", 3}});
   ranks_.connected = true;
   ranks_.rank = 12345;
   ranks_.score = 4;
@@ -498,8 +505,8 @@ TEST_F(CompletionTest, ALongerRankThanTheStoredOneKeepsClearOfItsLabel) {
     ++seen;
     const engine::Bounds number = comm::linesBounds(*completion_->rankNumber());
     const engine::Bounds label = comm::linesBounds(*completion_->rankLabel());
-    EXPECT_LE(number.xMax, label.xMin) << "\"" << completion_->rankNumber()->text()
-                                       << "\" runs into the label";
+    EXPECT_LE(number.xMax, label.xMin)
+        << "\"" << completion_->rankNumber()->text() << "\" runs into the label";
     EXPECT_GE(number.xMin, 0) << "the number leaves the screen";
   }
   EXPECT_GT(seen, 5);
@@ -518,9 +525,7 @@ class OneDaily : public daily::NoDailyPuzzle {
   bool isSolved(const std::string& id) override { return solved.count(id) > 0; }
   bool puzzleSolved(const std::string& id) override { return solved.insert(id).second; }
   // Days solved before this run's; below 0 the count is not kept (always 0).
-  int numOfSolved() override {
-    return earlier < 0 ? 0 : earlier + static_cast<int>(solved.size());
-  }
+  int numOfSolved() override { return earlier < 0 ? 0 : earlier + static_cast<int>(solved.size()); }
   std::set<std::string> solved;
   int earlier = -1;
 
@@ -556,8 +561,8 @@ TEST_F(CompletionTest, DailyPuzzlePaysItsAmountAndGoesBackWhereItCameFrom) {
 // then goes back where the daily puzzle was opened from, as without the question.
 TEST_F(CompletionTest, TheDailyReminderQuestionAfterADailyPuzzleAndTheWayOn) {
   struct Case {
-    int earlier;   // daily puzzles solved before this one
-    bool notiOn;   // dailyNotiOn before
+    int earlier;         // daily puzzles solved before this one
+    bool notiOn;         // dailyNotiOn before
     const char* answer;  // the button pressed; nullptr: not asked
     bool notiAfter;
   };

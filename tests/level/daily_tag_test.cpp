@@ -3,10 +3,10 @@
 // themselves are tested against a real server in tests/daily).
 #include "daily/daily_view.h"
 
-#include "tests/doubles/achievement_doubles.h"
 #include "app/event_recorder.h"
 #include "engine/platform/datetime.h"
 #include "screens/popup_dialog.h"
+#include "tests/doubles/achievement_doubles.h"
 #include "tests/doubles/network_clock_double.h"
 #include "tests/level/level_screen_fixture.h"
 

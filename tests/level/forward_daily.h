@@ -25,7 +25,9 @@ class ForwardDaily : public daily::DailyPuzzle {
   bool puzzleSolved(const std::string& id) override { return to().puzzleSolved(id); }
   std::optional<int> sinceFirstOpen() override { return to().sinceFirstOpen(); }
   std::optional<int> sinceLastPlay() override { return to().sinceLastPlay(); }
-  std::string imageFileName() const override { return installed_ ? installed_->imageFileName() : none_.imageFileName(); }
+  std::string imageFileName() const override {
+    return installed_ ? installed_->imageFileName() : none_.imageFileName();
+  }
 
  private:
   daily::DailyPuzzle& to() { return installed_ ? *installed_ : none_; }

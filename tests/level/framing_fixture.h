@@ -18,16 +18,13 @@
 #include "app/device.h"
 #include "app/event_recorder.h"
 #include "app/settings.h"
-#include "tests/doubles/achievement_doubles.h"
-#include "tests/doubles/no_fill_ads.h"
-#include "tests/doubles/frame_doubles.h"
-#include "game/startup.h"
 #include "engine/core/engine.h"
 #include "engine/core/input_script.h"
 #include "engine/core/native_headless.h"
 #include "engine/platform/wall_clock.h"
 #include "game/scenes.h"
 #include "game/services.h"
+#include "game/startup.h"
 #include "level/level_catalogue.h"
 #include "level/level_completion.h"
 #include "level/level_intro.h"
@@ -37,6 +34,9 @@
 #include "level/training.h"
 #include "screens/popup_dialog.h"
 #include "tests/core/engine_fixture.h"
+#include "tests/doubles/achievement_doubles.h"
+#include "tests/doubles/frame_doubles.h"
+#include "tests/doubles/no_fill_ads.h"
 #include "tests/level/forward_daily.h"
 
 namespace velkoro::level::testing {
@@ -151,8 +151,8 @@ class FramingTest : public ::testing::Test {
     catalogue_ = game::registerScenes(eng().scenes(), ctx(), setup);
     // The screens the level screen leads to are watched here instead, unless the test keeps
     // the game's own.
-    for (const char* name : {"host", "scene_main_menu", "scene_levels", "scene_packs",
-                             "popup_GetHints"}) {
+    for (const char* name :
+         {"host", "scene_main_menu", "scene_levels", "scene_packs", "popup_GetHints"}) {
       const std::string n = name;
       if (keepGameScenes_.count(n)) continue;
       eng().scenes().registerScene(

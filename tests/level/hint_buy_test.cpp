@@ -42,11 +42,11 @@ TEST_F(HintBuyTest, TheScriptBuysAHintThatComesBackOnTheNextVisitPaidOnce) {
   for (int i = 0; i < 200; ++i) eng().advance(50);
   ASSERT_TRUE(onLevelScreen());
   const engine::Point hb = scene().footer().hintButton->localToContent({0, 0});
-  ASSERT_TRUE(hints().hintDrawer()) << "the script's tap missed the hint button at " << hb.x
-                                    << "," << hb.y;
+  ASSERT_TRUE(hints().hintDrawer())
+      << "the script's tap missed the hint button at " << hb.x << "," << hb.y;
   const engine::Point pb = hints().hintDrawer()->paidButton()->localToContent({0, 0});
-  ASSERT_TRUE(hints().hintHeader()) << "the script's tap missed the paid button at " << pb.x << ","
-                                    << pb.y;
+  ASSERT_TRUE(hints().hintHeader())
+      << "the script's tap missed the paid button at " << pb.x << "," << pb.y;
   const long cost = ctx().config->getInt(app::conf::revealSylCost, 10);
   EXPECT_EQ(coins(), before - cost);
   EXPECT_EQ(hints().hintHeader()->exposedBlocks(), 2);

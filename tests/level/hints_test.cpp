@@ -130,8 +130,7 @@ TEST_F(HintsTest, TheStripRunsRightToLeftWithAGapBetweenSyllablesOverTheFooter) 
   EXPECT_DOUBLE_EQ(boxes[0].group->x - boxes[1].group->x, HintHeader::kLetterWidth + 20);
   EXPECT_DOUBLE_EQ(boxes[1].group->x - boxes[2].group->x, HintHeader::kLetterWidth);
   EXPECT_DOUBLE_EQ(boxes[2].group->x - boxes[3].group->x, HintHeader::kLetterWidth + 20);
-  EXPECT_NEAR((boxes[0].group->x + boxes[3].group->x) / 2, eng().display().area().width / 2,
-              1e-9);
+  EXPECT_NEAR((boxes[0].group->x + boxes[3].group->x) / 2, eng().display().area().width / 2, 1e-9);
   const double footerTop = scene().footer().restingY() - LevelFooter::kHeight / 2;
   const auto& strip = current->hintHeader()->group();
   EXPECT_NEAR(strip->y + current->hintHeader()->height() / 2, footerTop + 30, 1e-9);
@@ -320,8 +319,9 @@ class PictureHintsTest : public HintsTest {
  protected:
   void SetUp() override {
     HintsTest::SetUp();
-    catalogue = {{"words", Json::array({twoWordPuzzle(101), twoWordPuzzle(102), twoWordPuzzle(103)})},
-                 {"images", Json::array({picturePuzzle()})}};
+    catalogue = {
+        {"words", Json::array({twoWordPuzzle(101), twoWordPuzzle(102), twoWordPuzzle(103)})},
+        {"images", Json::array({picturePuzzle()})}};
   }
   // Edge bars drawn over all the pieces.
   int edgeBars() {
@@ -363,7 +363,7 @@ TEST_F(PictureHintsTest, TheTutorialBubblesFollowTheStageAndTheEdgesLeft) {
     std::int64_t saved;  // edges out before it
     const char* bubble;  // nullptr: none
     int stageAfter;
-    std::int64_t edgesAfter;       // after the hint (and the bubble's tap, when it is tapped)
+    std::int64_t edgesAfter;  // after the hint (and the bubble's tap, when it is tapped)
     bool tapBubble;
   };
   const Case cases[] = {

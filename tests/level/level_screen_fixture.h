@@ -11,10 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/doubles/achievement_doubles.h"
-#include "tests/doubles/no_fill_ads.h"
 #include "app/settings.h"
-#include "tests/doubles/frame_doubles.h"
 #include "engine/core/engine.h"
 #include "engine/core/input_script.h"
 #include "game/scenes.h"
@@ -23,6 +20,9 @@
 #include "level/scene_level.h"
 #include "puzzle/block_view.h"
 #include "puzzle/puzzles.h"
+#include "tests/doubles/achievement_doubles.h"
+#include "tests/doubles/frame_doubles.h"
+#include "tests/doubles/no_fill_ads.h"
 #include "tests/game/game_run_fixture.h"
 #include "tests/level/forward_daily.h"
 

@@ -11,8 +11,8 @@
 #include "achievements/achievements.h"
 #include "app/settings.h"
 #include "app/sounds.h"
-#include "level/board_table.h"
 #include "economy/hint_store.h"
+#include "level/board_table.h"
 #include "level/player_records.h"
 #include "level/progress.h"
 #include "level/word_finding.h"
@@ -145,14 +145,18 @@ class RecordingEffects : public LevelEffects {
   void dailyPuzzlePlayed() override { log.push_back("daily played"); }
   void scheduleWordReminder(const std::string& word) override { log.push_back("reminder " + word); }
   // The player's records are the real ones, in the test's settings.
-  bool hintSavedFor(const Json& puzzleId) override { return hintStore().savedFor(puzzleId).has_value(); }
+  bool hintSavedFor(const Json& puzzleId) override {
+    return hintStore().savedFor(puzzleId).has_value();
+  }
   Json savedHintWord() override {
     auto saved = hintStore().savedFor(settings->get(app::settings::hintLevel));
     return saved ? saved->word : Json();
   }
   void clearSavedHint() override { hintStore().clear(); }
   std::int64_t almostFoundPopupsShown() override { return records().almostFoundPopupsShown(); }
-  void setAlmostFoundPopupsShown(std::int64_t n) override { records().setAlmostFoundPopupsShown(n); }
+  void setAlmostFoundPopupsShown(std::int64_t n) override {
+    records().setAlmostFoundPopupsShown(n);
+  }
   std::int64_t maxSolvedLevel() override { return records().maxSolvedLevel(); }
   void unlockAchievement(const std::string& key) override { records().unlockAchievement(key); }
   PlayerRecords records() { return PlayerRecords(*settings, *aches); }

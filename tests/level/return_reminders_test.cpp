@@ -2,8 +2,8 @@
 // word and a finished level leave scheduled, and when the daily-reminder question is asked.
 #include "level/return_reminders.h"
 
-#include "tests/doubles/achievement_doubles.h"
 #include "comm/notifications_handler.h"
+#include "tests/doubles/achievement_doubles.h"
 #include "tests/doubles/daily_doubles.h"
 #include "tests/doubles/network_clock_double.h"
 #include "tests/level/level_screen_fixture.h"

@@ -5,9 +5,9 @@
 
 #include "app/configuration.h"
 #include "app/event_recorder.h"
-#include "tests/doubles/frame_doubles.h"
 #include "level/level_params.h"
 #include "level/level_view_fit.h"
+#include "tests/doubles/frame_doubles.h"
 #include "tests/level/level_screen_fixture.h"
 
 namespace velkoro::level::testing {
@@ -77,10 +77,11 @@ TEST(LevelParamsTest, EntryParameters) {
     EXPECT_EQ(p.progressKey, c.want.progressKey);
     EXPECT_EQ(p.levelLabel, c.want.levelLabel);
   }
-  for (auto [id, label] : {std::pair{"2026-12-31", "31/12"}, std::pair{"2026-01-01", "1/1"},
-                           std::pair{"tomorrow", "tomorrow"}, std::pair{"2026-13-05", "2026-13-05"},
-                           std::pair{"2026-00-05", "2026-00-05"}, std::pair{"2026-05-32", "2026-05-32"},
-                           std::pair{"2026-05-00", "2026-05-00"}, std::pair{"2026-05-05x", "2026-05-05x"}})
+  for (auto [id, label] :
+       {std::pair{"2026-12-31", "31/12"}, std::pair{"2026-01-01", "1/1"},
+        std::pair{"tomorrow", "tomorrow"}, std::pair{"2026-13-05", "2026-13-05"},
+        std::pair{"2026-00-05", "2026-00-05"}, std::pair{"2026-05-32", "2026-05-32"},
+        std::pair{"2026-05-00", "2026-05-00"}, std::pair{"2026-05-05x", "2026-05-05x"}})
     EXPECT_EQ(dailyLabel(id), label) << id;
 }
 

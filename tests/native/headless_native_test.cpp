@@ -107,8 +107,8 @@ TEST_F(TextFieldTest, TheEnginesTypingEditsTheFocusedFieldByWholeCharacters) {
     if (k.phase == KeyPhase::Down) keys.push_back(k.keyName);
     return true;
   });
-  auto field = native.newTextField(display(), nullptr,
-                                   {.x = 400, .y = 300, .width = 300, .maxChars = 12});
+  auto field =
+      native.newTextField(display(), nullptr, {.x = 400, .y = 300, .width = 300, .maxChars = 12});
   auto type = [&](TextEdit kind, std::string text = "") {
     eng().input().text(TextEvent{.kind = kind, .text = std::move(text)});
   };

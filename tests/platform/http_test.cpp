@@ -760,10 +760,17 @@ std::string escapedForQuery(const std::string& address) {
   std::string out;
   for (const char ch : address) {
     switch (ch) {
-      case ':': out += "%3A"; break;
-      case '/': out += "%2F"; break;
-      case '?': out += "%3F"; break;
-      default: out += ch;
+      case ':':
+        out += "%3A";
+        break;
+      case '/':
+        out += "%2F";
+        break;
+      case '?':
+        out += "%3F";
+        break;
+      default:
+        out += ch;
     }
   }
   return out;
@@ -806,9 +813,9 @@ TEST_F(HttpTest, CredentialHeadersStayWithTheirOrigin) {
       ASSERT_TRUE(r.has_value());
       if (c.sameOrigin) {
         ASSERT_TRUE(r->transportOk) << r->error;
-        for (const char* line : {"X-Parse-Application-Id=app-id-secret\n",
-                                 "X-Parse-REST-API-Key=rest-key-secret\n",
-                                 "authorization=Bearer token-secret\n", "X-Other=plain\n"}) {
+        for (const char* line :
+             {"X-Parse-Application-Id=app-id-secret\n", "X-Parse-REST-API-Key=rest-key-secret\n",
+              "authorization=Bearer token-secret\n", "X-Other=plain\n"}) {
           EXPECT_NE(r->body.find(line), std::string::npos) << line << " in\n" << r->body;
         }
         continue;
@@ -907,9 +914,8 @@ TEST_F(HttpTest, HttpsKeysAreNeverSentOnToPlainHttp) {
   httplib::SSLServer tls(certificate.cert, certificate.key);
   ASSERT_TRUE(tls.is_valid());
   const std::string downgrade = "http://127.0.0.1:" + std::to_string(plain.port()) + "/cfg";
-  tls.Get("/config", [&](const httplib::Request&, httplib::Response& res) {
-    res.set_redirect(downgrade);
-  });
+  tls.Get("/config",
+          [&](const httplib::Request&, httplib::Response& res) { res.set_redirect(downgrade); });
   const int port = tls.bind_to_any_port("127.0.0.1");
   ASSERT_GT(port, 0);
   std::thread serving([&] { tls.listen_after_bind(); });

@@ -123,8 +123,8 @@ TEST(Base64Test, ScrambleOfJsonAndArabicTextRoundTrips) {
   };
   for (const std::string& t : texts) {
     std::string s = scrambled::encodeEncrypt(t);
-    EXPECT_EQ(s.size(), scrambled::encode(t).size() +
-                            fillerCount(scrambled::encode(t).size(), scrambled::defaultCutPoints()));
+    EXPECT_EQ(s.size(), scrambled::encode(t).size() + fillerCount(scrambled::encode(t).size(),
+                                                                  scrambled::defaultCutPoints()));
     EXPECT_EQ(scrambled::decodeEncrypt(s), t);
   }
 }

@@ -13,14 +13,14 @@
 #include <vector>
 
 #include "app/settings.h"
-#include "tests/doubles/frame_doubles.h"
-#include "game/startup.h"
-#include "game/services.h"
 #include "engine/core/engine.h"
 #include "engine/core/native_headless.h"
 #include "engine/platform/wall_clock.h"
+#include "game/services.h"
+#include "game/startup.h"
 #include "tests/core/engine_fixture.h"
 #include "tests/core/png_header.h"
+#include "tests/doubles/frame_doubles.h"
 
 namespace velkoro::testing {
 

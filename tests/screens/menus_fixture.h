@@ -12,11 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/doubles/achievement_doubles.h"
 #include "app/config_source.h"
 #include "app/settings.h"
-#include "tests/doubles/frame_doubles.h"
-#include "tests/doubles/daily_doubles.h"
 #include "engine/core/engine.h"
 #include "game/scenes.h"
 #include "game/services.h"
@@ -27,6 +24,9 @@
 #include "screens/scene_levels.h"
 #include "screens/scene_main_menu.h"
 #include "screens/scene_packs.h"
+#include "tests/doubles/achievement_doubles.h"
+#include "tests/doubles/daily_doubles.h"
+#include "tests/doubles/frame_doubles.h"
 #include "tests/game/game_run_fixture.h"
 
 namespace velkoro::screens::testing {

@@ -184,7 +184,8 @@ TEST_F(PacksScreen, PromotionRowsFollowTheirPlaceAndTheListEndsWithTheBanner) {
     long a, b;
     std::vector<int> after;  // packs followed by a promotion row
   };
-  for (const Case& c : {Case{10, 5, {5, 15, 25}}, Case{3, 1, {}}, Case{4, 2, {2, 6, 10, 14, 18, 22, 26}}}) {
+  for (const Case& c :
+       {Case{10, 5, {5, 15, 25}}, Case{3, 1, {}}, Case{4, 2, {2, 6, 10, 14, 18, 22, 26}}}) {
     SCOPED_TRACE(c.a);
     config.set(conf::crossPackA, c.a);
     config.set(conf::crossPackB, c.b);
@@ -477,7 +478,8 @@ TEST_F(MainMenu, TheLeaderboardsShownByPlatformClockAndSignIn) {
       {"iPhone14,2", true, false, {"login by player", ios}, ""},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.model) + (c.synced ? " synced" : "") + (c.signedIn ? " signed in" : ""));
+    SCOPED_TRACE(std::string(c.model) + (c.synced ? " synced" : "") +
+                 (c.signedIn ? " signed in" : ""));
     model = c.model;
     signedIn = c.signedIn;
     const bool synced = c.synced;

@@ -690,7 +690,8 @@ TEST_F(GamesBannerTest, EachBannerShufflesTheKeptOrderAgain) {
     std::vector<std::string> shown;
     for (const auto& c : b->children())
       if (c->name.rfind("bannerGame", 0) == 0)
-        shown.push_back(static_cast<const engine::TextObject*>(find(c.get(), "bannerGameName"))->text());
+        shown.push_back(
+            static_cast<const engine::TextObject*>(find(c.get(), "bannerGameName"))->text());
     EXPECT_EQ(shown, std::vector<std::string>(kept.begin(), kept.begin() + 3));
     orders.insert(shown);
     ctx().gamesBanner->remove();
@@ -712,8 +713,7 @@ TEST_F(GamesBannerTest, HideActsOnTheLastBannerShown) {
 }
 
 TEST_F(GamesBannerTest, TheMakersEntryOpensTheFollowLinkAndAGameItsStorePage) {
-  config.set("adBannerList",
-             Json::parse(R"([["res/ui/ad_mirvane.png", "تابع سفرنيل", "mirvane"],
+  config.set("adBannerList", Json::parse(R"([["res/ui/ad_mirvane.png", "تابع سفرنيل", "mirvane"],
                              ["res/ui/ad_game_race.png", "سباق", "wordrace", true]])"));
   open();
   auto b = showIn({.x = 400, .y = 700});
@@ -721,8 +721,9 @@ TEST_F(GamesBannerTest, TheMakersEntryOpensTheFollowLinkAndAGameItsStorePage) {
   for (int i = 0; i < 2; ++i) tap(*b->child(i));
   const std::vector<std::string> all = opened();
   std::set<std::string> links(all.begin(), all.end());
-  EXPECT_EQ(links, (std::set<std::string>{
-                       kFollow, "https://play.google.com/store/apps/details?id=com.velkoro.wordrace"}));
+  EXPECT_EQ(links,
+            (std::set<std::string>{
+                kFollow, "https://play.google.com/store/apps/details?id=com.velkoro.wordrace"}));
 }
 
 TEST_F(GamesBannerTest, TheFramedBannerClosesByItsCrossOrTheBackKey) {
@@ -753,9 +754,10 @@ TEST_F(GamesBannerTest, TheFramedBannerClosesByItsCrossOrTheBackKey) {
 }
 
 TEST_F(GamesBannerTest, IconsByAddressArriveIntoTheTemporaryFolderAndAreReused) {
-  config.set("adBannerList", Json::array({Json::array({server.url("/icon.png"), "سباق", "race"}),
-                                          Json::array({server.url("/bad.png"), "نجوم", "stars"}),
-                                          Json::array({server.url("/gone.png"), "غابة", "forest"})}));
+  config.set("adBannerList",
+             Json::array({Json::array({server.url("/icon.png"), "سباق", "race"}),
+                          Json::array({server.url("/bad.png"), "نجوم", "stars"}),
+                          Json::array({server.url("/gone.png"), "غابة", "forest"})}));
   open();
   engine::Group& stage = eng().display().stage();
   PromotedGame race{server.url("/icon.png"), "سباق", "race"};

@@ -19,11 +19,11 @@
 #include "tests/platform/log_capture.h"
 
 using namespace velkoro;
-using screens::Utils;
 using engine::Prop;
 using engine::TouchPhase;
 using platform::Folder;
 using platform::Json;
+using screens::Utils;
 
 namespace {
 
@@ -589,4 +589,3 @@ TEST_F(UtilsTest, ReviewWindowByPlatformAndDate) {
   clock_.set(end);
   EXPECT_FALSE(utils().inReviewWindow(1));
 }
-

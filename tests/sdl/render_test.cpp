@@ -5,8 +5,8 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <iterator>
 #include <functional>
+#include <iterator>
 #include <memory>
 
 #include "engine/core/particles.h"
@@ -566,7 +566,7 @@ TEST_F(RenderTest, LoadedFilesStayWithinTheirBudget) {
   for (size_t k = 0; k < std::size(colours); ++k) {
     const Rgba c = colours[k];
     const Px fill{static_cast<uint8_t>(c.r), static_cast<uint8_t>(c.g), static_cast<uint8_t>(c.b),
-                static_cast<uint8_t>(c.a)};
+                  static_cast<uint8_t>(c.a)};
     pictures.push_back(solidPng(scratch, "level" + std::to_string(k) + ".png", 32, 32, fill));
   }
   auto playLevel = [&](const std::string& path) {

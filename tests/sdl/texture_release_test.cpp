@@ -27,7 +27,8 @@ class SizeFramebuffer {
     SDL_Texture* probe =
         SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
     SDL_Texture* previous = SDL_GetRenderTarget(r);
-    if (probe && getInteger_ && SDL_SetRenderTarget(r, probe) == 0) getInteger_(GL_FRAMEBUFFER_BINDING, &fbo_);
+    if (probe && getInteger_ && SDL_SetRenderTarget(r, probe) == 0)
+      getInteger_(GL_FRAMEBUFFER_BINDING, &fbo_);
     SDL_SetRenderTarget(r, previous);
     destroyTexture(r, probe);
   }

@@ -15,14 +15,32 @@ TEST(TextEdit, SanitizeKeepsValidTextOnOneLineWithoutControls) {
       {"plain", "GOLD50", "GOLD50"},
       {"Arabic", "كوبون", "كوبون"},
       {"line breaks and tabs", "a\nb\r\nc\td", "a b  c d"},
-      {"C0 and DEL", std::string("a\x01\x1b[0m\x7f" "b"), "a[0mb"},
+      {"C0 and DEL",
+       std::string("a\x01\x1b[0m\x7f"
+                   "b"),
+       "a[0mb"},
       {"a NUL in the middle", std::string("a\0b", 3), "ab"},
-      {"C1 controls", "a\xc2\x85\xc2\x9b" "b", "ab"},
-      {"stray continuation bytes", "a\x80\xbf" "b", "ab"},
+      {"C1 controls",
+       "a\xc2\x85\xc2\x9b"
+       "b",
+       "ab"},
+      {"stray continuation bytes",
+       "a\x80\xbf"
+       "b",
+       "ab"},
       {"a lead byte cut off", "ab\xd9", "ab"},
-      {"overlong forms", "\xc0\xaf\xe0\x80\xaf" "x", "x"},
-      {"surrogates", "\xed\xa0\x80" "x", "x"},
-      {"past U+10FFFF", "\xf4\x90\x80\x80" "x", "x"},
+      {"overlong forms",
+       "\xc0\xaf\xe0\x80\xaf"
+       "x",
+       "x"},
+      {"surrogates",
+       "\xed\xa0\x80"
+       "x",
+       "x"},
+      {"past U+10FFFF",
+       "\xf4\x90\x80\x80"
+       "x",
+       "x"},
       {"four-byte letters stay", "\xf0\x9f\x98\x80", "\xf0\x9f\x98\x80"},
   };
   for (const Case& c : cases) EXPECT_EQ(sanitizeOneLine(c.in), c.out) << c.what;

@@ -219,7 +219,8 @@ TEST(CheckerTest, BadIdsAndMissingFieldsAreNamed) {
 // A block's size and place and a picture's size at their limits, and the faults each names:
 // within the limits a record reads clean.
 TEST(CheckerTest, BlockAndPictureLimitsAreWhereTheReaderSaysSo) {
-  auto block = [](int row, int col, int rows, int cols, Json letters = Json::parse(R"([[["ب", [1]]]])")) {
+  auto block = [](int row, int col, int rows, int cols,
+                  Json letters = Json::parse(R"([[["ب", [1]]]])")) {
     return Json{{"row", row}, {"col", col}, {"rows", rows}, {"cols", cols}, {"letters", letters}};
   };
   struct Case {
@@ -256,16 +257,21 @@ TEST(CheckerTest, BlockAndPictureLimitsAreWhereTheReaderSaysSo) {
     int w, h;
     bool ok;
   };
-  for (const Picture& pc : {Picture{1, 1, true}, Picture{8192, 8192, true}, Picture{0, 512, false},
-                            Picture{512, 0, false}, Picture{8193, 512, false},
-                            Picture{512, 8193, false}}) {
+  for (const Picture& pc :
+       {Picture{1, 1, true}, Picture{8192, 8192, true}, Picture{0, 512, false},
+        Picture{512, 0, false}, Picture{8193, 512, false}, Picture{512, 8193, false}}) {
     SCOPED_TRACE(std::to_string(pc.w) + " x " + std::to_string(pc.h));
     std::vector<std::string> faults;
-    readPuzzle(Json{{"id", 2001}, {"clue", "x"}, {"imgRes", "a.png"}, {"imgW", pc.w},
-                    {"imgH", pc.h}, {"imgRows", 1}, {"imgCols", 1},
-                    {"blocks", {{{"row", 1}, {"col", 1}, {"rows", 1}, {"cols", 1},
-                                 {"letters", {{1}}}}}}},
-               faults);
+    readPuzzle(
+        Json{{"id", 2001},
+             {"clue", "x"},
+             {"imgRes", "a.png"},
+             {"imgW", pc.w},
+             {"imgH", pc.h},
+             {"imgRows", 1},
+             {"imgCols", 1},
+             {"blocks", {{{"row", 1}, {"col", 1}, {"rows", 1}, {"cols", 1}, {"letters", {{1}}}}}}},
+        faults);
     EXPECT_EQ(faults.empty(), pc.ok) << ::testing::PrintToString(faults);
   }
   // A catalogue names each list it lacks, and only those.
@@ -281,12 +287,12 @@ TEST(CheckerTest, AnyPositiveIdReadsAsARecordAndOnlyTheRangesAsACatalogueEntry) 
     std::int64_t id;
     bool inCatalogue;
   };
-  const Case cases[] = {{1, true},     {999, true},   {1000, false}, {1001, true},
-                        {1999, true},  {2000, false}, {2001, true},  {2999, true},
+  const Case cases[] = {{1, true},     {999, true},   {1000, false},     {1001, true},
+                        {1999, true},  {2000, false}, {2001, true},      {2999, true},
                         {3000, false}, {9001, false}, {INT32_MAX, false}};
   for (const Case& c : cases) {
-    const Json record{{"id", c.id}, {"clue", "x"}, {"words", Json::array()},
-                      {"blocks", Json::array()}};
+    const Json record{
+        {"id", c.id}, {"clue", "x"}, {"words", Json::array()}, {"blocks", Json::array()}};
     std::vector<std::string> faults;
     auto p = readPuzzle(record, faults);
     ASSERT_TRUE(p.has_value());

@@ -2,9 +2,9 @@
 // coupon for coupon, and every mistake that would make a coupon pay wrongly or never is refused.
 #include <gtest/gtest.h>
 
-#include "engine/platform/scrambled.h"
 #include "economy/coupons.h"
 #include "engine/platform/datetime.h"
+#include "engine/platform/scrambled.h"
 #include "tools/coupon_list.h"
 
 namespace velkoro::tool {
@@ -49,7 +49,8 @@ TEST(CouponListFileTest, MistakesAreRefusedWithTheirPlace) {
       {"no prize", "GOLD50\n", "line 1: expected a code and a prize"},
       {"a prize in words", "GOLD50 fifty\n", "line 1: the prize \"fifty\" is not a whole number"},
       {"a negative prize", "GOLD50 -5\n", "coupon GOLD50: the prize must be from 0 to 1000000000"},
-      {"a code the form ignores", "AB 5\n", "coupon AB: a code is at least 3 bytes, without blanks"},
+      {"a code the form ignores", "AB 5\n",
+       "coupon AB: a code is at least 3 bytes, without blanks"},
       {"a date that is none", "GOLD50 5 from tomorrow\n", "line 1: \"tomorrow\" is not a date"},
       {"words after the prize", "GOLD50 5 forever\n",
        "line 1: expected \"from DATE\" or \"until DATE\" after the prize"},

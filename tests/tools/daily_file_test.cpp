@@ -8,8 +8,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/platform/scrambled.h"
 #include "engine/platform/json.h"
+#include "engine/platform/scrambled.h"
 #include "tests/core/engine_fixture.h"
 #include "tests/tools/fixtures.h"
 

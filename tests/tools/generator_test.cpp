@@ -3,13 +3,13 @@
 
 #include <set>
 
+#include "play/game_level.h"
+#include "play/letters.h"
 #include "tools/catalogue_builder.h"
 #include "tools/checker.h"
 #include "tools/cutter.h"
 #include "tools/generator.h"
 #include "tools/layout.h"
-#include "play/letters.h"
-#include "play/game_level.h"
 
 namespace velkoro::tool {
 namespace {

@@ -3,9 +3,9 @@
 
 #include <cstring>
 
+#include "engine/platform/files.h"
 #include "res/pictures/scene_painter.h"
 #include "tools/piece_detail.h"
-#include "engine/platform/files.h"
 
 namespace velkoro::pictures {
 namespace {

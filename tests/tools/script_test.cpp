@@ -1,9 +1,9 @@
 // The input script that plays a level through the touch path.
 #include <gtest/gtest.h>
 
-#include "tests/tools/fixtures.h"
 #include "play/script_writer.h"
 #include "play/solver.h"
+#include "tests/tools/fixtures.h"
 
 namespace velkoro::tool {
 namespace {

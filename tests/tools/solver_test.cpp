@@ -3,9 +3,9 @@
 
 #include <algorithm>
 
+#include "play/solver.h"
 #include "tests/tools/fixtures.h"
 #include "tools/checker.h"
-#include "play/solver.h"
 
 namespace velkoro::tool {
 namespace {

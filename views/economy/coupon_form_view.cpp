@@ -7,15 +7,15 @@
 #include "app/consts.h"
 #include "app/event_recorder.h"
 #include "app/io_utils.h"
+#include "app/link_opener.h"
 #include "app/services.h"
 #include "app/settings.h"
 #include "app/sounds.h"
-#include "screens/utils.h"
 #include "economy/share_dialog.h"
 #include "engine/core/engine.h"
-#include "app/link_opener.h"
 #include "engine/platform/log.h"
 #include "screens/popup_dialog.h"
+#include "screens/utils.h"
 
 namespace velkoro::economy {
 
@@ -93,16 +93,15 @@ void CouponFormView::build(engine::Group& parent) {
 
   // The field on the right, where Arabic starts; the confirm button beside it.
   const double fieldW = width - 60 - 120 - 20, fieldY = top + 290;
-  field_ = ctx_.native->newTextField(
-      d, form_.get(),
-      {.x = (120 + 20) / 2,
-       .y = fieldY,
-       .width = fieldW,
-       .height = 90,
-       .family = ctx_.consts->text(app::consts::font),
-       .fontSize = 32,
-       .maxChars = kMaxChars,
-       .onSubmit = [this](const std::string&) { confirm(); }});
+  field_ = ctx_.native->newTextField(d, form_.get(),
+                                     {.x = (120 + 20) / 2,
+                                      .y = fieldY,
+                                      .width = fieldW,
+                                      .height = 90,
+                                      .family = ctx_.consts->text(app::consts::font),
+                                      .fontSize = 32,
+                                      .maxChars = kMaxChars,
+                                      .onSubmit = [this](const std::string&) { confirm(); }});
   field_->view().name = "couponField";
   auto confirmButton = d.newGroup(form_.get());
   confirmButton->name = "confirm";
@@ -195,7 +194,7 @@ void CouponFormView::onReport(const CouponReport& r) {
     status_->setText(r.str);
     screens::Utils::fixTextSize(*status_, 50, 0.8 * ctx_.engine->display().area().width - 40, 70);
     status_->fill = ctx_.colors->toRGB(r.status == CouponStatus::Success ? app::colors::green
-                                                                          : app::colors::red);
+                                                                         : app::colors::red);
     status_->isVisible = true;
     // While it turns, the spinner stands at the line's end (its left end: Arabic reads from the
     // right), so the player reads what is going on beside it.
@@ -222,8 +221,8 @@ void CouponFormView::hideForm() {
   back_.reset();
   std::weak_ptr<CouponFormView*> weak = self_;
   ctx_.utils->addDismissTransition(form_, {.onComplete = [weak] {
-                                             if (auto s = weak.lock(); s && *s) (*s)->removeNow();
-                                           }});
+                                     if (auto s = weak.lock(); s && *s) (*s)->removeNow();
+                                   }});
 }
 
 void CouponFormView::removeNow() {

@@ -7,9 +7,9 @@
 #include "app/link_opener.h"
 #include "app/services.h"
 #include "app/settings.h"
-#include "screens/utils.h"
 #include "economy/hint_store.h"
 #include "engine/text/text_layout.h"
+#include "screens/utils.h"
 
 namespace velkoro::economy {
 

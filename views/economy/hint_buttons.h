@@ -46,8 +46,8 @@ class HintUtils {
   ShopFacts facts() const;
   // Builds every offered button into parent, two a row from firstY (from the dialog's top at
   // -height/2); returns them and sets height to what the dialog needs.
-  std::vector<HintButton> getAllHintButtons(engine::Group& parent, ChosenFn chosen,
-                                            double firstY, double rowHeight, double& height);
+  std::vector<HintButton> getAllHintButtons(engine::Group& parent, ChosenFn chosen, double firstY,
+                                            double rowHeight, double& height);
   HintButton buildHintButton(engine::Group& parent, const std::string& kind, ChosenFn chosen,
                              double x, double y);
   // What a tap on a button of that kind does (after its icon has begun to spin).

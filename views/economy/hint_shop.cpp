@@ -7,18 +7,17 @@
 #include "app/services.h"
 #include "app/sounds.h"
 #include "comm/analytics.h"
-#include "screens/utils.h"
 #include "engine/text/text_layout.h"
+#include "screens/utils.h"
 
 namespace velkoro::economy {
 
 void openHintShop(engine::Engine& eng, const char* lookfor) {
   nlohmann::json params = {{"method", "all"}};
   if (lookfor) params["lookfor"] = lookfor;
-  eng.scenes().showOverlay(app::scene::hintShop, {.isModal = true,
-                                                   .effect = engine::Effect::None,
-                                                   .time = 0,
-                                                   .params = std::move(params)});
+  eng.scenes().showOverlay(
+      app::scene::hintShop,
+      {.isModal = true, .effect = engine::Effect::None, .time = 0, .params = std::move(params)});
 }
 
 using engine::Prop;
@@ -93,18 +92,18 @@ void HintShopScene::close(std::function<void()> then) {
   engine::Timers* timers = &ctx_.engine->timers();
   Scene* me = this;
   ctx_.engine->tweens().to(
-      dialog_, {.props = {{Prop::Rotation, 20}, {Prop::XScale, 0.2}, {Prop::YScale, 0.2},
-                          {Prop::Alpha, 0.05}},
-                .time = kCloseMs,
-                .easing = engine::easing::inBack,
-                .onComplete = [scenes, timers, me, then = std::move(then)](engine::DisplayObject*) {
-                  // Only this shop's overlay goes: another may have taken its place meanwhile.
-                  if (scenes->overlay() == me) scenes->hideOverlay(engine::Effect::Fade, kFadeMs);
-                  if (then) {
-                    timers->performWithDelay(kFadeMs + 1,
-                                             [then](const engine::TimerEvent&) { then(); });
-                  }
-                }});
+      dialog_,
+      {.props =
+           {{Prop::Rotation, 20}, {Prop::XScale, 0.2}, {Prop::YScale, 0.2}, {Prop::Alpha, 0.05}},
+       .time = kCloseMs,
+       .easing = engine::easing::inBack,
+       .onComplete = [scenes, timers, me, then = std::move(then)](engine::DisplayObject*) {
+         // Only this shop's overlay goes: another may have taken its place meanwhile.
+         if (scenes->overlay() == me) scenes->hideOverlay(engine::Effect::Fade, kFadeMs);
+         if (then) {
+           timers->performWithDelay(kFadeMs + 1, [then](const engine::TimerEvent&) { then(); });
+         }
+       }});
 }
 
 void HintShopScene::chosen(const std::string& k, long amount) {

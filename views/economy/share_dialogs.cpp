@@ -8,8 +8,8 @@
 #include "app/settings.h"
 #include "app/sounds.h"
 #include "comm/systemshare.h"
-#include "screens/utils.h"
 #include "engine/core/engine.h"
+#include "screens/utils.h"
 
 namespace velkoro::economy {
 
@@ -132,12 +132,11 @@ void ShareDialogs::sweep(const std::shared_ptr<engine::DisplayObject>& glow, dou
                .time = kSweepMs,
                .delay = kSweepPauseMs + kSweepMs,
                .easing = engine::easing::inOutSine,
-               .onComplete =
-                   [weak, weakGlow, across](engine::DisplayObject*) {
-                     auto s = weak.lock();
-                     auto g = weakGlow.lock();
-                     if (s && *s && g && !g->removed() && (*s)->glow_ == g) (*s)->sweep(g, across);
-                   }});
+               .onComplete = [weak, weakGlow, across](engine::DisplayObject*) {
+                 auto s = weak.lock();
+                 auto g = weakGlow.lock();
+                 if (s && *s && g && !g->removed() && (*s)->glow_ == g) (*s)->sweep(g, across);
+               }});
 }
 
 void ShareDialogs::removeDialog() {
@@ -153,9 +152,9 @@ void ShareDialogs::removeDialog() {
   }
   engine::Tweens* tweens = &eng.tweens();
   ctx_.utils->addDismissTransition(dialog, {.onComplete = [layer, glow, tweens] {
-                                              if (glow) tweens->cancel(glow.get());
-                                              layer->removeSelf();
-                                            }});
+                                     if (glow) tweens->cancel(glow.get());
+                                     layer->removeSelf();
+                                   }});
 }
 
 void ShareDialogs::showShareDialog(bool reward, long amount) {
@@ -168,17 +167,15 @@ void ShareDialogs::showShareDialog(bool reward, long amount) {
 
 void ShareDialogs::rewardPick(bool reward, long amount, const std::string& network) {
   engine::Engine& eng = *ctx_.engine;
-  app::copyFile(eng.files(), kPictureSource, std::nullopt, kPicture,
-                        platform::Folder::Documents, true);
+  app::copyFile(eng.files(), kPictureSource, std::nullopt, kPicture, platform::Folder::Documents,
+                true);
   app::Settings& settings = *ctx_.settings;
   // Paid for the pick, whether or not the post is made in the other app; once in a lifetime.
   if (reward && settings.getInt(app::settings::shareTimes) == 0) {
     settings.set(app::settings::shareTimes, 1);
     app::CoinWallet* wallet = &*ctx_.wallet;
-    eng.timers().performWithDelay(kRewardDelayMs,
-                                  [wallet, amount](const engine::TimerEvent&) {
-                                    wallet->update(amount);
-                                  });
+    eng.timers().performWithDelay(
+        kRewardDelayMs, [wallet, amount](const engine::TimerEvent&) { wallet->update(amount); });
   }
   const std::string text = gameShareText(*ctx_.config, network);
   const std::string picture = eng.files().path(kPicture, platform::Folder::Documents).value_or("");

@@ -12,8 +12,8 @@
 #include "app/sounds.h"
 #include "comm/image_util.h"
 #include "comm/systemshare.h"
-#include "screens/utils.h"
 #include "engine/platform/log.h"
+#include "screens/utils.h"
 
 namespace velkoro::level {
 
@@ -198,9 +198,8 @@ void AskFriendView::onNetwork(const std::string& network) {
                                     if (auto s = self.lock(); s && *s) (*s)->close();
                                   }
                                 });
-  eng.timers().performWithDelay(kAchievementDelayMs, [ctx](const engine::TimerEvent&) {
-    ctx->aches->unlock("askFriend");
-  });
+  eng.timers().performWithDelay(
+      kAchievementDelayMs, [ctx](const engine::TimerEvent&) { ctx->aches->unlock("askFriend"); });
 }
 
 void AskFriendView::restore() {

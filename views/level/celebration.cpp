@@ -9,7 +9,6 @@
 #include "app/consts.h"
 #include "app/sounds.h"
 #include "comm/image_util.h"
-#include "screens/utils.h"
 #include "engine/core/particles.h"
 #include "level/level_completion.h"
 #include "level/level_header.h"
@@ -19,6 +18,7 @@
 #include "puzzle/block_view.h"
 #include "puzzle/controller.h"
 #include "puzzle/zoom_touch.h"
+#include "screens/utils.h"
 
 namespace velkoro::level {
 

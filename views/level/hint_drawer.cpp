@@ -4,9 +4,9 @@
 #include "app/configuration.h"
 #include "app/consts.h"
 #include "app/sounds.h"
-#include "screens/utils.h"
 #include "engine/text/text_layout.h"
 #include "level/level_footer.h"
+#include "screens/utils.h"
 
 namespace velkoro::level {
 
@@ -131,7 +131,8 @@ void HintDrawer::open(const DrawerButtonsState& state) {
     if (!state.canAfford) ctx_.utils->beatTransition(addCoins, 300, kSlideMs, 2);
   }
   paid_->rotation = 100;
-  tw.to(paid_, {.props = {{Prop::Rotation, 0}}, .time = kSlideMs, .easing = screens::Utils::overShoot});
+  tw.to(paid_,
+        {.props = {{Prop::Rotation, 0}}, .time = kSlideMs, .easing = screens::Utils::overShoot});
   video_->rotation = 180;
   video_->alpha = 0;
   tw.to(video_, {.props = {{Prop::Rotation, 0}, {Prop::Alpha, 1}},
@@ -165,8 +166,9 @@ void HintDrawer::close() {
   back_.reset();
   ctx_.sounds->play(app::sounds::hintAreaHide);
   tw.cancel(panel_.get());
-  tw.to(panel_, {.props = {{Prop::Y, kWindowHeight}}, .time = kSlideMs,
-                 .easing = engine::easing::inOutSine});
+  tw.to(
+      panel_,
+      {.props = {{Prop::Y, kWindowHeight}}, .time = kSlideMs, .easing = engine::easing::inOutSine});
   tw.cancel(paid_.get());
   tw.to(paid_, {.props = {{Prop::Rotation, 100}}, .time = kSlideMs});
   tw.cancel(video_.get());

@@ -2,9 +2,9 @@
 
 #include "app/colors.h"
 #include "app/consts.h"
-#include "screens/utils.h"
 #include "engine/text/text_layout.h"
 #include "engine/text/utf8.h"
+#include "screens/utils.h"
 
 namespace velkoro::level {
 
@@ -19,10 +19,14 @@ HintHeader::Place HintHeader::placeOf(std::size_t index, std::size_t count) {
 
 HintHeader::BoxLook HintHeader::lookOf(Place place) {
   switch (place) {
-    case Place::Alone: return {"res/ui/piece_alone-2.png", 0};
-    case Place::Start: return {"res/ui/piece_end-2.png", 0};
-    case Place::Finish: return {"res/ui/piece_end-2.png", 180};
-    case Place::Middle: break;
+    case Place::Alone:
+      return {"res/ui/piece_alone-2.png", 0};
+    case Place::Start:
+      return {"res/ui/piece_end-2.png", 0};
+    case Place::Finish:
+      return {"res/ui/piece_end-2.png", 180};
+    case Place::Middle:
+      break;
   }
   return {"res/ui/piece_sides-2.png", 0};
 }
@@ -84,8 +88,8 @@ HintHeader::HintHeader(app::Context& ctx, engine::Group* parent, std::string wor
       const BoxLook look = lookOf(placeOf(i, chars.size()));
       if (auto img = d.newImageRect(box.group.get(), look.image, letterWidth_, letterWidth_))
         img->rotation = look.rotation;
-      box.letter = d.newText(box.group.get(), k <= exposedBlocks_ ? ch : "", 0,
-                             -letterOffset(ch), style);
+      box.letter =
+          d.newText(box.group.get(), k <= exposedBlocks_ ? ch : "", 0, -letterOffset(ch), style);
       box.letter->fill = blue;
       engine::TweenSpec in;
       in.props = {{Prop::Y, kSlide}, {Prop::Alpha, 0}};

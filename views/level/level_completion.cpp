@@ -20,8 +20,8 @@
 #include "puzzle/controller.h"
 #include "puzzle/pack_info.h"
 #include "screens/games_banner.h"
-#include "screens/popup_dialog.h"
 #include "screens/makers_tag.h"
+#include "screens/popup_dialog.h"
 #include "screens/tada.h"
 
 namespace velkoro::level {
@@ -336,7 +336,9 @@ void LevelCompletionFlow::goOnInPlace(LevelScreen& scene, bool dailyTap, const J
 
 // ---- the maker's tag and games ----
 
-void CompletionExtras::hideMakersTag() { ctx_.makersTag->hide(); }
+void CompletionExtras::hideMakersTag() {
+  ctx_.makersTag->hide();
+}
 
 void CompletionExtras::showGamesBanner(LevelScreen& scene, const GamesBannerRequest& banner) {
   ctx_.gamesBanner->show(&scene.layer(), {.x = banner.x,

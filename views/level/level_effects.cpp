@@ -5,10 +5,10 @@
 
 #include "app/sounds.h"
 #include "comm/analytics.h"
-#include "screens/utils.h"
 #include "level/scene_level.h"
 #include "puzzle/block_view.h"
 #include "screens/popup_dialog.h"
+#include "screens/utils.h"
 
 namespace velkoro::level {
 

@@ -1,7 +1,7 @@
 #pragma once
 // What the level screen shows of a move: the sounds, the tile marks, the popups and bubbles, the
-// saving and the view's fit that word finding asks for, the player's records it reads and writes, and the block controller's side of a
-// join.
+// saving and the view's fit that word finding asks for, the player's records it reads and writes,
+// and the block controller's side of a join.
 #include <memory>
 #include <string>
 #include <vector>

@@ -4,8 +4,8 @@
 #include "app/configuration.h"
 #include "app/settings.h"
 #include "app/sounds.h"
-#include "screens/utils.h"
 #include "screens/popup_dialog.h"
+#include "screens/utils.h"
 
 namespace velkoro::level {
 

@@ -5,9 +5,9 @@
 #include "app/services.h"
 #include "app/settings.h"
 #include "comm/text_fit.h"
-#include "screens/utils.h"
 #include "economy/hint_shop.h"
 #include "level/ask_friend_view.h"
+#include "screens/utils.h"
 
 namespace velkoro::level {
 
@@ -94,10 +94,7 @@ void LevelHeader::showHeader() {
                      .parent = g,
                      .widthMult = 1.2,
                      .heightMult = 1.2,
-                     .onTap =
-                         [eng = ctx_.engine] {
-                           economy::openHintShop(*eng);
-                         }})
+                     .onTap = [eng = ctx_.engine] { economy::openHintShop(*eng); }})
       ->name = "coinsArea";
   probe->removeSelf();
 }

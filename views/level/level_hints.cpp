@@ -16,8 +16,8 @@
 #include "level/level_screen.h"
 #include "level/level_state.h"
 #include "level/word_finding.h"
-#include "puzzle/controller.h"
 #include "puzzle/block_view.h"
+#include "puzzle/controller.h"
 #include "screens/popup_dialog.h"
 
 namespace velkoro::level {
@@ -109,8 +109,8 @@ void LevelHintsFlow::showHeader(LevelScreen& scene, const std::string& word,
                                          std::move(syllables), count);
   LevelFooter& footer = scene.footer();
   if (footer.footerGroup) footer.footerGroup->toFront();
-  header_->group()->y = footer.restingY() - LevelFooter::kHeight / 2 - header_->height() / 2 +
-                        hints::headerOverlap;
+  header_->group()->y =
+      footer.restingY() - LevelFooter::kHeight / 2 - header_->height() / 2 + hints::headerOverlap;
 }
 
 bool LevelHintsFlow::applyImageHint(LevelScreen& scene, bool paid) {
@@ -172,8 +172,8 @@ HintDrawer& LevelHintsFlow::drawer(LevelScreen& scene) {
 
 void LevelHintsFlow::toggleDrawer(LevelScreen& scene) {
   const std::int64_t cost = ctx_.config->getInt(app::conf::revealSylCost, 10);
-  drawer(scene).toggle({.canAfford = ctx_.wallet->coins() >= cost,
-                        .videoAvailable = ctx_.video->isAvailable()});
+  drawer(scene).toggle(
+      {.canAfford = ctx_.wallet->coins() >= cost, .videoAvailable = ctx_.video->isAvailable()});
 }
 
 void LevelHintsFlow::closeDrawer(LevelScreen& scene) {

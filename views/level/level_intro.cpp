@@ -5,7 +5,6 @@
 #include "app/settings.h"
 #include "app/sounds.h"
 #include "comm/text_fit.h"
-#include "screens/utils.h"
 #include "engine/text/utf8.h"
 #include "level/bubbles.h"
 #include "level/level_header.h"
@@ -13,6 +12,7 @@
 #include "level/level_screen.h"
 #include "level/skip_level.h"
 #include "level/training.h"
+#include "screens/utils.h"
 
 namespace velkoro::level {
 

@@ -7,10 +7,10 @@
 #include "app/consts.h"
 #include "app/services.h"
 #include "app/settings.h"
-#include "screens/utils.h"
 #include "level/level_hooks.h"
 #include "level/level_screen.h"
 #include "screens/popup_dialog.h"
+#include "screens/utils.h"
 
 namespace velkoro::level {
 

@@ -7,8 +7,8 @@
 #include "app/colors.h"
 #include "app/consts.h"
 #include "app/sounds.h"
-#include "screens/utils.h"
 #include "level/level_screen.h"
+#include "screens/utils.h"
 
 namespace velkoro::level {
 

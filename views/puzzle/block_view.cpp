@@ -4,9 +4,9 @@
 #include <array>
 #include <cstdio>
 
-#include "screens/utils.h"
 #include "engine/core/engine.h"
 #include "puzzle/transition_color.h"
+#include "screens/utils.h"
 
 namespace velkoro::puzzle {
 

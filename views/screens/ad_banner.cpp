@@ -6,19 +6,19 @@
 #include "app/configuration.h"
 #include "app/consts.h"
 #include "app/device.h"
-#include "screens/utils.h"
 #include "economy/share_dialog.h"
 #include "engine/core/engine.h"
 #include "screens/front_layer.h"
+#include "screens/utils.h"
 
 namespace velkoro::screens {
 
 using engine::Prop;
 
 namespace {
-constexpr double kIconShare = 0.23;   // of the content width
-constexpr double kIconGap = 0.054;    // of the content width, between two icon groups
-constexpr double kNameDown = 0.55;    // of the icon's height, from its centre to the name's top
+constexpr double kIconShare = 0.23;     // of the content width
+constexpr double kIconGap = 0.054;      // of the content width, between two icon groups
+constexpr double kNameDown = 0.55;      // of the icon's height, from its centre to the name's top
 constexpr double kIconsInFrame = 0.47;  // of the frame's height, under the title
 constexpr double kFlyFrom = 300, kFlyTo = 400;
 constexpr std::int64_t kFlyInMs = 1500, kStaggerMs = 200, kNameMs = 300;
@@ -38,7 +38,8 @@ struct AdBanner::Shown {
 };
 
 AdBanner::AdBanner(app::Context& ctx)
-    : ctx_(ctx), games_(gamesFromConfig(ctx.config->get(app::conf::adBannerList), ctx.device->isiOS)) {}
+    : ctx_(ctx),
+      games_(gamesFromConfig(ctx.config->get(app::conf::adBannerList), ctx.device->isiOS)) {}
 
 AdBanner::~AdBanner() {
   *self_ = nullptr;
@@ -94,8 +95,8 @@ std::shared_ptr<engine::Group> AdBanner::getGameIcon(engine::Group& parent,
 }
 
 void AdBanner::fill(engine::Group& holder, const std::string& file, double size) {
-  auto img = ctx_.engine->display().newImageRect(&holder, file, size, size,
-                                                 platform::Folder::Temporary);
+  auto img =
+      ctx_.engine->display().newImageRect(&holder, file, size, size, platform::Folder::Temporary);
   if (img) img->name = "gameIconImage";
 }
 
@@ -107,26 +108,27 @@ void AdBanner::download(const PromotedGame& game) {
   req.downloadPath = ctx_.engine->files().path(id, platform::Folder::Temporary);
   req.maxBodyBytes = kMaxIconBytes;
   std::weak_ptr<AdBanner*> weak = self_;
-  const std::uint64_t rid = ctx_.engine->http().get(req, [weak, id](const platform::HttpResponse& r) {
-    auto me = weak.lock();
-    if (!me || !*me) return;
-    AdBanner& self = **me;
-    std::vector<Waiting> waiting = std::move(self.downloads_[id]);
-    self.downloads_.erase(id);
-    const bool ok = r.transportOk && r.status / 100 == 2 && r.downloadedTo;
-    if (!ok) return;  // the placeholders stay; a later banner tries again
-    bool shown = false;
-    for (const Waiting& w : waiting) {
-      auto holder = w.holder.lock();
-      if (!holder || holder->removed()) continue;
-      const int before = holder->numChildren();
-      self.fill(*holder, id, w.size);
-      shown = shown || holder->numChildren() > before;
-    }
-    // A body that is not a picture is not kept, so that the next banner asks again.
-    if (!shown && !self.ctx_.engine->display().imageSize(*r.downloadedTo))
-      self.ctx_.engine->files().remove(id, platform::Folder::Temporary);
-  });
+  const std::uint64_t rid =
+      ctx_.engine->http().get(req, [weak, id](const platform::HttpResponse& r) {
+        auto me = weak.lock();
+        if (!me || !*me) return;
+        AdBanner& self = **me;
+        std::vector<Waiting> waiting = std::move(self.downloads_[id]);
+        self.downloads_.erase(id);
+        const bool ok = r.transportOk && r.status / 100 == 2 && r.downloadedTo;
+        if (!ok) return;  // the placeholders stay; a later banner tries again
+        bool shown = false;
+        for (const Waiting& w : waiting) {
+          auto holder = w.holder.lock();
+          if (!holder || holder->removed()) continue;
+          const int before = holder->numChildren();
+          self.fill(*holder, id, w.size);
+          shown = shown || holder->numChildren() > before;
+        }
+        // A body that is not a picture is not kept, so that the next banner asks again.
+        if (!shown && !self.ctx_.engine->display().imageSize(*r.downloadedTo))
+          self.ctx_.engine->files().remove(id, platform::Folder::Temporary);
+      });
   requests_.push_back(rid);
 }
 
@@ -224,17 +226,18 @@ std::shared_ptr<engine::Group> AdBanner::show(engine::Group* parent, const Banne
                          .easing = screens::Utils::overShoot,
                          .onComplete = [&eng, weakName](engine::DisplayObject*) {
                            if (auto nm = weakName.lock())
-                             eng.tweens().to(nm, {.props = {{Prop::Alpha, 1},
-                                                            {Prop::XScale, 1},
-                                                            {Prop::YScale, 1}},
-                                                  .time = kNameMs});
+                             eng.tweens().to(
+                                 nm,
+                                 {.props = {{Prop::Alpha, 1}, {Prop::XScale, 1}, {Prop::YScale, 1}},
+                                  .time = kNameMs});
                          }});
   }
   if (shown->frame) {
-    eng.tweens().from(shown->frame, {.props = {{Prop::Alpha, 0}, {Prop::XScale, 0.2}, {Prop::YScale, 0.1}},
-                                     .time = 900,
-                                     .delay = 1100,
-                                     .easing = engine::easing::inBack});
+    eng.tweens().from(shown->frame,
+                      {.props = {{Prop::Alpha, 0}, {Prop::XScale, 0.2}, {Prop::YScale, 0.1}},
+                       .time = 900,
+                       .delay = 1100,
+                       .easing = engine::easing::inBack});
   }
   if (o.hideAfter) hide(*o.hideAfter, g);
   return g;
@@ -242,7 +245,8 @@ std::shared_ptr<engine::Group> AdBanner::show(engine::Group* parent, const Banne
 
 // ---- going ----
 
-std::shared_ptr<AdBanner::Shown> AdBanner::find(const std::shared_ptr<engine::Group>& banner) const {
+std::shared_ptr<AdBanner::Shown> AdBanner::find(
+    const std::shared_ptr<engine::Group>& banner) const {
   if (!banner) return current_.lock();
   for (const auto& s : shown_)
     if (s->group.lock() == banner) return s;
@@ -276,9 +280,10 @@ void AdBanner::hide(std::int64_t delay, const std::shared_ptr<engine::Group>& ba
   }
   for (std::size_t i = 0; i < s->icons.size(); ++i) {
     const auto k = static_cast<std::int64_t>(i);
-    eng.tweens().to(s->names[i], {.props = {{Prop::Alpha, 0}, {Prop::XScale, 0.1}, {Prop::YScale, 0.1}},
-                                  .time = kNameMs,
-                                  .delay = std::max<std::int64_t>(0, delay - 300 + kStaggerMs * k)});
+    eng.tweens().to(s->names[i],
+                    {.props = {{Prop::Alpha, 0}, {Prop::XScale, 0.1}, {Prop::YScale, 0.1}},
+                     .time = kNameMs,
+                     .delay = std::max<std::int64_t>(0, delay - 300 + kStaggerMs * k)});
     const double to = g->contentToLocal({0, s->fromTop ? -kFlyTo : H + kFlyTo}).y;
     engine::TweenSpec fly{.props = {{Prop::Y, to}},
                           .time = kFlyAwayMs,
@@ -298,10 +303,10 @@ void AdBanner::close(const std::shared_ptr<Shown>& s) {
   std::weak_ptr<AdBanner*> weak = self_;
   std::weak_ptr<Shown> weakShown = s;
   ctx_.utils->addDismissTransition(g, {.onComplete = [weak, weakShown] {
-                                         auto me = weak.lock();
-                                         auto st = weakShown.lock();
-                                         if (me && *me && st) (*me)->discard(st);
-                                       }});
+                                     auto me = weak.lock();
+                                     auto st = weakShown.lock();
+                                     if (me && *me && st) (*me)->discard(st);
+                                   }});
 }
 
 void AdBanner::discard(const std::shared_ptr<Shown>& s) {

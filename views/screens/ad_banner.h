@@ -26,7 +26,8 @@ class AdBanner : public GamesBanner {
   ~AdBanner() override;
 
   std::shared_ptr<engine::Group> show(engine::Group* parent, const BannerOptions& options) override;
-  void hide(std::int64_t delay = 0, const std::shared_ptr<engine::Group>& banner = nullptr) override;
+  void hide(std::int64_t delay = 0,
+            const std::shared_ptr<engine::Group>& banner = nullptr) override;
   void remove() override;
   std::optional<PromotedGame> pickGame() override;
   std::shared_ptr<engine::Group> getGameIcon(engine::Group& parent, const PromotedGame& game,

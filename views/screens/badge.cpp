@@ -4,8 +4,8 @@
 
 #include "app/colors.h"
 #include "app/consts.h"
-#include "screens/utils.h"
 #include "engine/core/engine.h"
+#include "screens/utils.h"
 
 namespace velkoro::screens {
 
@@ -35,11 +35,11 @@ void Badge::setNumber(int n) {
     group_->isVisible = true;
     group_->alpha = 0;
     group_->xScale = group_->yScale = 0.1;
-    eng.tweens().to(group_, {.props = {{engine::Prop::XScale, 1},
-                                       {engine::Prop::YScale, 1},
-                                       {engine::Prop::Alpha, 1}},
-                             .delay = delay_,
-                             .easing = screens::Utils::inOutCubicOvershoot});
+    eng.tweens().to(
+        group_,
+        {.props = {{engine::Prop::XScale, 1}, {engine::Prop::YScale, 1}, {engine::Prop::Alpha, 1}},
+         .delay = delay_,
+         .easing = screens::Utils::inOutCubicOvershoot});
   } else if (n <= 0) {
     eng.tweens().cancel(group_.get());
     group_->isVisible = false;

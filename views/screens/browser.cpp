@@ -2,7 +2,9 @@
 
 namespace velkoro::screens {
 
-bool linkIsSet(std::string_view link) { return !link.empty() && link != "xxx"; }
+bool linkIsSet(std::string_view link) {
+  return !link.empty() && link != "xxx";
+}
 
 bool Browser::openURL(const std::string& link) {
   if (!linkIsSet(link)) return false;

@@ -7,9 +7,9 @@
 #include <string_view>
 
 #include "app/device.h"
+#include "app/link_opener.h"
 #include "comm/systemshare.h"
 #include "engine/core/native.h"
-#include "app/link_opener.h"
 
 namespace velkoro::screens {
 

@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "engine/core/display.h"
 #include "app/link_opener.h"
+#include "engine/core/display.h"
 #include "screens/promoted_games.h"
 
 namespace velkoro::screens {

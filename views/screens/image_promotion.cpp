@@ -1,10 +1,10 @@
 #include "screens/image_promotion.h"
 
+#include "app/link_opener.h"
 #include "comm/image_util.h"
-#include "screens/utils.h"
 #include "engine/core/engine.h"
 #include "screens/front_layer.h"
-#include "app/link_opener.h"
+#include "screens/utils.h"
 
 namespace velkoro::screens {
 
@@ -74,7 +74,7 @@ void ImagePromotion::build(const std::string& link) {
     if (auto me = weak.lock(); me && *me) (*me)->close();
   };
   screens::DialogFrame frame = ctx_.utils->buildDialogBg(box.get(), 0.9 * W, 1.21 * shownH, true,
-                                                      [closeIt](engine::Group&) { closeIt(); });
+                                                         [closeIt](engine::Group&) { closeIt(); });
   frame.group->name = "promoFrame";
   frame.group->toBack();
   fitted.image->addTouchListener([](engine::TouchEvent&) { return true; });

@@ -4,13 +4,13 @@
 #include "app/configuration.h"
 #include "app/consts.h"
 #include "app/device.h"
+#include "app/link_opener.h"
 #include "app/services.h"
 #include "app/settings.h"
 #include "economy/share_dialog.h"
 #include "engine/core/engine.h"
 #include "screens/front_layer.h"
 #include "screens/games_banner.h"
-#include "app/link_opener.h"
 #include "screens/popup_dialog.h"
 
 namespace velkoro::screens {
@@ -26,7 +26,9 @@ constexpr double kBannerY = 0.15;  // of the content height
 constexpr double kHomeX = -5;      // the tag's left end, beyond the screen's left edge
 }  // namespace
 
-LogoPromotion::~LogoPromotion() { *self_ = nullptr; }
+LogoPromotion::~LogoPromotion() {
+  *self_ = nullptr;
+}
 
 promo::Facts LogoPromotion::facts() const {
   const app::Configuration& c = *ctx_.config;
@@ -48,7 +50,9 @@ promo::Facts LogoPromotion::facts() const {
   return f;
 }
 
-bool LogoPromotion::isOnScreen() const { return tag_ && !tag_->removed(); }
+bool LogoPromotion::isOnScreen() const {
+  return tag_ && !tag_->removed();
+}
 
 // ---- showing ----
 
@@ -63,9 +67,8 @@ void LogoPromotion::show(const MakersTagShow& o) {
   if (isOnScreen()) {
     eng.tweens().cancel(tag_.get());
     eng.tweens().to(tag_, {.props = {{Prop::X, kHomeX}}, .easing = engine::easing::outSine});
-    eng.tweens().to(tag_, {.props = {{Prop::XScale, 1}},
-                           .delay = o.delay,
-                           .easing = engine::easing::outSine});
+    eng.tweens().to(
+        tag_, {.props = {{Prop::XScale, 1}}, .delay = o.delay, .easing = engine::easing::outSine});
     return;
   }
   tag_.reset();
@@ -237,10 +240,9 @@ void LogoPromotion::openPromotion() {
     image_.open(f.content, link);
   } else if (f.type == promo::kBanner) {
     const engine::ContentArea& a = ctx_.engine->display().area();
-    banner_ = ctx_.gamesBanner->show(nullptr, {.x = a.width / 2,
-                                               .y = kBannerY * a.height,
-                                               .height = kBannerHeight,
-                                               .addOverlay = true});
+    banner_ = ctx_.gamesBanner->show(
+        nullptr,
+        {.x = a.width / 2, .y = kBannerY * a.height, .height = kBannerHeight, .addOverlay = true});
   }
 }
 

@@ -4,9 +4,9 @@
 #include "app/consts.h"
 #include "app/services.h"
 #include "comm/image_util.h"
-#include "screens/utils.h"
 #include "economy/hint_shop.h"
 #include "engine/core/engine.h"
+#include "screens/utils.h"
 
 namespace velkoro::screens {
 
@@ -32,7 +32,6 @@ engine::TableViewOptions menuListOptions(const app::Context& ctx) {
   o.rowTouchDelay = 10;
   return o;
 }
-
 
 MenuHeader::MenuHeader(app::Context& ctx, engine::Group& parent, std::function<void()> onBack)
     : ctx_(ctx) {
@@ -95,10 +94,12 @@ MenuHeader::MenuHeader(app::Context& ctx, engine::Group& parent, std::function<v
   engine::Point c = g->contentToLocal({(b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2});
   auto probe = d.newRect(g, c.x, c.y, b.width(), b.height());
   probe->isVisible = false;
-  coinsArea_ = ctx.utils->addTouchArea(
-      {.object = probe, .parent = g, .widthMult = 1.2, .heightMult = 1.2, .onTap = [eng = ctx.engine] {
-         economy::openHintShop(*eng);
-       }});
+  coinsArea_ =
+      ctx.utils->addTouchArea({.object = probe,
+                               .parent = g,
+                               .widthMult = 1.2,
+                               .heightMult = 1.2,
+                               .onTap = [eng = ctx.engine] { economy::openHintShop(*eng); }});
   coinsArea_->name = "coinsArea";
   probe->removeSelf();
 }

@@ -11,8 +11,8 @@ namespace velkoro::screens {
 
 namespace {
 
-text::TextStyle style(app::Context& ctx, std::string_view family, double size,
-                      double boxWidth = 0, text::Align align = text::Align::Center) {
+text::TextStyle style(app::Context& ctx, std::string_view family, double size, double boxWidth = 0,
+                      text::Align align = text::Align::Center) {
   return {ctx.consts->text(family), size, boxWidth, 0, align};
 }
 
@@ -111,17 +111,17 @@ std::shared_ptr<engine::Group> renderPackRow(app::Context& ctx, puzzle::PackInfo
 
   std::shared_ptr<engine::TextObject> count;
   if (open) {
-    count = d.newText(g.get(),
-                      std::to_string(packs.getNumOfSolved(pack)) + "/" +
-                          std::to_string(puzzle::levelsInPack),
-                      0, 0, style(ctx, app::consts::numFont, 42, w - 322 * s, text::Align::Left));
+    count = d.newText(
+        g.get(),
+        std::to_string(packs.getNumOfSolved(pack)) + "/" + std::to_string(puzzle::levelsInPack), 0,
+        0, style(ctx, app::consts::numFont, 42, w - 322 * s, text::Align::Left));
     count->name = "packProgress";
     count->fill = blue;
     count->marks.sitsOn = plate;
     const text::TextLayout& l = count->layout();
     if (!l.lines.empty())
-      titleLeft = std::max(titleLeft, -(w - 322 * s) / 2 + l.lines.front().x +
-                                          l.lines.front().width + 24 * s);
+      titleLeft = std::max(titleLeft,
+                           -(w - 322 * s) / 2 + l.lines.front().x + l.lines.front().width + 24 * s);
   } else {
     g->alpha = 0.8;
   }
@@ -132,9 +132,9 @@ std::shared_ptr<engine::Group> renderPackRow(app::Context& ctx, puzzle::PackInfo
     word->fill = blue;
     const double ww = word->width();
     word->x = w / 2 - ww / 2;
-    auto num = d.newText(
-        g.get(), pack.name, -ww / 2, 0,
-        style(ctx, app::consts::dialogText, 68, w - 30 * s - ww, text::Align::Right));
+    auto num =
+        d.newText(g.get(), pack.name, -ww / 2, 0,
+                  style(ctx, app::consts::dialogText, 68, w - 30 * s - ww, text::Align::Right));
     num->name = "packTitle";
     num->fill = blue;
     word->marks.sitsOn = plate;
@@ -195,8 +195,8 @@ std::shared_ptr<engine::Group> renderPromotionRow(app::Context& ctx, const Promo
 std::shared_ptr<engine::TextObject> renderBannerTitle(app::Context& ctx, engine::Group& row,
                                                       double y) {
   engine::Display& d = ctx.engine->display();
-  auto t = d.newText(&row, kBannerRowText, d.area().width / 2, y,
-                     style(ctx, app::consts::bold, 70));
+  auto t =
+      d.newText(&row, kBannerRowText, d.area().width / 2, y, style(ctx, app::consts::bold, 70));
   t->name = "bannerTitle";
   t->fill = ctx.colors->headerTextColor();
   return t;

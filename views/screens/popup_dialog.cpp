@@ -61,7 +61,7 @@ app::Ask Popup::asker() const {
     p.positiveText = std::move(q.yes);
     p.hasCancel = false;
     p.onComplete = [answered = std::move(answered)](const std::string& answer,
-                                                     const engine::TapEvent&) { answered(answer); };
+                                                    const engine::TapEvent&) { answered(answer); };
     Popup(*ctx).show(std::move(p));
   };
 }
@@ -125,8 +125,7 @@ void PopupScene::create(const nlohmann::json&) {
   if (p.text && !p.contentGroup) {
     const double maxHeight = area.actualHeight() - 2 * kScreenMargin;
     for (int round = 0; round < 30; ++round) {
-      const auto tl =
-          eng.text().layout(*p.text, dialogStyle(ctx_, p.textFontSize, 0.9 * p.width));
+      const auto tl = eng.text().layout(*p.text, dialogStyle(ctx_, p.textFontSize, 0.9 * p.width));
       const auto [a, b] = inkSpan(*tl);
       const double top = -height_ / 2 + titleBottom + kInkGap;
       const double bottom = height_ / 2 - bottomRoom - kInkGap;
@@ -135,7 +134,8 @@ void PopupScene::create(const nlohmann::json&) {
       if (need <= maxHeight || p.textFontSize <= 24) {
         height_ = std::min(maxHeight, std::max(height_, need));
         textY_ = ((-height_ / 2 + titleBottom + kInkGap - a) +
-                  (height_ / 2 - bottomRoom - kInkGap - b)) / 2;
+                  (height_ / 2 - bottomRoom - kInkGap - b)) /
+                 2;
         break;
       }
       p.textFontSize -= 2;
@@ -144,8 +144,8 @@ void PopupScene::create(const nlohmann::json&) {
   // The whole frame on the screen.
   const double screenTop = area.screenOriginY() + kScreenMargin;
   const double screenBottom = area.screenOriginY() + area.actualHeight() - kScreenMargin;
-  dialog_->y = std::clamp(dialog_->y, screenTop + height_ / 2, std::max(screenTop + height_ / 2,
-                                                                          screenBottom - height_ / 2));
+  dialog_->y = std::clamp(dialog_->y, screenTop + height_ / 2,
+                          std::max(screenTop + height_ / 2, screenBottom - height_ / 2));
 
   std::weak_ptr<PopupScene*> self = self_;
   screens::DialogFrame frame =
@@ -208,7 +208,8 @@ void PopupScene::addButton(const std::string& id, std::string_view colour, const
   auto button = d.newGroup(dialog_.get());
   button->name = id;
   button->marks.round = true;
-  auto circle = d.newImageRect(button.get(), screens::Utils::kCircleImage, kButtonSize, kButtonSize);
+  auto circle =
+      d.newImageRect(button.get(), screens::Utils::kCircleImage, kButtonSize, kButtonSize);
   if (circle) circle->fill = ctx_.colors->toRGB(colour);
   auto mark = d.newImage(button.get(), icon);
   ctx_.utils->addTapTransition(button, circle, mark);

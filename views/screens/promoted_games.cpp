@@ -27,8 +27,10 @@ std::vector<PromotedGame> gamesFromConfig(const platform::Json& value, bool isiO
     if (!icon || !name || !id || id->empty()) continue;
     bool prefix = false;
     if (entry.size() > 3) {
-      if (auto b = platform::asBool(entry[3])) prefix = *b;
-      else if (auto n = platform::asNumber(entry[3])) prefix = *n != 0;
+      if (auto b = platform::asBool(entry[3]))
+        prefix = *b;
+      else if (auto n = platform::asNumber(entry[3]))
+        prefix = *n != 0;
     }
     games.push_back({*icon, *name, *id, prefix});
   }
@@ -55,8 +57,7 @@ std::string storeLink(std::string_view id, bool isiOS, std::string_view appName,
   return link;
 }
 
-std::optional<PromotedGame> pickGame(const std::vector<PromotedGame>& games,
-                                     std::mt19937_64& rng) {
+std::optional<PromotedGame> pickGame(const std::vector<PromotedGame>& games, std::mt19937_64& rng) {
   if (games.empty()) return std::nullopt;
   std::uniform_int_distribution<std::size_t> pick(0, games.size() - 1);
   return games[pick(rng)];

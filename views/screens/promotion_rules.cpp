@@ -23,7 +23,9 @@ bool pending(const Facts& f) {
   return f.maxSolved >= f.levelLimit && f.promosShown < f.updates;
 }
 
-bool headerDue(const Facts& f) { return f.showHeader && f.updates > f.headersShown; }
+bool headerDue(const Facts& f) {
+  return f.showHeader && f.updates > f.headersShown;
+}
 
 std::string headerText(std::string_view type, std::string_view content) {
   if (type == kNewVersion) return std::string(kNewVersionHeader);
@@ -31,8 +33,12 @@ std::string headerText(std::string_view type, std::string_view content) {
   return std::string(kOtherHeader);
 }
 
-bool headerOpensAppPage(std::string_view type) { return type == kNewVersion; }
+bool headerOpensAppPage(std::string_view type) {
+  return type == kNewVersion;
+}
 
-bool asksQuestion(std::string_view text) { return !text.empty() && text.back() == '?'; }
+bool asksQuestion(std::string_view text) {
+  return !text.empty() && text.back() == '?';
+}
 
 }  // namespace velkoro::screens::promo

@@ -15,8 +15,7 @@ inline constexpr std::string_view kNewVersion = "newVersion";
 inline constexpr std::string_view kImage = "image";
 inline constexpr std::string_view kBanner = "banner";
 
-inline constexpr std::string_view kNewVersionHeader =
-    "يوجد تحديث للعبة مع ميزات جديدة, حمله الآن!";
+inline constexpr std::string_view kNewVersionHeader = "يوجد تحديث للعبة مع ميزات جديدة, حمله الآن!";
 inline constexpr std::string_view kOtherHeader = "هناك خبر من سفرنيل, اضغط على أيقونة سفرنيل";
 
 struct Facts {

@@ -5,11 +5,11 @@
 #include "app/colors.h"
 #include "app/configuration.h"
 #include "app/consts.h"
+#include "app/scene_names.h"
 #include "app/services.h"
 #include "app/settings.h"
 #include "app/sounds.h"
 #include "comm/crash_report.h"
-#include "app/scene_names.h"
 #include "comm/image_util.h"
 #include "economy/pack_lock.h"
 #include "engine/text/utf8.h"
@@ -113,8 +113,7 @@ void SceneLevels::create(const nlohmann::json& params) {
   header_ = std::make_unique<MenuHeader>(ctx_, view(), [weak] {
     auto s = weak.lock();
     if (!s || !*s) return;
-    (*s)->eng_.scenes().gotoScene(kPacks,
-                                  {.effect = engine::Effect::SlideRight, .time = kSlideMs});
+    (*s)->eng_.scenes().gotoScene(kPacks, {.effect = engine::Effect::SlideRight, .time = kSlideMs});
   });
   const engine::Color white = ctx_.colors->headerTextColor();
   if (pack_->numericName) {
@@ -162,9 +161,9 @@ void SceneLevels::renderLevel(engine::Group& row, double height, int position) {
   auto plate = rowBackground(ctx_, *g, 0, 0, rowW);
   disguiseClue(rec, solved, levelIndex, jigMysStartLevel_);
   const std::string clue = platform::getString(rec, "clue").value_or("");
-  auto clueText = d.newText(g.get(), open ? clue : kLockedClue, 0, 5,
-                            {ctx_.consts->text(app::consts::rounded2), 60, rowW - 260 * s, 0,
-                             boxAlign(*ctx_.device)});
+  auto clueText = d.newText(
+      g.get(), open ? clue : kLockedClue, 0, 5,
+      {ctx_.consts->text(app::consts::rounded2), 60, rowW - 260 * s, 0, boxAlign(*ctx_.device)});
   clueText->name = "clue";
   clueText->fill = blue;
   clueText->marks.sitsOn = plate;
@@ -248,11 +247,10 @@ void SceneLevels::levelTapped(int position) {
   ctx_.makersTag->hide();
   engine::SceneManager& scenes = eng_.scenes();
   scenes.setReturnTo(kName);
-  scenes.gotoScene(kLevel,
-                   {.effect = engine::Effect::SlideLeft,
-                    .time = kSlideMs,
-                    .params = {{"levelIndex", position + pack_->startLevel - 1},
-                               {"bgColor", bgColor_}}});
+  scenes.gotoScene(kLevel, {.effect = engine::Effect::SlideLeft,
+                            .time = kSlideMs,
+                            .params = {{"levelIndex", position + pack_->startLevel - 1},
+                                       {"bgColor", bgColor_}}});
 }
 
 bool SceneLevels::showCongTada(const nlohmann::json& params) {
@@ -273,8 +271,8 @@ bool SceneLevels::showCongTada(const nlohmann::json& params) {
     SceneLevels& self = **s;
     // The pack is done: on to the packs, where the next one is open.
     if (self.ctx_.settings->getInt(settings::maxSolvedLevelKey) == endLevel)
-      self.eng_.scenes().gotoScene(kPacks, {.effect = engine::Effect::SlideRight,
-                                            .time = kSlideMs});
+      self.eng_.scenes().gotoScene(kPacks,
+                                   {.effect = engine::Effect::SlideRight, .time = kSlideMs});
   };
   Tada(ctx_).show(std::move(o));
   return true;

@@ -1,26 +1,26 @@
 #include "screens/scene_main_menu.h"
 
-#include "app/colors.h"
-#include "app/configuration.h"
-#include "app/device.h"
 #include "achievements/achievements.h"
 #include "achievements/game_service.h"
 #include "ads/mediators.h"
+#include "app/colors.h"
+#include "app/configuration.h"
+#include "app/device.h"
 #include "app/file_copy.h"
 #include "app/services.h"
-#include "daily/daily_tag.h"
 #include "app/settings.h"
 #include "app/sounds.h"
 #include "comm/analytics.h"
 #include "comm/crash_report.h"
 #include "comm/image_util.h"
 #include "comm/systemshare.h"
-#include "screens/utils.h"
+#include "daily/daily_tag.h"
 #include "economy/share_dialog.h"
 #include "level/level_catalogue.h"
 #include "screens/makers_tag.h"
 #include "screens/popup_dialog.h"
 #include "screens/settings_panel.h"
+#include "screens/utils.h"
 
 namespace velkoro::screens {
 
@@ -143,17 +143,15 @@ void SceneMainMenu::create(const nlohmann::json&) {
     logo_->xScale = logo_->yScale = 0.4;
     logo_->rotation = 10;
     app::Sounds* sounds = &*ctx_.sounds;
-    eng_.tweens().to(logo_, {.props = {{Prop::XScale, 0.88}, {Prop::YScale, 0.88}},
-                             .time = 1000,
-                             .delay = 200,
-                             .easing = screens::Utils::inOutCubicOvershoot,
-                             .onStart = [sounds](engine::DisplayObject*) {
-                               sounds->play(app::sounds::logo);
-                             }});
-    eng_.tweens().to(logo_,
-                     {.props = {{Prop::XScale, 1}, {Prop::YScale, 1}, {Prop::Rotation, 0}},
-                      .time = 600,
-                      .delay = 1100});
+    eng_.tweens().to(
+        logo_, {.props = {{Prop::XScale, 0.88}, {Prop::YScale, 0.88}},
+                .time = 1000,
+                .delay = 200,
+                .easing = screens::Utils::inOutCubicOvershoot,
+                .onStart = [sounds](engine::DisplayObject*) { sounds->play(app::sounds::logo); }});
+    eng_.tweens().to(logo_, {.props = {{Prop::XScale, 1}, {Prop::YScale, 1}, {Prop::Rotation, 0}},
+                             .time = 600,
+                             .delay = 1100});
   }
 
   buildGameService(0.1625 * W, 0.9 * H);
@@ -170,7 +168,7 @@ void SceneMainMenu::create(const nlohmann::json&) {
     ctx_.makersTag->show({.y = 0.16 * H, .delay = 1000, .onlyIfNew = false, .onTap = [c] {
                             c->aches->followTapped();
                             c->analytics->report("Logo", "tapped",
-                                                   c->config->getString(conf::promoUpdates));
+                                                 c->config->getString(conf::promoUpdates));
                           }});
   }
 }
@@ -317,12 +315,11 @@ std::string SceneMainMenu::shareText(const std::string& network) const {
 
 void SceneMainMenu::shareTapped() {
   app::Context* c = &ctx_;
-  eng_.timers().performWithDelay(kShareAchievementMs, [c](const engine::TimerEvent&) {
-    c->aches->unlock("share");
-  });
+  eng_.timers().performWithDelay(kShareAchievementMs,
+                                 [c](const engine::TimerEvent&) { c->aches->unlock("share"); });
   app::copyFile(eng_.files(), kShareIconSource, std::nullopt, kShareIcon,
-                        platform::Folder::Documents, true);
-    std::weak_ptr<SceneMainMenu*> weak = self_;
+                platform::Folder::Documents, true);
+  std::weak_ptr<SceneMainMenu*> weak = self_;
   ctx_.shareDialog->newDialog(
       {.title = kShareTitle, .height = 600, .iconsInRow = true},
       [c, weak](const std::string& network) {

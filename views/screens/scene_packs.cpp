@@ -5,13 +5,13 @@
 #include "app/colors.h"
 #include "app/configuration.h"
 #include "app/consts.h"
+#include "app/scene_names.h"
 #include "app/services.h"
-#include "daily/daily_puzzle.h"
 #include "app/settings.h"
 #include "app/sounds.h"
 #include "comm/crash_report.h"
 #include "comm/image_util.h"
-#include "app/scene_names.h"
+#include "daily/daily_puzzle.h"
 #include "economy/hint_shop.h"
 #include "economy/pack_lock.h"
 #include "engine/core/native.h"
@@ -54,7 +54,8 @@ void ScenePacks::create(const nlohmann::json&) {
   const double H = d.area().height;
   app::Context* c = &ctx_;
   packs_ = std::make_unique<puzzle::PackInfo>(
-      catalogue_(), [c] { return static_cast<long>(c->settings->getInt(settings::maxSolvedLevelKey)); },
+      catalogue_(),
+      [c] { return static_cast<long>(c->settings->getInt(settings::maxSolvedLevelKey)); },
       [c] { return c->consts->allOpen(); });
 
   addMenuBackground(ctx_, view(), "res/ui/bg_yellow.png");
@@ -164,65 +165,65 @@ void ScenePacks::showLocked(const puzzle::Pack& pack, const PackLimit& limit, lo
   std::weak_ptr<ScenePacks*> weak = self_;
   const int num = pack.num;
   const long cost = limit.price;
-  Popup(ctx_).show(
-      {.title = "المجموعة مغلقة !",
-       .text = text,
-       .width = 0.85 * eng_.display().area().width,
-       .height = 500,
-       .positiveText = "حسناً",
-       .negativeText = "لا",
-       .onComplete =
-           [weak, num, cost](const std::string& answer, const engine::TapEvent&) {
-             auto s = weak.lock();
-             if (!s || !*s || answer != "positive") return;
-             ScenePacks& self = **s;
-             if (self.ctx_.wallet->coins() >= cost) {
-               if (const puzzle::Pack* p = self.packs_->pack(num)) self.buyPack(*p, cost);
-             } else {
-               // Not enough coins: where coins are earned.
-               economy::openHintShop(self.eng_);
-             }
-           },
-       .hasCancel = false});
+  Popup(ctx_).show({.title = "المجموعة مغلقة !",
+                    .text = text,
+                    .width = 0.85 * eng_.display().area().width,
+                    .height = 500,
+                    .positiveText = "حسناً",
+                    .negativeText = "لا",
+                    .onComplete =
+                        [weak, num, cost](const std::string& answer, const engine::TapEvent&) {
+                          auto s = weak.lock();
+                          if (!s || !*s || answer != "positive") return;
+                          ScenePacks& self = **s;
+                          if (self.ctx_.wallet->coins() >= cost) {
+                            if (const puzzle::Pack* p = self.packs_->pack(num))
+                              self.buyPack(*p, cost);
+                          } else {
+                            // Not enough coins: where coins are earned.
+                            economy::openHintShop(self.eng_);
+                          }
+                        },
+                    .hasCancel = false});
 }
 
 void ScenePacks::buyPack(const puzzle::Pack& pack, long price) {
   std::weak_ptr<ScenePacks*> weak = self_;
   const int num = pack.num;
-  Popup(ctx_).show(
-      {.title = "فتح مجموعة جديدة",
-       .text = "سيتم فتح المجموعة مقابل " + std::to_string(price) + " قطعة؟",
-       .width = 500,
-       .height = 400,
-       .positiveText = "حسناً",
-       .negativeText = "لا",
-       .onComplete =
-           [weak, num, price](const std::string& answer, const engine::TapEvent&) {
-             auto s = weak.lock();
-             if (!s || !*s || answer != "positive") return;
-             ScenePacks& self = **s;
-             app::Context& c = self.ctx_;
-             // Paid once: a second confirmation of the same pack finds it bought already.
-             Json bought = c.settings->get(settings::purchasedPacks);
-             if (!bought.is_object()) bought = Json::object();
-             if (bought.contains(std::to_string(num))) {
-               self.goToLevels(num);
-               return;
-             }
-             if (c.wallet->coins() < price) return;
-             c.wallet->update(-price);
-             bought[std::to_string(num)] = true;
-             c.settings->set(settings::purchasedPacks, bought);
-             c.sounds->play(app::sounds::tap);
-             self.goToLevels(num);
-           },
-       .hasCancel = true});
+  Popup(ctx_).show({.title = "فتح مجموعة جديدة",
+                    .text = "سيتم فتح المجموعة مقابل " + std::to_string(price) + " قطعة؟",
+                    .width = 500,
+                    .height = 400,
+                    .positiveText = "حسناً",
+                    .negativeText = "لا",
+                    .onComplete =
+                        [weak, num, price](const std::string& answer, const engine::TapEvent&) {
+                          auto s = weak.lock();
+                          if (!s || !*s || answer != "positive") return;
+                          ScenePacks& self = **s;
+                          app::Context& c = self.ctx_;
+                          // Paid once: a second confirmation of the same pack finds it bought
+                          // already.
+                          Json bought = c.settings->get(settings::purchasedPacks);
+                          if (!bought.is_object()) bought = Json::object();
+                          if (bought.contains(std::to_string(num))) {
+                            self.goToLevels(num);
+                            return;
+                          }
+                          if (c.wallet->coins() < price) return;
+                          c.wallet->update(-price);
+                          bought[std::to_string(num)] = true;
+                          c.settings->set(settings::purchasedPacks, bought);
+                          c.sounds->play(app::sounds::tap);
+                          self.goToLevels(num);
+                        },
+                    .hasCancel = true});
 }
 
 void ScenePacks::goToLevels(int num) {
-  eng_.scenes().gotoScene(kLevels, {.effect = engine::Effect::SlideLeft,
-                                    .time = kSlideMs,
-                                    .params = {{"packIndex", num}}});
+  eng_.scenes().gotoScene(
+      kLevels,
+      {.effect = engine::Effect::SlideLeft, .time = kSlideMs, .params = {{"packIndex", num}}});
 }
 
 void ScenePacks::goBack() {

@@ -20,7 +20,8 @@
 
 namespace velkoro::screens {
 
-// "7 ألغاز يومية", "لغز واحد" and the like: how many (daily) puzzles, in words that agree with the number.
+// "7 ألغاز يومية", "لغز واحد" and the like: how many (daily) puzzles, in words that agree with the
+// number.
 std::string countingPhrase(long n, bool daily);
 
 // A pack held back by the configuration's `packLimit` (economy/pack_lock.h).

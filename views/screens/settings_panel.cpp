@@ -3,16 +3,15 @@
 #include <memory>
 #include <string>
 
+#include "achievements/achievements.h"
+#include "achievements/game_service.h"
 #include "app/colors.h"
 #include "app/configuration.h"
 #include "app/consts.h"
-#include "achievements/achievements.h"
-#include "achievements/game_service.h"
 #include "app/services.h"
-#include "daily/daily_tag.h"
 #include "app/settings.h"
 #include "app/sounds.h"
-#include "screens/utils.h"
+#include "daily/daily_tag.h"
 #include "economy/coupon_form.h"
 #include "economy/hint_shop.h"
 #include "economy/share_dialog.h"
@@ -22,6 +21,7 @@
 #include "screens/makers_tag.h"
 #include "screens/popup_dialog.h"
 #include "screens/toggle_button.h"
+#include "screens/utils.h"
 
 namespace velkoro::screens {
 
@@ -104,18 +104,12 @@ void showSettingsPanel(app::Context& ctx, SignedInThen signedInThen) {
 
   if (!ctx.utils->inReviewWindow(2)) {
     y += kSettingsRowGap + kSettingsIcon;
-    settingsButton(ctx, *content, left, y, "res/ui/bttn_coin.png", app::colors::yellow,
-                   "مساعدات", 40, [c] {
-                     closePanelThen(*c, [c] {
-                       economy::openHintShop(*c->engine, "pins");
-                     });
-                   });
+    settingsButton(ctx, *content, left, y, "res/ui/bttn_coin.png", app::colors::yellow, "مساعدات",
+                   40,
+                   [c] { closePanelThen(*c, [c] { economy::openHintShop(*c->engine, "pins"); }); });
     settingsButton(ctx, *content, right, y, "res/ui/bttn_coupon.png", app::colors::darkBlue,
-                   "كوبونات", 40, [c] {
-                     closePanelThen(*c, [c] {
-                       c->couponForm->createForm();
-                     });
-                   });
+                   "كوبونات", 40,
+                   [c] { closePanelThen(*c, [c] { c->couponForm->createForm(); }); });
     ++rows;
   }
 
@@ -124,9 +118,9 @@ void showSettingsPanel(app::Context& ctx, SignedInThen signedInThen) {
                  37, [c, signedInThen] { restoreProgress(*c, signedInThen); });
   // The notifications switch: its picture on a circle that is green when on, orange when off.
   const bool notiOn = ctx.settings->getBool(settings::dailyNotiOn);
-  auto noti = std::make_shared<Button>(settingsButton(
-      ctx, *content, right, y, nullptr, notiOn ? app::colors::green : app::colors::orange,
-      "تنبيهات", 40, nullptr));
+  auto noti = std::make_shared<Button>(
+      settingsButton(ctx, *content, right, y, nullptr,
+                     notiOn ? app::colors::green : app::colors::orange, "تنبيهات", 40, nullptr));
   noti->group->name = "notifications";
   auto toggle = ToggleButton::make(d, *noti->group, "res/ui/bttn_noti_on.png",
                                    "res/ui/bttn_noti_off.png", notiOn);
@@ -201,8 +195,8 @@ void restoreProgress(app::Context& ctx, SignedInThen signedInThen) {
 
     signedInThen([c, W] {
       const std::string board = c->config->getString(conf::levelsLBId);
-      c->gameService->loadLocalPlayerScore(board, [c, W, board](
-                                                      const achievements::PlayerScore& reply) {
+      c->gameService->loadLocalPlayerScore(board, [c, W,
+                                                   board](const achievements::PlayerScore& reply) {
         if (reply.errorType) {
           Popup(*c).show({.title = "حدث خطأ !",
                           .text = *reply.errorType,
@@ -214,17 +208,16 @@ void restoreProgress(app::Context& ctx, SignedInThen signedInThen) {
         const long level = restoredLevel(reply, board);
         if (level > c->settings->getInt(settings::maxSolvedLevelKey)) {
           c->settings->set(settings::maxSolvedLevelKey, level);
-          Popup(*c).show({.title = "مبروك!",
-                          .text = "لقد تم نقلك الى مرحلة " + std::to_string(level) +
-                                  "\n استمتع باللعبة !",
-                          .width = 0.8 * W,
-                          .height = 400,
-                          .positiveText = "حســـــــــــناً",
-                          .sound = std::string(app::sounds::pickAward)});
+          Popup(*c).show(
+              {.title = "مبروك!",
+               .text = "لقد تم نقلك الى مرحلة " + std::to_string(level) + "\n استمتع باللعبة !",
+               .width = 0.8 * W,
+               .height = 400,
+               .positiveText = "حســـــــــــناً",
+               .sound = std::string(app::sounds::pickAward)});
         } else {
           Popup(*c).show({.title = "للاسف!",
-                          .text = "لم يتم إيجاد بيانات تقدمك في " +
-                                  c->gameService->serviceName(),
+                          .text = "لم يتم إيجاد بيانات تقدمك في " + c->gameService->serviceName(),
                           .width = 0.8 * W,
                           .height = 400,
                           .positiveText = "حســـــــــــناً"});

@@ -238,9 +238,8 @@ void TadaDialog::share(const std::string& network) {
     if (count > ctx_.settings->getInt(app::settings::hintForProgShare)) {
       ctx_.settings->set(app::settings::hintForProgShare, count);
       // The coin comes whether or not the dialog is still up.
-      timers.performWithDelay(tada::coinDelayMs, [ctx](const engine::TimerEvent&) {
-        ctx->wallet->update(1);
-      });
+      timers.performWithDelay(tada::coinDelayMs,
+                              [ctx](const engine::TimerEvent&) { ctx->wallet->update(1); });
     }
   }
   const std::string picture =

@@ -14,9 +14,9 @@
 #include <string_view>
 
 #include "app/context.h"
-#include "screens/utils.h"
 #include "engine/core/back_keys.h"
 #include "engine/core/engine.h"
+#include "screens/utils.h"
 
 namespace velkoro::screens {
 

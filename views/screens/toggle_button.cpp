@@ -3,8 +3,8 @@
 namespace velkoro::screens {
 
 std::shared_ptr<ToggleButton> ToggleButton::make(engine::Display& display, engine::Group& parent,
-                                                 std::string onImg, std::string offImg,
-                                                 bool state, std::optional<engine::Color> tint) {
+                                                 std::string onImg, std::string offImg, bool state,
+                                                 std::optional<engine::Color> tint) {
   auto t = std::make_shared<ToggleButton>();
   t->display_ = &display;
   t->onImg_ = std::move(onImg);

@@ -4,9 +4,9 @@
 
 #include "app/colors.h"
 #include "app/consts.h"
-#include "screens/utils.h"
 #include "engine/core/engine.h"
 #include "engine/core/table_view.h"
+#include "screens/utils.h"
 
 namespace velkoro::achievements {
 
@@ -368,8 +368,7 @@ void ServiceScreens::drawAchievementRow(Group& row, const AchievementRow& r, dou
     medal->x = width - 60;
     medal->y = h / 2;
     medal->marks.keepClear = true;
-    medal->fill =
-        ctx_.colors->toRGB(r.unlocked ? std::string_view(app::colors::yellow) : kMidGrey);
+    medal->fill = ctx_.colors->toRGB(r.unlocked ? std::string_view(app::colors::yellow) : kMidGrey);
   }
   // The name and the state share the first line; the description has the whole second line.
   const double right = width - 115, left = 30;

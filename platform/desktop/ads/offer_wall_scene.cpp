@@ -3,8 +3,8 @@
 #include "app/colors.h"
 #include "app/consts.h"
 #include "app/scene_names.h"
-#include "screens/utils.h"
 #include "engine/text/text_layout.h"
+#include "screens/utils.h"
 
 namespace velkoro::screens {
 
@@ -18,8 +18,7 @@ void OfferWallScene::create(const nlohmann::json&) {
   dialog_->name = "offerWall";
   dialog_->x = W / 2;
   dialog_->y = H / 2;
-  ctx_.utils->buildDialogBg(dialog_.get(), 600, height, true,
-                            [this](engine::Group&) { close(); });
+  ctx_.utils->buildDialogBg(dialog_.get(), 600, height, true, [this](engine::Group&) { close(); });
   const engine::Color blue = ctx_.colors->toRGB(app::colors::darkBlue);
   auto title = d.newText(dialog_.get(), kTitle, 0, -height / 2 + 70,
                          text::centred(ctx_.consts->text(app::consts::font), 52));
@@ -56,8 +55,7 @@ void OfferWallScene::markDone(std::size_t i) {
   buttons_[i]->alpha = 0.5;
   for (int k = 0; k < buttons_[i]->numChildren(); ++k) {
     auto child = buttons_[i]->child(k);
-    if (child->name == "offerButtonText")
-      static_cast<engine::TextObject&>(*child).setText(kDone);
+    if (child->name == "offerButtonText") static_cast<engine::TextObject&>(*child).setText(kDone);
   }
 }
 
@@ -82,12 +80,11 @@ void OfferWallScene::close() {
 void showOfferWall(app::Context& ctx, ads::DesktopOfferWall& wall) {
   engine::SceneManager& scenes = ctx.engine->scenes();
   if (!scenes.registered(app::scene::offerWall)) {
-    scenes.registerScene(app::scene::offerWall, [&ctx, &wall] {
-      return std::make_unique<OfferWallScene>(ctx, wall);
-    });
+    scenes.registerScene(app::scene::offerWall,
+                         [&ctx, &wall] { return std::make_unique<OfferWallScene>(ctx, wall); });
   }
-  scenes.showOverlay(app::scene::offerWall, {.isModal = true, .effect = engine::Effect::Fade,
-                                             .time = 200});
+  scenes.showOverlay(app::scene::offerWall,
+                     {.isModal = true, .effect = engine::Effect::Fade, .time = 200});
 }
 
 }  // namespace velkoro::screens
