@@ -12,7 +12,7 @@ namespace velkoro::achievements {
 
 Aches::Aches(app::IoUtils& io, GameService& service, const app::NetworkClock& clock,
              engine::Timers& timers, bool ios)
-    : store_(io, kStore, app::Writes::Behind),
+    : store_(io, kStore),
       service_(service),
       clock_(clock),
       timers_(timers),

@@ -183,6 +183,7 @@ TEST_F(StartupTest, ConsecutiveDaysCount) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    eng().files().flushWrites();  // the last start's writes land before the folder goes
     std::filesystem::remove_all(dir_ / "docs");
     std::filesystem::create_directories(dir_ / "docs");
     if (c.lastDay != 0) {
@@ -229,6 +230,7 @@ TEST_F(StartupTest, BackKeyByPlatform) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    eng().files().flushWrites();  // the last start's writes land before the folder goes
     std::filesystem::remove_all(dir_ / "docs");
     std::filesystem::create_directories(dir_ / "docs");
     native_.exitRequests = 0;
@@ -323,6 +325,7 @@ TEST_F(StartupTest, EntranceAdRules) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    eng().files().flushWrites();  // the last start's writes land before the folder goes
     std::filesystem::remove_all(dir_ / "docs");
     std::filesystem::create_directories(dir_ / "docs");
     start();
@@ -385,6 +388,7 @@ TEST_F(StartupTest, GameServiceSignInAtStart) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    eng().files().flushWrites();  // the last start's writes land before the folder goes
     std::filesystem::remove_all(dir_ / "docs");
     std::filesystem::create_directories(dir_ / "docs");
     start(c.model, "device");
