@@ -24,7 +24,7 @@ void ParseModWrapper::request(std::function<void(bool ok)> then) {
     fetching_ = false;
     if (params) {
       table_ = *params;
-      io_.writeToFile(platform::scrambled::encodeEncrypt(params->dump()), kCacheFile);
+      io_.writeToFile(platform::scrambled::encodeEncrypt(params->dump(), filler_), kCacheFile);
     }
     then(params.has_value());
   });

@@ -5,6 +5,7 @@
 // network serves the values of the last good fetch.
 #include <functional>
 #include <optional>
+#include <random>
 #include <string>
 #include <string_view>
 
@@ -54,6 +55,9 @@ class ParseModWrapper : public app::ConfigSource {
   bool debug_;
   // What the source holds: the last fetched params, or the cache read back once.
   std::optional<platform::Json> table_;
+  // The cache file's filler letters hide nothing and are never read back: drawn from a fixed
+  // start, the same answers write the same file in every run.
+  std::mt19937_64 filler_{1};
   bool fetching_ = false;
 };
 

@@ -3,6 +3,7 @@
 // it held.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 
@@ -94,6 +95,15 @@ TEST_F(SourcesTest, BackendCacheIsScrambledJsonAndServesTheNextStartWithoutServe
   next->refresh();  // due: the request is refused and the cache stays
   pump();
   EXPECT_EQ(next->getVal("levelCoins2", kDefaultCoins), kLevelCoins);
+  EXPECT_EQ(readDoc("parseConf2"), cache);
+
+  // Another run that gets the same answer writes the same file, byte for byte: a headless run
+  // repeats exactly.
+  files_.flushWrites();
+  std::filesystem::remove(docPath("parseConf2"));
+  auto again = makeParse(url("/parse"));
+  again->fetch([] {});
+  pump();
   EXPECT_EQ(readDoc("parseConf2"), cache);
 }
 

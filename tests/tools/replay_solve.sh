@@ -18,11 +18,27 @@ echo '{"skipExplained":true,"almostFoundPopup":3,"purchasedPacks":{"21":true,"23
 # drag lands and the completion starts; a long level's plan can end later than 30 s.
 last=$(awk '$1 ~ /^[0-9]+$/ { t = $1 } END { print t + 0 }' "$work/solve.script")
 run_ms=$((last + 8000 > 30000 ? last + 8000 : 30000))
-"$game" --headless --start scene_level --level "$level" --input "$work/solve.script" \
-  --run-ms "$run_ms" --skip-frames --data-dir "$work/docs" > "$work/out.txt" 2>&1 || {
-  cat "$work/out.txt"
-  exit 1
+play() {
+  "$game" --headless --start scene_level --level "$level" --input "$work/solve.script" \
+    --run-ms "$run_ms" --skip-frames --data-dir "$work/docs" > "$work/out.txt" 2>&1
 }
+cp -r "$work/docs" "$work/before"
+# In the sanitizer build the leak check at exit can crash in the sanitizer's own reading of a
+# thread's dynamic TLS after a clean run (a fault of the runtime, not of the game, as in
+# tests/e2e/lib.sh): then the run is played again from the same folder without the leak check.
+if ! play; then
+  grep -q "Tracer caught signal" "$work/out.txt" || {
+    cat "$work/out.txt"
+    exit 1
+  }
+  echo "replay_solve: level $level: the leak check crashed; played again without it" >&2
+  rm -rf "$work/docs"
+  cp -r "$work/before" "$work/docs"
+  ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" play || {
+    cat "$work/out.txt"
+    exit 1
+  }
+fi
 solved=$(grep -o '"maxSolvedLevelKey":[0-9]*' "$work/docs/settings1" | cut -d: -f2 || true)
 if [ "${solved:-0}" != "$level" ]; then
   echo "level $level was not solved by its script (maxSolvedLevelKey: ${solved:-none})"
