@@ -16,6 +16,7 @@
 #include "economy/hint_shop.h"
 #include "level/level_completion.h"
 #include "level/scene_level.h"
+#include "tests/doubles/network_clock_double.h"
 #include "tests/screens/menus_fixture.h"
 
 namespace velkoro::screens::testing {
@@ -233,6 +234,15 @@ class LayoutCheck : public MenusTest, public ::testing::WithParamInterface<Shape
   void walk() {
     for (long balance : {0L, 60L, 9999L, 99999L}) {
       coins = balance;
+      // Half the runs with the network clock synchronised (the hint shop's four rows, the
+      // daily tag's weekday), half offline.
+      const bool synced = balance == 60 || balance == 99999;
+      adjustServices = [synced](game::ServiceFactories& f) {
+        f.clock = [synced](app::Context&) {
+          return std::make_unique<velkoro::testing::SettableNetworkClock>(
+              velkoro::testing::SettableNetworkClock::kDefaultTime, synced);
+        };
+      };
       setSetting(app::settings::maxSolvedLevelKey, 14);
       open();
       const std::string b = std::to_string(balance) + " coins:";

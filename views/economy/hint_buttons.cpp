@@ -4,12 +4,12 @@
 #include "app/colors.h"
 #include "app/configuration.h"
 #include "app/consts.h"
+#include "app/link_opener.h"
 #include "app/services.h"
 #include "app/settings.h"
 #include "comm/utils.h"
 #include "economy/hint_store.h"
 #include "engine/text/text_layout.h"
-#include "app/link_opener.h"
 
 namespace velkoro::economy {
 
@@ -35,8 +35,8 @@ ShopFacts HintUtils::facts() const {
   f.shareTimes = ctx_.hintStore->shareTimes();
   f.followUsCount = ctx_.hintStore->followUsCount();
   // Only asked when it could be offered: choosing the link looks at the installed apps.
-  f.hasFollowLink = !f.reviewWindow1 && f.clockSynced && f.followUsCount < 1 &&
-                    leads_.followLink().has_value();
+  f.hasFollowLink =
+      !f.reviewWindow1 && f.clockSynced && f.followUsCount < 1 && leads_.followLink().has_value();
   f.videoAvailable = ctx_.video->isAvailable();
   f.offerWall = ctx_.offerWall && ctx_.config->getBool(app::conf::showFyberHints);
   return f;
@@ -50,16 +50,28 @@ std::vector<HintButton> HintUtils::getAllHintButtons(engine::Group& parent, Chos
                                                      double firstY, double rowHeight,
                                                      double& height) {
   const std::vector<std::string> kinds = offeredKinds(facts());
-  height = shopHeight(kinds.size(), firstY, rowHeight);
-  const std::vector<Slot> slots = buttonSlots(kinds.size(), firstY, rowHeight);
   std::vector<HintButton> out;
-  for (std::size_t i = 0; i < kinds.size(); ++i)
-    out.push_back(buildHintButton(parent, kinds[i], chosen, slots[i].x, slots[i].y - height / 2));
+  for (const std::string& k : kinds) out.push_back(buildHintButton(parent, k, chosen, 0, 0));
+  // Rows one under the other stand far enough apart for a button's label to clear the coin
+  // and the pill of the button below it.
+  double pitch = rowHeight;
+  if (kinds.size() > 2 && out.front().group) {
+    const engine::Group& g = *out.front().group;
+    const engine::Bounds b = g.contentTransform().inverse().map(g.contentBounds());
+    pitch = std::max(rowHeight, b.height() + 12);
+  }
+  height = shopHeight(kinds.size(), firstY, pitch);
+  const std::vector<Slot> slots = buttonSlots(kinds.size(), firstY, pitch);
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    if (!out[i].group) continue;
+    out[i].group->x = slots[i].x;
+    out[i].group->y = slots[i].y - height / 2;
+  }
   return out;
 }
 
-HintButton HintUtils::buildHintButton(engine::Group& parent, const std::string& k,
-                                      ChosenFn chosen, double x, double y) {
+HintButton HintUtils::buildHintButton(engine::Group& parent, const std::string& k, ChosenFn chosen,
+                                      double x, double y) {
   engine::Display& d = ctx_.engine->display();
   const HintButtonLook look = lookOf(k);
   HintButton b;

@@ -1,5 +1,7 @@
 #include "screens/menu_rows.h"
 
+#include <algorithm>
+
 #include "app/colors.h"
 #include "app/consts.h"
 #include "app/device.h"
@@ -163,7 +165,7 @@ std::shared_ptr<engine::Group> renderPromotionRow(app::Context& ctx, const Promo
   g->name = "promotion";
   g->x = W / 2;
   g->y = y;
-  rowBackground(ctx, *g, 0, 0, w, 0.8);
+  auto plate = rowBackground(ctx, *g, 0, 0, w, 0.8);
   const double size = 0.76 * 165;
   auto icon = ctx.gamesBanner->getGameIcon(*g, game, size);
   icon->name = "promotionIcon";
@@ -176,10 +178,17 @@ std::shared_ptr<engine::Group> renderPromotionRow(app::Context& ctx, const Promo
       child->mask->xScale = child->mask->yScale = size / kPackMaskSize;
     }
   }
+  icon->marks.keepClear = true;
   auto name = d.newText(g.get(), game.getName(), 0, 0,
                         style(ctx, app::consts::rounded1, 52, w - 30 * s, boxAlign(*ctx.device)));
   name->name = "promotionName";
   name->fill = ctx.colors->toRGB(app::colors::darkBlue);
+  name->marks.sitsOn = plate;
+  // The name's box starts after the icon.
+  const double left = std::max(-(w - 30 * s) / 2, icon->x + size / 2 + 20 * s);
+  const double right = (w - 30 * s) / 2;
+  fitRowText(*name, right - left, plate->height() - 20, 1);
+  name->x = (left + right) / 2;
   return g;
 }
 

@@ -219,7 +219,7 @@ void SceneLevels::renderLevel(engine::Group& row, double height, int position) {
   }
   // One line or two inside the row, smaller when they would not fit.
   if (clueText->isVisible) {
-    fitRowText(*clueText, clueRight - clueLeft, plate->height() - 16, 2);
+    fitRowText(*clueText, clueRight - clueLeft, plate->height() - 40, 2);
     clueText->x = (clueLeft + clueRight) / 2;
   }
 }

@@ -83,7 +83,11 @@ void SceneMainMenu::create(const nlohmann::json&) {
     };
   };
 
-  if (auto bg = ctx_.imageUtil->scaleFill(kBackground, 800, 1422, W, H, &view()).image) {
+  // On a screen wider than the picture's shape (a tablet) the picture fills the width, and its
+  // sides would fall on the screen's edges, where filtering blends them with what lies behind:
+  // it runs a little past them instead.
+  const double bleed = H / W < 1422.0 / 800 ? 8 : 0;
+  if (auto bg = ctx_.imageUtil->scaleFill(kBackground, 800, 1422, W + bleed, H, &view()).image) {
     bg->name = "background";
     bg->x = W / 2;
     bg->y = H / 2;

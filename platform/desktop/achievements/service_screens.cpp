@@ -96,6 +96,10 @@ std::shared_ptr<Group> ServiceScreens::button(Group& parent, const std::string& 
   bg->fill = ctx_.colors->toRGB(color);
   auto t = d.newText(b.get(), label, 0, 0, text::centred(ctx_.consts->text(app::consts::bold), 36));
   t->fill = ctx_.colors->toRGB(app::colors::white);
+  // The label keeps clear of the plate's round ends.
+  t->marks.sitsOn = bg;
+  const double room = bg->width() - bg->height() / 2;
+  if (t->width() > room) t->setSize(t->size() * room / t->width());
   ctx_.utils->addTouchEffects(b);
   b->addTapListener([onTap](engine::TapEvent&) {
     onTap();
