@@ -66,6 +66,33 @@ bool readScript(const std::string& path, std::vector<engine::ScriptAction>& out)
   return true;
 }
 
+// The folders the options name, checked before anything runs: a resources folder must be there,
+// and a temporary folder must be one or be made (a file in its place would leave every download
+// of the run, a promotion's picture among them, with nowhere to go). The documents folder is
+// not checked here: when it cannot be written the game says so and plays on in memory.
+bool foldersUsable(const app::LaunchOptions& o) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  if (o.resDir && !fs::is_directory(*o.resDir, ec)) {
+    platform::log::error("velkoro: --res-dir %s is not a folder", o.resDir->c_str());
+    return false;
+  }
+  if (o.tmpDir) {
+    if (fs::exists(*o.tmpDir, ec) && !fs::is_directory(*o.tmpDir, ec)) {
+      platform::log::error("velkoro: --tmp-dir %s is not a folder", o.tmpDir->c_str());
+      return false;
+    }
+    fs::create_directories(*o.tmpDir, ec);
+    if (!fs::is_directory(*o.tmpDir, ec)) {
+      platform::log::error("velkoro: --tmp-dir %s cannot be made: %s", o.tmpDir->c_str(),
+                           ec ? ec.message().c_str() : "not a folder");
+      return false;
+    }
+  }
+  return true;
+}
+
+
 // The resources of an installed game: share/velkoro beside the bin/ folder the program is in
 // (as the install rules place them), wherever the tree was installed. Nothing there (a program run
 // from its build folder): the folder the build generated.
@@ -101,6 +128,7 @@ int main(int argc, char** argv) {
   }
   if (opts.verbose) platform::log::setLevel(platform::log::Level::Info);
 
+  if (!foldersUsable(opts)) return 2;
   std::vector<engine::ScriptAction> script;
   if (!opts.input.empty() && !readScript(opts.input, script)) return 2;
 

@@ -1,11 +1,19 @@
 #include "engine/core/display_factory.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cstdio>
 
 #include "engine/core/image_info.h"
 #include "engine/platform/log.h"
 
 namespace velkoro::engine {
+
+namespace {
+// Far more frames than any sheet of the game's (a picture puzzle of 64 × 64 pieces has 4096).
+constexpr int kMaxSheetFrames = 1 << 16;
+}  // namespace
 
 Display::Display(text::TextEngine& text, const platform::Files& files, ContentArea area)
     : text_(text), files_(files), area_(area), stage_(std::make_shared<Group>()) {
@@ -66,11 +74,22 @@ std::shared_ptr<const ImageSheet> Display::newImageSheet(std::string_view name, 
                                                          int frameH, int count, Folder folder) {
   auto path = resolve(name, folder);
   auto size = path ? imageSize(*path) : std::nullopt;
-  if (!size || frameW <= 0 || frameH <= 0) return nullptr;
+  if (!size || frameW <= 0 || frameH <= 0 || count <= 0) return nullptr;
+  // Frames go along the picture's rows; a sheet whose frames would lie past what a picture's
+  // coordinates can hold (an absurd frame size or count from a downloaded record) is no sheet.
+  const std::int64_t perRow = std::max(1, size->width / frameW);
+  const std::int64_t lastTop = (static_cast<std::int64_t>(count) - 1) / perRow * frameH;
+  if (count > kMaxSheetFrames || lastTop > INT32_MAX - frameH) {
+    platform::log::warning("WARNING: image sheet '%.*s' cannot hold %d frames of %d x %d",
+                           int(name.size()), name.data(), count, frameW, frameH);
+    return nullptr;
+  }
   std::vector<SheetFrame> frames;
-  int perRow = std::max(1, size->width / frameW);
-  for (int i = 0; i < count; ++i)
-    frames.push_back({(i % perRow) * frameW, (i / perRow) * frameH, frameW, frameH});
+  frames.reserve(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) {
+    frames.push_back({static_cast<int>(i % perRow) * frameW,
+                      static_cast<int>(i / perRow * frameH), frameW, frameH});
+  }
   return newImageSheet(name, std::move(frames), folder);
 }
 

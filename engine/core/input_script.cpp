@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <sstream>
 
 #include "engine/core/clock.h"
@@ -14,6 +15,16 @@ constexpr int64_t kFrameMs = 1000 / GameClock::kFps + 1;
 // A drag or pinch becomes one move a frame, so its length bounds the actions it makes: a minute
 // is far longer than any gesture, and a script cannot ask for millions of moves with one line.
 constexpr int64_t kMaxGestureMs = 60000;
+// Positions are content units (the screen is some 1422 high); a million each way is far off any
+// screen and keeps every sum and difference of them finite.
+constexpr double kMaxPosition = 1e6;
+
+bool positionsInRange(std::initializer_list<double> values) {
+  for (const double v : values) {
+    if (!(v >= -kMaxPosition && v <= kMaxPosition)) return false;
+  }
+  return true;
+}
 
 ScriptAction touchAt(int64_t t, TouchPhase p, int id, double x, double y) {
   ScriptAction a;
@@ -103,7 +114,11 @@ ScriptParse parseInputScript(std::string_view text) {
       if (!r.ok()) return r;
       continue;
     }
-    if (t < 0 || !(ls >> verb)) {
+    if (t < 0 || t > kMaxScriptTimeMs) {
+      fail("a time must lie from 0 to " + std::to_string(kMaxScriptTimeMs) + " ms");
+      return r;
+    }
+    if (!(ls >> verb)) {
       fail("expected an action after the time");
       return r;
     }
@@ -113,6 +128,10 @@ ScriptParse parseInputScript(std::string_view text) {
       double x, y;
       if (!(ls >> id >> x >> y)) {
         fail(verb + ": expected <id> <x> <y>");
+        return r;
+      }
+      if (!positionsInRange({x, y})) {
+        fail(verb + ": positions must lie within a million units of the origin");
         return r;
       }
       TouchPhase p = verb == "down"   ? TouchPhase::Began
@@ -126,6 +145,10 @@ ScriptParse parseInputScript(std::string_view text) {
         fail("tap: expected <x> <y>");
         return r;
       }
+      if (!positionsInRange({x, y})) {
+        fail("tap: positions must lie within a million units of the origin");
+        return r;
+      }
       out.push_back(touchAt(t, TouchPhase::Began, 1, x, y));
       out.push_back(touchAt(t + kFrameMs, TouchPhase::Ended, 1, x, y));
     } else if (verb == "drag") {
@@ -136,6 +159,10 @@ ScriptParse parseInputScript(std::string_view text) {
         fail("drag: expected <id> <x1> <y1> <x2> <y2> <ms> (ms at most 60000)");
         return r;
       }
+      if (!positionsInRange({x1, y1, x2, y2})) {
+        fail("drag: positions must lie within a million units of the origin");
+        return r;
+      }
       out.push_back(touchAt(t, TouchPhase::Began, id, x1, y1));
       addMoves(out, t, id, x1, y1, x2, y2, ms);
       out.push_back(touchAt(t + ms + kFrameMs, TouchPhase::Ended, id, x2, y2));
@@ -144,6 +171,10 @@ ScriptParse parseInputScript(std::string_view text) {
       int64_t ms;
       if (!(ls >> x >> y >> d1 >> d2 >> ms) || ms < 0 || ms > kMaxGestureMs) {
         fail("pinch: expected <x> <y> <d1> <d2> <ms> (ms at most 60000)");
+        return r;
+      }
+      if (!positionsInRange({x, y, d1, d2})) {
+        fail("pinch: positions and distances must lie within a million units");
         return r;
       }
       out.push_back(touchAt(t, TouchPhase::Began, 101, x - d1 / 2, y));

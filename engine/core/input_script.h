@@ -53,6 +53,13 @@ struct ScriptParse {
   bool ok() const { return error.empty(); }
 };
 
+// The longest game time a run may be asked for, and so the latest time a script may name: a
+// week of game time, beyond any run a person or a test makes, and far from the largest number a
+// time can hold (a gesture's end, a frame after its last move, is added to it).
+inline constexpr int64_t kMaxScriptTimeMs = 7LL * 24 * 3600 * 1000;
+
+// A time beyond kMaxScriptTimeMs, a gesture longer than a minute or a position more than a
+// million units out is a fault of the script's, as a line that does not read is.
 ScriptParse parseInputScript(std::string_view text);
 
 // Feeds the actions due at each frame into the engine, before the frame's own input.

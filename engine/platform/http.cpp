@@ -45,6 +45,17 @@ bool isSuccess(long status) {
   return status >= 200 && status < 300;
 }
 
+// Headers that prove who the caller is: they must not reach a host the caller did not name.
+bool isCredentialHeader(std::string_view name) {
+  return equalsIgnoreCase(name, "Authorization") || equalsIgnoreCase(name, "Proxy-Authorization") ||
+         equalsIgnoreCase(name, "Cookie") ||
+         (name.size() >= 8 && equalsIgnoreCase(name.substr(0, 8), "X-Parse-"));
+}
+
+bool sameOrigin(const HttpUrl& a, const HttpUrl& b) {
+  return a.https == b.https && a.port == b.port && equalsIgnoreCase(a.host, b.host);
+}
+
 bool isRedirect(long status) {
   return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
@@ -103,6 +114,7 @@ class Transfer {
 
   HttpResponse run() {
     std::string url = request_.url;
+    std::optional<HttpUrl> origin;
     for (int redirects = 0;; ++redirects) {
       std::optional<HttpUrl> target = parseHttpUrl(url);
       if (!target) {
@@ -110,7 +122,15 @@ class Transfer {
                             : "redirected to an address that is not http or https: " + url);
         break;
       }
-      std::optional<std::string> location = fetch(*target);
+      if (!origin) origin = target;
+      const bool atOrigin = sameOrigin(*origin, *target);
+      if (!atOrigin && request_.failRedirectAwayFromOrigin) {
+        fail(std::string(kRedirectedAway) + " to " + std::string(target->https ? "https" : "http") +
+             "://" + target->host + ":" + std::to_string(target->port) +
+             "; the request's keys are not sent there");
+        break;
+      }
+      std::optional<std::string> location = fetch(*target, atOrigin);
       if (!location) break;
       if (redirects == kMaxRedirects) {
         fail("more than " + std::to_string(kMaxRedirects) + " redirects");
@@ -175,9 +195,12 @@ class Transfer {
   }
 
   // One hop. The Location to go on to for a redirect; otherwise null, and response_ is final.
-  std::optional<std::string> fetch(const HttpUrl& target) {
+  // Away from the request's origin the credential headers stay behind.
+  std::optional<std::string> fetch(const HttpUrl& target, bool atOrigin) {
     httplib::Headers headers;
-    for (const auto& [name, value] : request_.headers) headers.emplace(name, value);
+    for (const auto& [name, value] : request_.headers) {
+      if (atOrigin || !isCredentialHeader(name)) headers.emplace(name, value);
+    }
     if (headers.find("User-Agent") == headers.end()) headers.emplace("User-Agent", "velkoro");
     // Every encoding the library decodes; the body reaches onBody decoded.
     if (headers.find("Accept-Encoding") == headers.end()) {

@@ -14,6 +14,9 @@
 
 namespace velkoro::platform {
 
+// How the error of a request that failed on a redirect away from its origin begins.
+inline constexpr const char* kRedirectedAway = "redirected away from the origin";
+
 struct HttpRequest {
   std::string url;
   std::vector<std::pair<std::string, std::string>> headers;
@@ -25,6 +28,12 @@ struct HttpRequest {
   // When not 0: an answer whose body grows past this many bytes is cut off and reported as a
   // transport failure ("body too large"), so a runaway server cannot fill the memory or the disk.
   std::size_t maxBodyBytes = 0;
+  // Credential headers (Authorization, Proxy-Authorization, Cookie and every X-Parse- header)
+  // go only to the origin (scheme, host and port) of `url`. A redirect elsewhere, an https
+  // address sent on to plain http included, is followed without them; with this set it fails
+  // the request instead ("redirected away from the origin"), for a caller whose request means
+  // nothing without its keys.
+  bool failRedirectAwayFromOrigin = false;
 };
 
 struct HttpResponse {
@@ -56,7 +65,8 @@ class HttpClient {
   HttpClient& operator=(const HttpClient&) = delete;
 
   // Starts the request and returns its id (never 0). Redirects are followed, up to 5; only http
-  // and https are allowed, and certificates are verified.
+  // and https are allowed, and certificates are verified. Credential headers never leave the
+  // request's origin (see HttpRequest::failRedirectAwayFromOrigin).
   uint64_t get(HttpRequest request, Callback callback);
   // The callback of `id` will not run, even if the request has already finished. Unknown or
   // delivered ids are ignored. A download that had already completed keeps its file.

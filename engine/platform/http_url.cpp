@@ -107,22 +107,132 @@ std::optional<HttpUrl> parseHttpUrl(std::string_view url) {
   return out;
 }
 
+namespace {
+
+// An address taken apart as the reference resolution rules see it: each part with whether it
+// is there at all (an empty query "?" is not the same as none).
+struct UriParts {
+  std::string scheme;  // without the ':'; empty when none
+  bool hasAuthority = false;
+  std::string authority;
+  std::string path;
+  bool hasQuery = false;
+  std::string query;
+  bool hasFragment = false;
+  std::string fragment;
+};
+
+UriParts splitUri(std::string_view s) {
+  UriParts u;
+  if (const size_t len = schemeLength(s); len != 0) {
+    u.scheme = std::string(s.substr(0, len));
+    s.remove_prefix(len + 1);
+  }
+  if (const size_t hash = s.find('#'); hash != std::string_view::npos) {
+    u.hasFragment = true;
+    u.fragment = std::string(s.substr(hash + 1));
+    s = s.substr(0, hash);
+  }
+  if (const size_t question = s.find('?'); question != std::string_view::npos) {
+    u.hasQuery = true;
+    u.query = std::string(s.substr(question + 1));
+    s = s.substr(0, question);
+  }
+  if (s.substr(0, 2) == "//") {
+    u.hasAuthority = true;
+    const size_t slash = s.find('/', 2);
+    u.authority = std::string(s.substr(2, slash == std::string_view::npos ? s.npos : slash - 2));
+    s = slash == std::string_view::npos ? std::string_view() : s.substr(slash);
+  }
+  u.path = std::string(s);
+  return u;
+}
+
+// "." and ".." segments taken out of a path, as the resolution rules take them out: a ".." goes
+// back over the segment before it, never above the root.
+std::string removeDotSegments(std::string_view in) {
+  std::string out;
+  while (!in.empty()) {
+    if (in.substr(0, 3) == "../") {
+      in.remove_prefix(3);
+    } else if (in.substr(0, 2) == "./") {
+      in.remove_prefix(2);
+    } else if (in.substr(0, 3) == "/./") {
+      in.remove_prefix(2);
+    } else if (in == "/.") {
+      in = "/";
+    } else if (in.substr(0, 4) == "/../" || in == "/..") {
+      in = in.size() == 3 ? std::string_view("/") : in.substr(3);
+      const size_t last = out.rfind('/');
+      out.erase(last == std::string::npos ? 0 : last);
+    } else if (in == "." || in == "..") {
+      in = {};
+    } else {
+      const size_t next = in.find('/', in.front() == '/' ? 1 : 0);
+      const size_t len = next == std::string_view::npos ? in.size() : next;
+      out += in.substr(0, len);
+      in.remove_prefix(len);
+    }
+  }
+  return out;
+}
+
+std::string joinUri(const UriParts& u) {
+  std::string out;
+  if (!u.scheme.empty()) out += u.scheme + ":";
+  if (u.hasAuthority) out += "//" + u.authority;
+  out += u.path;
+  if (u.hasQuery) out += "?" + u.query;
+  if (u.hasFragment) out += "#" + u.fragment;
+  return out;
+}
+
+}  // namespace
+
 std::string resolveHttpRedirect(std::string_view base, std::string_view location) {
-  if (schemeLength(location) != 0) return std::string(location);
-  const size_t schemeLen = schemeLength(base);
-  if (location.substr(0, 2) == "//")
-    return std::string(base.substr(0, schemeLen + 1)) + std::string(location);
-  const size_t pathStart = authorityEnd(base, schemeLen + 3);
-  const std::string origin(base.substr(0, pathStart));
-  if (!location.empty() && location.front() == '/') return origin + std::string(location);
-  std::string_view path = base.substr(pathStart);
-  path = path.substr(0, path.find_first_of("?#"));
-  if (!location.empty() && location.front() == '?')
-    return origin + std::string(path) + std::string(location);
-  const size_t slash = path.rfind('/');
-  const std::string folder =
-      slash == std::string_view::npos ? "/" : std::string(path.substr(0, slash + 1));
-  return origin + folder + std::string(location);
+  const UriParts b = splitUri(base);
+  const UriParts r = splitUri(location);
+  UriParts t;
+  if (!r.scheme.empty()) {
+    t = r;
+    t.path = removeDotSegments(r.path);
+  } else {
+    t.scheme = b.scheme;
+    if (r.hasAuthority) {
+      t.hasAuthority = true;
+      t.authority = r.authority;
+      t.path = removeDotSegments(r.path);
+      t.hasQuery = r.hasQuery;
+      t.query = r.query;
+    } else {
+      t.hasAuthority = b.hasAuthority;
+      t.authority = b.authority;
+      if (r.path.empty()) {
+        t.path = b.path;
+        t.hasQuery = r.hasQuery || b.hasQuery;
+        t.query = r.hasQuery ? r.query : b.query;
+      } else {
+        if (r.path.front() == '/') {
+          t.path = removeDotSegments(r.path);
+        } else {
+          // Merged with the base's folder; an address with a host and no path has the root.
+          std::string merged;
+          if (b.hasAuthority && b.path.empty()) {
+            merged = "/" + r.path;
+          } else {
+            const size_t slash = b.path.rfind('/');
+            merged = (slash == std::string::npos ? "" : b.path.substr(0, slash + 1)) + r.path;
+          }
+          t.path = removeDotSegments(merged);
+        }
+        t.hasQuery = r.hasQuery;
+        t.query = r.query;
+      }
+    }
+  }
+  t.hasFragment = r.hasFragment;
+  t.fragment = r.fragment;
+  return joinUri(t);
 }
 
 }  // namespace velkoro::platform

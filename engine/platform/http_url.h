@@ -21,9 +21,10 @@ struct HttpUrl {
 // user name or password is refused rather than sent in the clear.
 std::optional<HttpUrl> parseHttpUrl(std::string_view url);
 
-// The absolute address a Location header names, read against the address that answered with it:
-// a full address, one that starts with "//" (same scheme), "/" (same host), "?" (same path), or a
-// path relative to the answering address's folder.
+// The absolute address a Location header names, read against the address that answered with it
+// by the standard reference resolution: a full address, one that starts with "//" (same
+// scheme), "/" (same host), "?" (same path), or a path relative to the answering address's
+// folder, with its "." and ".." segments resolved (never above the root).
 std::string resolveHttpRedirect(std::string_view base, std::string_view location);
 
 }  // namespace velkoro::platform

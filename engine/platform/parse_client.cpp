@@ -31,13 +31,18 @@ void ParseClient::getConfig(ConfigDone done) {
   request.connectTimeoutMs = std::min(options_.timeoutMs, request.connectTimeoutMs);
   request.totalTimeoutMs = options_.timeoutMs;
   request.maxBodyBytes = options_.maxBodyBytes;
+  // Without its keys the request is of no use, so a redirect to another host fails it.
+  request.failRedirectAwayFromOrigin = true;
   request_ = http_.get(std::move(request), [this, done = std::move(done)](const HttpResponse& r) {
     request_.reset();
     if (!r.transportOk || r.status < 200 || r.status >= 300) {
-      // The address and the status only: the keys stay out of the console.
-      platform::log::info(
-          "parse: configuration request to %s/config failed (%s)", connection_->serverUrl.c_str(),
-          r.transportOk ? ("status " + std::to_string(r.status)).c_str() : r.error.c_str());
+      // The address and the status only: the keys stay out of the console. A backend that sends
+      // its keys elsewhere is misconfigured, not offline: that one is a warning.
+      const bool sentAway = !r.transportOk && r.error.rfind(kRedirectedAway, 0) == 0;
+      platform::log::write(
+          sentAway ? platform::log::Level::Warning : platform::log::Level::Info,
+          "parse: configuration request to " + connection_->serverUrl + "/config failed (" +
+              (r.transportOk ? "status " + std::to_string(r.status) : r.error) + ")");
       done(std::nullopt);
       return;
     }

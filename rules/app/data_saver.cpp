@@ -30,14 +30,7 @@ DataSaver::DataSaver(IoUtils& io, std::string fileName, Writes writes)
     return;
   }
   // Not usable: move it aside under a free name before the next write replaces it.
-  for (int n = 1; n < 1000; ++n) {
-    std::string aside = fileName_ + ".corrupt-" + std::to_string(n);
-    if (io_.files().rename(fileName_, aside, platform::Folder::Documents)) {
-      keptAside_ = std::move(aside);
-      break;
-    }
-    if (!io_.exists(aside)) break;  // the move itself failed, not the name
-  }
+  keptAside_ = io_.setAside(fileName_);
   held_ = !keptAside_;
   const char* why = saved.state == SavedState::Unreadable ? "unreadable" : "undecodable";
   if (keptAside_) {

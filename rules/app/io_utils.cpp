@@ -73,6 +73,15 @@ std::optional<Json> IoUtils::readObjFromFile(std::string_view name) const {
   return std::move(r.value);
 }
 
+std::optional<std::string> IoUtils::setAside(std::string_view name) const {
+  for (int n = 1; n < 1000; ++n) {
+    std::string aside = std::string(name) + ".corrupt-" + std::to_string(n);
+    if (files_.rename(name, aside, Folder::Documents)) return aside;
+    if (!exists(aside)) break;  // the move itself failed, not the name
+  }
+  return std::nullopt;
+}
+
 bool IoUtils::exists(std::string_view name) const {
   collectBackgroundFailures();
   return files_.exists(name, Folder::Documents);

@@ -54,6 +54,10 @@ class IoUtils {
   // The same, telling the reasons for nothing apart.
   SavedRead readSaved(std::string_view name) const;
 
+  // Moves an unusable file out of the way as `<name>.corrupt-<n>`, the first free n, and gives
+  // its new name; nothing when it cannot be moved (it is then left exactly as it is).
+  std::optional<std::string> setAside(std::string_view name) const;
+
   bool exists(std::string_view name) const;
   platform::Files& files() const { return files_; }
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <type_traits>
 
+#include "engine/core/input_script.h"
 #include "engine/platform/datetime.h"
 
 namespace velkoro::app {
@@ -141,8 +142,9 @@ ParseResult parseLaunchOptions(const std::vector<std::string>& args) {
       }
     } else if (a == "--run-ms") {
       if (!value(v)) return r;
-      if (!number(v, o.runMs) || o.runMs < 0) {
-        r.error = "--run-ms must be a whole number of ms";
+      if (!number(v, o.runMs) || o.runMs < 0 || o.runMs > engine::kMaxScriptTimeMs) {
+        r.error = "--run-ms must be a whole number of ms, at most " +
+                  std::to_string(engine::kMaxScriptTimeMs);
         return r;
       }
     } else if (a == "--screenshot") {

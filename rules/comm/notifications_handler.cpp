@@ -42,7 +42,25 @@ NotificationsHandler::NotificationsHandler(app::IoUtils& io, const platform::Wal
                                            std::optional<double> installedRelease)
     : io_(io), clock_(clock), native_(native), config_(config), installed_(installedRelease) {
   io_.files().removeInterruptedWrites(kFile, platform::Folder::Documents);
-  if (auto saved = io_.readObjFromFile(kFile)) {
+  app::SavedRead read = io_.readSaved(kFile);
+  std::optional<Json> saved;
+  if (read.state == app::SavedState::Value && read.value.is_object()) {
+    saved = std::move(read.value);
+  } else if (read.state != app::SavedState::Missing) {
+    // Unreadable, undecodable, beyond the reader's limits or not an object: kept aside for a
+    // look, as a damaged store is, and the schedule starts empty.
+    const char* why = read.state == app::SavedState::Unreadable ? "unreadable" : "undecodable";
+    if (std::optional<std::string> aside = io_.setAside(kFile)) {
+      io_.report(std::string("notifications ") + kFile + ": " + why + " file kept as " + *aside +
+                 ", starting with none scheduled");
+    } else {
+      held_ = true;
+      io_.report(std::string("notifications ") + kFile + ": " + why +
+                 " file cannot be moved aside; it is left as it is and this run keeps the "
+                 "notifications in memory only");
+    }
+  }
+  if (saved) {
     if (const Json* list = platform::getArray(*saved, "scheduled")) {
       for (const Json& n : *list) {
         if (platform::getInt(n, "id") && platform::getNumber(n, "fireAt")) scheduled_.push_back(n);
@@ -89,8 +107,10 @@ void NotificationsHandler::releaseCheck(const Json& msg) {
     if (button != 2) return;
     const std::string link = config_.getString(app::conf::appPageLinkKey);
     if (link.empty() || link == "xxx") return;
-    if (openLink_) openLink_(link);
-    else native_.openUrl(link);
+    if (openLink_)
+      openLink_(link);
+    else
+      native_.openUrl(link);
   });
 }
 
@@ -109,6 +129,7 @@ void NotificationsHandler::dropPast() {
 }
 
 void NotificationsHandler::save() {
+  if (held_) return;
   if (!io_.writeObjToFile(Json{{"nextId", nextId_}, {"scheduled", scheduled_}}, kFile)) {
     platform::log::warning("notifications: cannot write %s", kFile);
   }

@@ -62,6 +62,9 @@ class NotificationsHandler {
   std::function<bool(const std::string&)> openLink_;
   platform::Json scheduled_ = platform::Json::array();
   std::int64_t nextId_ = 1;
+  // The saved file could not be read and could not be moved aside either: it is left as it is,
+  // and this run keeps its notifications in memory.
+  bool held_ = false;
 };
 
 }  // namespace velkoro::comm

@@ -7,13 +7,17 @@
 #include "app/configuration.h"
 #include "app/context.h"
 #include "app/data_saver.h"
+#include "app/io_utils.h"
 #include "app/services.h"
 #include "app/settings.h"
 #include "comm/analytics.h"
 #include "engine/core/engine.h"
+#include "engine/core/image_info.h"
 #include "engine/platform/datetime.h"
 #include "engine/platform/files.h"
+#include "engine/platform/log.h"
 #include "engine/platform/scrambled.h"
+#include "puzzle/record_limits.h"
 
 namespace velkoro::daily {
 
@@ -27,6 +31,9 @@ constexpr const char* kPictureDownload = "dp_im.download";
 // Far more than any day's puzzle file or picture needs: a larger answer is a fault of the host.
 constexpr std::size_t kMaxPuzzleBytes = 1 << 20;
 constexpr std::size_t kMaxPictureBytes = 16 << 20;
+// A day's picture is drawn whole as one texture: past this side it would cost more than a phone
+// should give one picture (64 MB at 4096 × 4096). The catalogue's pictures are 512 pixels a side.
+constexpr int kMaxPictureSide = 4096;
 
 bool isPictureAddress(const std::string& s) {
   return s.find(".png") != std::string::npos || s.find(".jpg") != std::string::npos;
@@ -46,11 +53,15 @@ std::optional<std::time_t> dayStart(const std::string& id) {
 
 }  // namespace
 
-std::optional<Json> decodePuzzle(const std::string& scrambled) {
+std::optional<Json> decodePuzzle(const std::string& scrambled, std::string* refusal) {
   const std::optional<std::string> text = platform::scrambled::decodeEncrypt(scrambled);
   if (!text) return std::nullopt;
   std::optional<Json> record = platform::parse(*text);
   if (!record || !record->is_object() || !platform::getArray(*record, "blocks")) {
+    return std::nullopt;
+  }
+  if (std::optional<std::string> beyond = puzzle::record::beyondLimits(*record)) {
+    if (refusal) *refusal = std::move(*beyond);
     return std::nullopt;
   }
   return record;
@@ -169,7 +180,13 @@ void Daily::fetched(const std::string& id, const platform::HttpResponse& res) {
     return;
   }
   // A missing day's file ends here too: its error page does not decode.
-  std::optional<Json> record = res.status / 100 == 2 ? decodePuzzle(res.body) : std::nullopt;
+  std::string refusal;
+  std::optional<Json> record =
+      res.status / 100 == 2 ? decodePuzzle(res.body, &refusal) : std::nullopt;
+  if (!refusal.empty()) {
+    io_.report("daily puzzle " + id + ": refused, it asks for more than a puzzle may (" +
+                    refusal + ")");
+  }
   if (!record) {
     report("Parse_" + id, "error");
     finish({.record = std::nullopt, .errorMessage = texts::notAvailable});
@@ -197,9 +214,18 @@ void Daily::fetched(const std::string& id, const platform::HttpResponse& res) {
 void Daily::pictureFetched(const std::string& id, const platform::HttpResponse& res) {
   download_->request = 0;
   const platform::Files& files = *reach_.files;
-  // The picture counts only as an image, and only then takes the place of the one there.
-  const bool image = res.transportOk && res.status / 100 == 2 && res.downloadedTo &&
-                     res.header("Content-Type").value_or("").find("image") != std::string::npos;
+  // The picture counts only as a whole image of a size the game can draw (announced as an image
+  // too), and only then takes the place of the one there. Anything else is a failed download:
+  // the day is asked again next time.
+  const bool fetched = res.transportOk && res.status / 100 == 2 && res.downloadedTo &&
+                       res.header("Content-Type").value_or("").find("image") != std::string::npos;
+  const bool image = fetched && engine::readWholeImage(*res.downloadedTo, kMaxPictureSide);
+  if (fetched && !image) {
+    platform::log::warning(
+        "daily puzzle %s: its picture is not a whole PNG or JPEG image of at most %d pixels a "
+        "side; not kept",
+        id.c_str(), kMaxPictureSide);
+  }
   std::error_code ec;
   if (image) {
     std::filesystem::rename(*res.downloadedTo,

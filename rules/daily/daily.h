@@ -50,8 +50,11 @@ inline constexpr const char* dailyId = "dailyId";
 inline constexpr const char* IMG_FILE_NAME = "dp_im";
 inline constexpr const char* kStreakAchievement = "daily7Row";
 
-// A decoded puzzle file: the record when the text unscrambles to a JSON object with blocks.
-std::optional<platform::Json> decodePuzzle(const std::string& scrambled);
+// A decoded puzzle file: the record when the text unscrambles to a JSON object with blocks that
+// stays within what a record may ask of the game (puzzle/record_limits.h). A record beyond those
+// limits is refused, and `refusal`, when given, says which one.
+std::optional<platform::Json> decodePuzzle(const std::string& scrambled,
+                                           std::string* refusal = nullptr);
 // Whether every one of the last seven days is the day after the one before it.
 bool sevenInARow(const std::vector<std::string>& solvedDays);
 

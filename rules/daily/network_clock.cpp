@@ -22,7 +22,8 @@ void NetworkClock::sync() {
   if (req.url.empty() || req.url == "xxx") return;
   req.connectTimeoutMs = 10000;
   req.totalTimeoutMs = 15000;
-  // Only the headers are read; an endless body is not waited for.
+  // The date is taken only from an answer read whole: a body past this, cut off or timed out,
+  // is a failed sync, so an endless body is given up at the cap.
   req.maxBodyBytes = 1 << 20;
   request_ = parts_.http.get(std::move(req), [this](const platform::HttpResponse& res) {
     request_ = 0;
@@ -35,6 +36,16 @@ void NetworkClock::sync() {
     const std::optional<std::time_t> server = date ? platform::parseHttpDate(*date) : std::nullopt;
     if (!server) {
       parts_.log(date ? "NetworkClock: unreadable Date header: " + *date : kNoDate);
+      return;
+    }
+    // A date no real server gives today (a clock reset to 1900, a year 9999) would make that
+    // day's puzzle and rewards: the clock stays unsynced, and says so once a run.
+    if (*server < kEarliest || *server >= kLatest) {
+      if (!saidOutOfWindow_) {
+        saidOutOfWindow_ = true;
+        parts_.log("NetworkClock: the time source's date " + *date +
+                   " lies outside the years 2015 to 2099; the clock stays unsynced");
+      }
       return;
     }
     synced_ = Synced{static_cast<double>(*server), parts_.uptimeMs()};

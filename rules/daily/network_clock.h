@@ -27,6 +27,10 @@ class NetworkClock : public app::NetworkClock {
   static constexpr const char* kSyncedEvent = "OnClockSynced";
   static constexpr const char* kNetworkError = "NetworkClock: Sync Network error!";
   static constexpr const char* kNoDate = "dateString is NIL !!!";
+  // The dates the clock believes, as seconds since 1970 UTC: from 2015-01-01 up to, not
+  // including, 2100-01-01.
+  static constexpr std::time_t kEarliest = 1420070400;
+  static constexpr std::time_t kLatest = 4102444800;
 
   struct Parts {
     platform::HttpClient& http;
@@ -59,6 +63,7 @@ class NetworkClock : public app::NetworkClock {
   Parts parts_;
   std::optional<Synced> synced_;
   std::uint64_t request_ = 0;
+  bool saidOutOfWindow_ = false;
 };
 
 }  // namespace velkoro::daily

@@ -142,9 +142,34 @@ TEST_F(NotificationsTest, ScheduleIsKeptInItsFileAndCancelled) {
   EXPECT_TRUE(n->scheduled().empty());
 }
 
+// A schedule file that does not decode, lies beyond the reader's limits or is no object is kept
+// aside as the stores are, with a line that says so, and the schedule starts empty; the next
+// save writes a fresh file beside the one kept.
+TEST_F(NotificationsTest, ADamagedScheduleFileIsKeptAsideAndStartsEmpty) {
+  std::vector<std::string> said;
+  io_.setReporter([&](std::string_view line) { said.emplace_back(line); });
+  const std::string nested = std::string(100, '[') + std::string(100, ']');
+  const std::string huge = R"({"scheduled": [], "pad": ")" + std::string(5 << 20, 'x') + "\"}";
+  const std::vector<std::string> damaged = {
+      R"({"scheduled": [{"id": "x"}, 5, {"id": 2}], "next)", nested, huge, "[1, 2]"};
+  for (size_t i = 0; i < damaged.size(); ++i) {
+    SCOPED_TRACE(damaged[i].substr(0, 40));
+    said.clear();
+    writeDoc(NotificationsHandler::kFile, damaged[i]);
+    auto n = make(1);
+    EXPECT_TRUE(n->scheduled().empty());
+    const std::string aside = std::string(NotificationsHandler::kFile) + ".corrupt-" +
+                              std::to_string(i + 1);
+    EXPECT_EQ(readDoc(aside), damaged[i]);
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_NE(said[0].find("kept as " + aside), std::string::npos) << said[0];
+    EXPECT_FALSE(docExists(NotificationsHandler::kFile));
+    n->scheduleNotification(60, Json{{"alert", "hi"}});
+    EXPECT_NE(readDoc(NotificationsHandler::kFile).find("hi"), std::string::npos);
+  }
+}
+
 TEST_F(NotificationsTest, ADamagedScheduleFileStartsEmpty) {
-  writeDoc(NotificationsHandler::kFile, R"({"scheduled": [{"id": "x"}, 5, {"id": 2}], "next)");
-  EXPECT_TRUE(make(1)->scheduled().empty());
   writeDoc(NotificationsHandler::kFile,
            R"({"nextId": "9", "scheduled": [{"id": "x"}, 5, {"id": 2, "fireAt": 1900000000}]})");
   auto n = make(1);

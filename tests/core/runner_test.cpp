@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -69,6 +70,46 @@ TEST(InputScript, ReportsTheFirstBadLine) {
   }
 }
 
+// Times, lengths and positions stay within what a run can play: the largest numbers a line can
+// hold are refused on their line, never added up into an overflow.
+TEST(InputScript, NumbersStayWithinTheRunsLimits) {
+  const std::string last = std::to_string(kMaxScriptTimeMs);
+  const std::string pastLast = std::to_string(kMaxScriptTimeMs + 1);
+  struct Case {
+    std::string text;
+    bool ok;
+  };
+  const std::vector<Case> cases = {
+      {"0 quit\n", true},
+      {last + " quit\n", true},
+      {last + " drag 1 0 0 5 5 60000\n", true},
+      {pastLast + " quit\n", false},
+      {"2147483648 tap 1 1\n", false},
+      {"9223372036854775807 tap 1 1\n", false},
+      {"9223372036854775808 tap 1 1\n", false},
+      {"-1 tap 1 1\n", false},
+      {"1e308 tap 1 1\n", false},
+      {"10 tap 1000000 -1000000\n", true},
+      {"10 tap 1000001 5\n", false},
+      {"10 tap 1e308 5\n", false},
+      {"10 down 1 5 -1e308\n", false},
+      {"10 drag 1 0 0 1e308 0 100\n", false},
+      {"10 drag 1 0 0 5 5 9223372036854775807\n", false},
+      {"10 drag 1 0 0 5 5 -1\n", false},
+      {"10 pinch 5 5 1e7 2 100\n", false},
+      {"10 pinch 5 5 10 20 2147483648\n", false},
+      {"10 down 2147483648 5 5\n", false},
+  };
+  for (const Case& c : cases) {
+    ScriptParse p = parseInputScript(c.text);
+    EXPECT_EQ(p.ok(), c.ok) << c.text << p.error;
+    for (const ScriptAction& a : p.actions) {
+      EXPECT_LE(a.time, kMaxScriptTimeMs + 60000 + 100) << c.text;
+      EXPECT_TRUE(std::isfinite(a.x) && std::isfinite(a.y)) << c.text;
+    }
+  }
+}
+
 TEST(InputScript, TextPasteAndCompositionWithEscapes) {
   ScriptParse p = parseInputScript(
       "100 text   GOLD50  \n"
@@ -117,6 +158,7 @@ TEST(LaunchOptions, ParsesAndRejects) {
   EXPECT_TRUE(bot.options.bot);
   const std::vector<std::vector<std::string>> bad = {
       {"--platform", "windows"}, {"--screen", "900"},       {"--screen", "0x0"}, {"--run-ms", "-1"},
+      {"--run-ms", "9223372036854775807"}, {"--run-ms", "604800001"},
       {"--level", "0"},          {"--screenshot", "a.png"}, {"--frobnicate"},    {"--data-dir"},
       {"--skip-frames"},  // skipping frames is for headless runs
       // The bot is the run's only finger and starts on the main menu.

@@ -10,7 +10,20 @@
 namespace velkoro::daily::testing {
 namespace {
 
-const std::string kPng("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16);
+// A whole 2 × 2 PNG, and what a faulty host may serve under a picture's name instead.
+const std::string kPng(
+    "\x89\x50\x4e\x47\x0d\x0a\x1a\x0a\x00\x00\x00\x0d\x49\x48\x44\x52\x00\x00\x00\x02\x00\x00\x00"
+    "\x02\x08\x06\x00\x00\x00\x72\xb6\x0d\x24\x00\x00\x00\x11\x49\x44\x41\x54\x78\x9c\x63\xf8"
+    "\xcf\xc0\xf0\x1f\x84\x41\x08\x0c\x01\x45\xcc\x07\xf9\xca\x27\x19\xcf\x00\x00\x00\x00\x49"
+    "\x45\x4e\x44\xae\x42\x60\x82",
+    74);
+// The same file claiming 5000 × 5000 pixels in its header.
+std::string hugePng() {
+  std::string png = kPng;
+  png[18] = png[22] = '\x13';
+  png[19] = png[23] = '\x88';
+  return png;
+}
 
 class DailyPuzzleTest : public DailyTest {
  protected:
@@ -95,6 +108,36 @@ TEST_F(DailyPuzzleTest, FailuresGiveTheirTextAndKeepWhatWasStored) {
     EXPECT_NE(analyticsLog().find(c.report), std::string::npos);
   }
 
+  // A record that asks for more than a puzzle may: refused as unavailable, with a line on the
+  // console and in the crash log that says what it asked for.
+  std::vector<std::string> reported;
+  run().io.setReporter([&](std::string_view line) { reported.emplace_back(line); });
+  struct Beyond {
+    const char* key;
+    Json value;
+    const char* line;
+  };
+  const Beyond beyond[] = {
+      {"imgRows", 10000, "imgRows 10000 (at most 64)"},
+      {"clue", std::string(2000, 'x'), "bytes of the clue 2000 (at most 1024)"},
+  };
+  for (const Beyond& b : beyond) {
+    SCOPED_TRACE(b.key);
+    reported.clear();
+    Json record = wordRecord();
+    record[b.key] = b.value;
+    publishDay("2027-01-05", record);
+    const auto got = run().ask("2027-01-05");
+    ASSERT_TRUE(got.answer);
+    EXPECT_FALSE(got.answer->record);
+    EXPECT_EQ(got.answer->errorMessage, texts::notAvailable);
+    EXPECT_EQ(store(), before);
+    ASSERT_EQ(reported.size(), 1u);
+    EXPECT_NE(reported[0].find("daily puzzle 2027-01-05: refused"), std::string::npos)
+        << reported[0];
+    EXPECT_NE(reported[0].find(b.line), std::string::npos) << reported[0];
+  }
+
   // The server gone: the transport failure's text, the store as it was.
   server_->stop();
   const auto refused = run().ask("2027-01-05");
@@ -136,8 +179,14 @@ TEST_F(DailyPuzzleTest, PicturesAreKeptOnlyWhenTheyAreImages) {
   EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()),
             kPng);
 
-  // A picture answered as a web page, or not there: not kept, and the stored puzzle forgotten.
-  for (const char* path : {"/pic.html", "/nothing.png"}) {
+  // A picture answered as a web page, not there, random bytes, a file cut short or one too large
+  // to draw: not kept, and the stored puzzle forgotten, so the day is asked again.
+  std::string noise(3000, '\0');
+  for (size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<char>((i * 7919 + 13) % 251);
+  publish("noise.png", noise);
+  publish("cut.png", kPng.substr(0, 50));
+  publish("huge.png", hugePng());
+  for (const char* path : {"/pic.html", "/nothing.png", "/noise.png", "/cut.png", "/huge.png"}) {
     SCOPED_TRACE(path);
     Json bad = wordRecord();
     bad["imgRes"] = server_->url(path);
@@ -153,6 +202,22 @@ TEST_F(DailyPuzzleTest, PicturesAreKeptOnlyWhenTheyAreImages) {
   std::ifstream kept(docs() / IMG_FILE_NAME, std::ios::binary);
   EXPECT_EQ(std::string((std::istreambuf_iterator<char>(kept)), std::istreambuf_iterator<char>()),
             kPng);
+
+  // Once the host serves a whole picture at that address, the day comes down and it is kept.
+  const int before = server_->requests("/2027-01-07.txt");
+  std::string other = kPng;
+  other[23] = '\x01';  // a twin 1 pixel high, to tell the files apart
+  publish("noise.png", other);
+  Json mendedDay = wordRecord();
+  mendedDay["imgRes"] = server_->url("/noise.png");
+  publishDay("2027-01-07", mendedDay);
+  got = run().ask("2027-01-07");
+  ASSERT_TRUE(got.answer && got.answer->record);
+  EXPECT_EQ(server_->requests("/2027-01-07.txt"), before + 1);
+  EXPECT_EQ(store()["dailyId"], "2027-01-07");
+  std::ifstream mended(docs() / IMG_FILE_NAME, std::ios::binary);
+  EXPECT_EQ(std::string((std::istreambuf_iterator<char>(mended)), std::istreambuf_iterator<char>()),
+            other);
 }
 
 TEST_F(DailyPuzzleTest, SolvedDaysMakeTheStreakAndTheLeaderboard) {

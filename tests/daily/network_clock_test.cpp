@@ -2,6 +2,13 @@
 // moved on by the uptime alone, the device's zone deciding the day.
 #include "daily/network_clock.h"
 
+#include <httplib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <mutex>
+#include <thread>
+
 #include "tests/daily/daily_fixture.h"
 
 namespace velkoro::daily::testing {
@@ -86,6 +93,104 @@ TEST_F(ClockTest, ARefusedConnectionLeavesItUnsyncedUntilTheNextTry) {
   run().settle();
   EXPECT_TRUE(clock.isSynced());
   EXPECT_EQ(run().synced.size(), 1u);
+}
+
+// A time source that answers with whatever "Date" header and body the test sets: a date outside
+// the years the clock believes, and an answer not read whole (too long, cut short), leave the
+// clock unsynced; the out-of-window date is said once however often the sync is tried.
+TEST_F(ClockTest, OnlyASaneDateFromAWholeAnswerSyncsTheClock) {
+  httplib::Server source;
+  std::mutex mutex;
+  std::string date, body;
+  bool cut = false;
+  source.Get("/time", [&](const httplib::Request&, httplib::Response& res) {
+    std::lock_guard<std::mutex> lock(mutex);
+    res.set_header("Date", date);
+    if (!cut) {
+      res.set_content(body, "application/octet-stream");
+      return;
+    }
+    // Promises 1000 bytes and hangs up after 10.
+    res.set_content_provider(1000, "application/octet-stream",
+                             [](size_t offset, size_t, httplib::DataSink& sink) {
+                               if (offset == 0) sink.write("0123456789", 10);
+                               return false;
+                             });
+  });
+  const int port = source.bind_to_any_port("127.0.0.1");
+  ASSERT_GT(port, 0);
+  std::thread serving([&] { source.listen_after_bind(); });
+  struct Stop {
+    httplib::Server& server;
+    std::thread& thread;
+    ~Stop() {
+      server.stop();
+      thread.join();
+    }
+  } stop{source, serving};
+  for (int i = 0; i < 200 && !source.is_running(); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  std::vector<std::string> console;
+  NetworkClock clock(
+      {.http = run().engine.http(),
+       .bus = run().engine.bus(),
+       .address = [port] { return "http://127.0.0.1:" + std::to_string(port) + "/time"; },
+       .uptimeMs = [this] { return uptimeMs_; },
+       .log = [&](const std::string& line) { console.push_back(line); }});
+  auto serve = [&](std::string d, std::string b, bool c) {
+    std::lock_guard<std::mutex> lock(mutex);
+    date = std::move(d);
+    body = std::move(b);
+    cut = c;
+  };
+  auto trySync = [&] {
+    clock.sync();
+    for (int i = 0; i < 100 && clock.isSyncing(); ++i) {
+      run().engine.http().waitForCompletion(50);
+      run().engine.advance(33);
+    }
+  };
+  struct Case {
+    const char* date;
+    std::string body;
+    bool cut;
+    const char* said;  // what the console heard, once
+  };
+  const Case cases[] = {
+      {"Mon, 01 Jan 1900 00:00:00 GMT", "", false, "outside the years 2015 to 2099"},
+      {"Fri, 31 Dec 9999 23:59:59 GMT", "", false, "outside the years 2015 to 2099"},
+      {"Wed, 31 Dec 2014 23:59:59 GMT", "", false, "outside the years 2015 to 2099"},
+      {"Fri, 01 Jan 2100 00:00:00 GMT", "", false, "outside the years 2015 to 2099"},
+      {"Tue, 05 Jan 2027 10:00:00 GMT", std::string((1 << 20) + 1, 'x'), false,
+       NetworkClock::kNetworkError},
+      {"Tue, 05 Jan 2027 10:00:00 GMT", "", true, NetworkClock::kNetworkError},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.date) + (c.cut ? " cut short" : "") +
+                 (c.body.empty() ? "" : " with a long body"));
+    const size_t before = console.size();
+    serve(c.date, c.body, c.cut);
+    for (int attempt = 0; attempt < 3; ++attempt) trySync();
+    EXPECT_FALSE(clock.isSynced());
+    EXPECT_FALSE(clock.todayDate());
+    if (c.said == NetworkClock::kNetworkError) {
+      // Every failed try is heard, as with no network at all.
+      ASSERT_EQ(console.size(), before + 3);
+      EXPECT_EQ(console.back(), c.said);
+    }
+  }
+  // Four dates outside the window, each tried three times: one line.
+  const auto outside = std::count_if(console.begin(), console.end(), [](const std::string& line) {
+    return line.find("outside the years 2015 to 2099") != std::string::npos;
+  });
+  EXPECT_EQ(outside, 1);
+  EXPECT_NE(console[0].find("1900"), std::string::npos) << console[0];
+  // The first and last days of the window, and a whole answer: believed.
+  serve("Thu, 01 Jan 2015 00:00:00 GMT", "ok", false);
+  trySync();
+  ASSERT_TRUE(clock.isSynced());
+  EXPECT_EQ(clock.todayDate(), "2015-01-01");
 }
 
 // A deployment without a time source: the clock asks nothing and says nothing.

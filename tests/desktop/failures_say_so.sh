@@ -11,6 +11,7 @@ mkdir -p "$work/folder" "$work/empty-res" "$work/docs-with-folder/settings1"
 echo x > "$work/afile"
 solve="$src/tests/level/level1_solve.script"
 printf '600 screenshot %s/afile/shot.png\n' "$work" > "$work/shot.script"
+printf '100 tap 1 1\n9223372036854775807 tap 400 700\n' > "$work/late.script"
 printf '{"id": 7, "clue": "x", "words": ["أب"]}' > "$work/no-blocks.json"
 printf '{"id": 2147483649, "clue": "x", "words": [], "blocks": []}' > "$work/big-id.json"
 
@@ -39,6 +40,14 @@ check 1 "could not write the screenshot" \
   "$game" "${run[@]}" --data-dir "$work/d4" --screenshot "$work/afile/shot.png"
 check 1 "screenshot(s) of the input script could not be written" \
   "$game" --headless --run-ms 1000 --data-dir "$work/d5" --input "$work/shot.script"
+check 2 "--tmp-dir $work/afile is not a folder" "$game" "${run[@]}" --data-dir "$work/d7" \
+  --tmp-dir "$work/afile"
+check 2 "--tmp-dir $work/afile/tmp cannot be made" "$game" "${run[@]}" --data-dir "$work/d8" \
+  --tmp-dir "$work/afile/tmp"
+check 2 "--res-dir $work/afile is not a folder" "$game" "${run[@]}" --data-dir "$work/d9" \
+  --res-dir "$work/afile"
+check 2 "a time must lie from 0 to 604800000 ms" "$game" "${run[@]}" --data-dir "$work/d10" \
+  --input "$work/late.script"
 check 2 "cannot start: no puzzle catalogue" \
   "$game" "${run[@]}" --data-dir "$work/d6" --res-dir "$work/empty-res"
 # The documents folder is a file: said once, the level is still played, and the run ends with

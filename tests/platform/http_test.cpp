@@ -716,6 +716,119 @@ TEST_F(HttpTest, RedirectsStayWithinHttpAndHttps) {
   }
 }
 
+// A second loopback server that records the headers of every request it gets: the "other host"
+// a redirect may send the client to.
+class RecordingServer {
+ public:
+  RecordingServer() {
+    server_.Get(".*", [this](const httplib::Request& req, httplib::Response& res) {
+      std::lock_guard<std::mutex> lock(mutex_);
+      for (const auto& [name, value] : req.headers) seen_ += name + "=" + value + "\n";
+      ++requests_;
+      res.set_content("other host", "text/plain");
+    });
+    port_ = server_.bind_to_any_port("127.0.0.1");
+    thread_ = std::thread([this] { server_.listen_after_bind(); });
+    for (int i = 0; i < 200 && !server_.is_running(); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  }
+  ~RecordingServer() {
+    server_.stop();
+    thread_.join();
+  }
+  int port() const { return port_; }
+  std::string seen() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return seen_;
+  }
+  int requests() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return requests_;
+  }
+
+ private:
+  httplib::Server server_;
+  int port_ = 0;
+  std::thread thread_;
+  std::mutex mutex_;
+  std::string seen_;
+  int requests_ = 0;
+};
+
+std::string escapedForQuery(const std::string& address) {
+  std::string out;
+  for (const char ch : address) {
+    switch (ch) {
+      case ':': out += "%3A"; break;
+      case '/': out += "%2F"; break;
+      case '?': out += "%3F"; break;
+      default: out += ch;
+    }
+  }
+  return out;
+}
+
+const std::vector<std::pair<std::string, std::string>> kCredentials = {
+    {"X-Parse-Application-Id", "app-id-secret"},
+    {"X-Parse-REST-API-Key", "rest-key-secret"},
+    {"authorization", "Bearer token-secret"},
+    {"X-Other", "plain"}};
+
+// Keys given for one host reach that host only: a redirect to another port or another host name
+// goes on without them (other headers still go), a redirect within the origin keeps them; and a
+// caller that wants no request at all without its keys gets a failure that says why, and the
+// other host hears nothing.
+TEST_F(HttpTest, CredentialHeadersStayWithTheirOrigin) {
+  RecordingServer other;
+  ASSERT_GT(other.port(), 0);
+  struct Case {
+    std::string to;
+    bool sameOrigin;
+  };
+  const std::string otherPort = std::to_string(other.port());
+  const std::vector<Case> cases = {
+      {"http://127.0.0.1:" + otherPort + "/cfg", false},
+      {"http://localhost:" + otherPort + "/cfg", false},
+      {"//127.0.0.1:" + otherPort + "/cfg", false},
+      {"/headers", true},
+      {"http://127.0.0.1:" + std::to_string(port_) + "/headers", true},
+  };
+  HttpClient client;
+  for (const auto& c : cases) {
+    for (const bool failAway : {false, true}) {
+      SCOPED_TRACE(c.to + (failAway ? " (fail away from the origin)" : ""));
+      const int before = other.requests();
+      HttpRequest request = req("/to?to=" + escapedForQuery(c.to));
+      request.headers = kCredentials;
+      request.failRedirectAwayFromOrigin = failAway;
+      auto r = fetch(client, request);
+      ASSERT_TRUE(r.has_value());
+      if (c.sameOrigin) {
+        ASSERT_TRUE(r->transportOk) << r->error;
+        for (const char* line : {"X-Parse-Application-Id=app-id-secret\n",
+                                 "X-Parse-REST-API-Key=rest-key-secret\n",
+                                 "authorization=Bearer token-secret\n", "X-Other=plain\n"}) {
+          EXPECT_NE(r->body.find(line), std::string::npos) << line << " in\n" << r->body;
+        }
+        continue;
+      }
+      if (failAway) {
+        EXPECT_FALSE(r->transportOk);
+        EXPECT_NE(r->error.find("redirected away from the origin"), std::string::npos) << r->error;
+        EXPECT_EQ(r->error.find("secret"), std::string::npos) << r->error;
+        EXPECT_EQ(other.requests(), before) << "the other host was asked all the same";
+        continue;
+      }
+      ASSERT_TRUE(r->transportOk) << r->error;
+      EXPECT_EQ(r->body, "other host");
+      EXPECT_EQ(other.requests(), before + 1);
+      EXPECT_NE(other.seen().find("X-Other=plain\n"), std::string::npos) << other.seen();
+    }
+  }
+  EXPECT_EQ(other.seen().find("secret"), std::string::npos) << other.seen();
+}
+
 // Headers go out as the game gives them, its own User-Agent included.
 TEST_F(HttpTest, RequestHeadersAreSentAsGiven) {
   HttpClient client;
@@ -779,6 +892,47 @@ TEST_F(HttpTest, HttpsChecksTheCertificateAndTheHostName) {
   }
   unsetenv("SSL_CERT_FILE");
   unsetenv("SSL_CERT_DIR");
+}
+
+// An https address that redirects to plain http (the same machine, another port) never sends
+// its keys in the clear: the hop goes without them, or fails when the caller asks it to.
+TEST_F(HttpTest, HttpsKeysAreNeverSentOnToPlainHttp) {
+  RecordingServer plain;
+  ASSERT_GT(plain.port(), 0);
+  TestCertificate certificate("IP:127.0.0.1");
+  const fs::path pem = dir_ / "trusted.pem";
+  certificate.writePem(pem);
+  setenv("SSL_CERT_FILE", pem.c_str(), 1);
+  setenv("SSL_CERT_DIR", dir_.c_str(), 1);
+  httplib::SSLServer tls(certificate.cert, certificate.key);
+  ASSERT_TRUE(tls.is_valid());
+  const std::string downgrade = "http://127.0.0.1:" + std::to_string(plain.port()) + "/cfg";
+  tls.Get("/config", [&](const httplib::Request&, httplib::Response& res) {
+    res.set_redirect(downgrade);
+  });
+  const int port = tls.bind_to_any_port("127.0.0.1");
+  ASSERT_GT(port, 0);
+  std::thread serving([&] { tls.listen_after_bind(); });
+
+  HttpClient client;
+  for (const bool failAway : {false, true}) {
+    SCOPED_TRACE(failAway ? "fail away from the origin" : "drop the keys");
+    HttpRequest request;
+    request.url = "https://127.0.0.1:" + std::to_string(port) + "/config";
+    request.headers = kCredentials;
+    request.failRedirectAwayFromOrigin = failAway;
+    auto r = fetch(client, request);
+    ASSERT_TRUE(r.has_value());
+    EXPECT_EQ(r->transportOk, !failAway) << r->error;
+    EXPECT_EQ(r->body, failAway ? "" : "other host");
+  }
+  tls.stop();
+  serving.join();
+  unsetenv("SSL_CERT_FILE");
+  unsetenv("SSL_CERT_DIR");
+  EXPECT_EQ(plain.requests(), 1);
+  EXPECT_NE(plain.seen().find("X-Other=plain\n"), std::string::npos) << plain.seen();
+  EXPECT_EQ(plain.seen().find("secret"), std::string::npos) << plain.seen();
 }
 
 // Answers come compressed when the server can; the game sees them decoded, and the body cap
@@ -847,6 +1001,45 @@ TEST(HttpUrlTest, RedirectsAreReadAgainstTheAnsweringAddress) {
       {"http://a.com/x/y?q", "z", "http://a.com/x/z"},
       {"http://a.com", "z", "http://a.com/z"},
       {"http://a.com/x/", "ftp://a.com/", "ftp://a.com/"},
+      {"http://a.com/x/y/z", "../w", "http://a.com/x/w"},
+      {"http://a.com/x", "../../../w", "http://a.com/w"},
+      {"https://a.com/x/y", "//b.org/p/./q/../r", "https://b.org/p/r"},
+      {"http://a.com/x/y", "http://b.org/a/../b/./c", "http://b.org/b/c"},
+      {"http://a.com/x/y?q", "", "http://a.com/x/y?q"},
+      // The standard's own examples, normal and abnormal, against its base address.
+      {"http://a/b/c/d;p?q", "g", "http://a/b/c/g"},
+      {"http://a/b/c/d;p?q", "./g", "http://a/b/c/g"},
+      {"http://a/b/c/d;p?q", "g/", "http://a/b/c/g/"},
+      {"http://a/b/c/d;p?q", "/g", "http://a/g"},
+      {"http://a/b/c/d;p?q", "//g", "http://g"},
+      {"http://a/b/c/d;p?q", "?y", "http://a/b/c/d;p?y"},
+      {"http://a/b/c/d;p?q", "g?y", "http://a/b/c/g?y"},
+      {"http://a/b/c/d;p?q", "#s", "http://a/b/c/d;p?q#s"},
+      {"http://a/b/c/d;p?q", "g?y#s", "http://a/b/c/g?y#s"},
+      {"http://a/b/c/d;p?q", ";x", "http://a/b/c/;x"},
+      {"http://a/b/c/d;p?q", ".", "http://a/b/c/"},
+      {"http://a/b/c/d;p?q", "./", "http://a/b/c/"},
+      {"http://a/b/c/d;p?q", "..", "http://a/b/"},
+      {"http://a/b/c/d;p?q", "../", "http://a/b/"},
+      {"http://a/b/c/d;p?q", "../g", "http://a/b/g"},
+      {"http://a/b/c/d;p?q", "../..", "http://a/"},
+      {"http://a/b/c/d;p?q", "../../g", "http://a/g"},
+      {"http://a/b/c/d;p?q", "../../../g", "http://a/g"},
+      {"http://a/b/c/d;p?q", "../../../../g", "http://a/g"},
+      {"http://a/b/c/d;p?q", "/./g", "http://a/g"},
+      {"http://a/b/c/d;p?q", "/../g", "http://a/g"},
+      {"http://a/b/c/d;p?q", "g.", "http://a/b/c/g."},
+      {"http://a/b/c/d;p?q", ".g", "http://a/b/c/.g"},
+      {"http://a/b/c/d;p?q", "g..", "http://a/b/c/g.."},
+      {"http://a/b/c/d;p?q", "..g", "http://a/b/c/..g"},
+      {"http://a/b/c/d;p?q", "./../g", "http://a/b/g"},
+      {"http://a/b/c/d;p?q", "./g/.", "http://a/b/c/g/"},
+      {"http://a/b/c/d;p?q", "g/./h", "http://a/b/c/g/h"},
+      {"http://a/b/c/d;p?q", "g/../h", "http://a/b/c/h"},
+      {"http://a/b/c/d;p?q", "g;x=1/./y", "http://a/b/c/g;x=1/y"},
+      {"http://a/b/c/d;p?q", "g;x=1/../y", "http://a/b/c/y"},
+      {"http://a/b/c/d;p?q", "g?y/./x", "http://a/b/c/g?y/./x"},
+      {"http://a/b/c/d;p?q", "g#s/../x", "http://a/b/c/g#s/../x"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(resolveHttpRedirect(c.base, c.location), c.expected) << c.base << " + " << c.location;
