@@ -14,6 +14,7 @@
 #include "app/deployment_hosts.h"
 #include "app/event_recorder.h"
 #include "app/io_utils.h"
+#include "app/review_window.h"
 #include "app/settings.h"
 #include "app/sounds.h"
 #include "comm/analytics.h"
@@ -21,7 +22,7 @@
 #include "comm/image_util.h"
 #include "comm/notifications_handler.h"
 #include "comm/systemshare.h"
-#include "comm/utils.h"
+#include "screens/utils.h"
 #include "economy/video_award.h"
 #include "engine/core/engine.h"
 #include "engine/core/native.h"
@@ -76,7 +77,7 @@ struct Startup::Owned {
   std::unique_ptr<Colors> colors;
   std::unique_ptr<Consts> consts;
   std::unique_ptr<comm::SystemShare> share;
-  std::unique_ptr<comm::Utils> utils;
+  std::unique_ptr<screens::Utils> utils;
   std::unique_ptr<comm::ImageUtil> imageUtil;
   std::unique_ptr<achievements::GameService> gameService;
   std::unique_ptr<economy::ShareDialog> shareDialog;
@@ -184,7 +185,7 @@ void Startup::loadServices() {
   if (options_.uptimeMs) share->setUptimeSource(options_.uptimeMs);
   keep(o.share, c.share, std::move(share));
   keep(o.utils, c.utils,
-       std::make_unique<comm::Utils>(eng, *o.sounds, *o.colors, *o.config, *o.device, *c.wallClock,
+       std::make_unique<screens::Utils>(eng, *o.sounds, *o.colors, *o.config, *o.device, *c.wallClock,
                                      *o.share));
   install(o.video, c.video, factories_.video, "video");
   keep(o.notifications, c.notifications,
@@ -282,7 +283,7 @@ void Startup::whenSynced(std::function<void()> fn) {
 void Startup::iosSignIn() {
   const Device& d = *ctx_.device;
   int64_t maxSolved = ctx_.settings->getInt(settings::maxSolvedLevelKey);
-  bool holds = (d.isiOS && ctx_.utils->inReviewWindow(2)) ||
+  bool holds = (d.isiOS && app::inReviewWindow(2, *ctx_.config, d, *ctx_.wallClock)) ||
                (maxSolved >= ctx_.config->getInt(conf::gcAutoLoginLevel) - 1 &&
                 ctx_.recorder->timesOccurred("gcWasRefused") < 3);
   if (!holds) return;

@@ -1,8 +1,8 @@
 #pragma once
 // The platform's game-service facility, as the game-service client (gg_game_center.h) needs it:
-// what a phone build implements over its platform library, and what the desktop service
-// (desktop_game_service.h) implements with a file of its own and screens the game draws. Answers
-// come later, on the game's thread; the client never assumes one comes at all.
+// what a phone build implements over its platform library, and what the desktop's service (in
+// platform/desktop/achievements/) implements with a file of its own and screens the game draws.
+// Answers come later, on the game's thread; the client never assumes one comes at all.
 #include <functional>
 #include <optional>
 #include <string>

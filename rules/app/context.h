@@ -17,7 +17,6 @@ class Engine;
 class Native;
 }  // namespace velkoro::engine
 namespace velkoro::comm {
-class Utils;
 class ImageUtil;
 class CrashReport;
 class Analytics;
@@ -49,6 +48,7 @@ class ShareDialog;
 class CouponForm;
 }  // namespace velkoro::economy
 namespace velkoro::screens {
+class Utils;
 class MakersTag;
 class GamesBanner;
 }  // namespace velkoro::screens
@@ -103,7 +103,7 @@ struct Context {
   Service<Sounds> sounds;
   Service<Colors> colors;
   Service<const Consts> consts;
-  Service<comm::Utils> utils;
+  Service<screens::Utils> utils;
   Service<comm::ImageUtil> imageUtil;
 
   Service<comm::CrashReport> crash;

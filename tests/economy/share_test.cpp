@@ -8,7 +8,7 @@
 
 #include "app/settings.h"
 #include "comm/systemshare.h"
-#include "comm/utils.h"
+#include "screens/utils.h"
 #include "economy/follow.h"
 #include "economy/share_dialogs.h"
 #include "economy/share_network.h"

@@ -10,7 +10,7 @@
 #include "app/services.h"
 #include "app/settings.h"
 #include "app/sounds.h"
-#include "comm/utils.h"
+#include "screens/utils.h"
 #include "economy/share_dialog.h"
 #include "engine/core/engine.h"
 #include "app/link_opener.h"
@@ -66,7 +66,7 @@ void CouponFormView::createForm() {
 
 void CouponFormView::build(engine::Group& parent) {
   engine::Display& d = ctx_.engine->display();
-  comm::Utils& utils = *ctx_.utils;
+  screens::Utils& utils = *ctx_.utils;
   app::Colors& colors = *ctx_.colors;
   const std::string rounded = ctx_.consts->text(app::consts::rounded2);
   const engine::ContentArea& area = d.area();
@@ -89,7 +89,7 @@ void CouponFormView::build(engine::Group& parent) {
                         text::centred(ctx_.consts->text(app::consts::font), 54));
   line->name = "line";
   line->fill = colors.toRGB(app::colors::textColor);
-  comm::Utils::fixTextSize(*line, 54, width - 60, 80);
+  screens::Utils::fixTextSize(*line, 54, width - 60, 80);
 
   // The field on the right, where Arabic starts; the confirm button beside it.
   const double fieldW = width - 60 - 120 - 20, fieldY = top + 290;
@@ -108,7 +108,7 @@ void CouponFormView::build(engine::Group& parent) {
   confirmButton->name = "confirm";
   confirmButton->x = -(width - 60) / 2 + 60;
   confirmButton->y = fieldY;
-  auto circle = d.newImageRect(confirmButton.get(), comm::Utils::kCircleImage, 120, 120);
+  auto circle = d.newImageRect(confirmButton.get(), screens::Utils::kCircleImage, 120, 120);
   if (circle) circle->fill = colors.toRGB(app::colors::green);
   auto yes = d.newImage(confirmButton.get(), "res/ui/bttn_yes.png");
   utils.addTapTransition(confirmButton, circle, yes);
@@ -140,7 +140,7 @@ void CouponFormView::build(engine::Group& parent) {
   }
   auto label = d.newText(getButton_.get(), kGetCoupons, -35, 0, text::centred(rounded, 36));
   label->fill = colors.toRGB(app::colors::white);
-  comm::Utils::fixTextSize(*label, 36, 360, 80);
+  screens::Utils::fixTextSize(*label, 36, 360, 80);
   utils.addTouchEffects(getButton_);
   getButton_->addTapListener([this](engine::TapEvent&) {
     getCoupons();
@@ -193,7 +193,7 @@ void CouponFormView::onReport(const CouponReport& r) {
   if (r.status == CouponStatus::WrongCode) ctx_.utils->shakeIt(getButton_, 4, 4, 50);
   if (!r.str.empty()) {
     status_->setText(r.str);
-    comm::Utils::fixTextSize(*status_, 50, 0.8 * ctx_.engine->display().area().width - 40, 70);
+    screens::Utils::fixTextSize(*status_, 50, 0.8 * ctx_.engine->display().area().width - 40, 70);
     status_->fill = ctx_.colors->toRGB(r.status == CouponStatus::Success ? app::colors::green
                                                                           : app::colors::red);
     status_->isVisible = true;

@@ -7,7 +7,7 @@
 #include "app/link_opener.h"
 #include "app/services.h"
 #include "app/settings.h"
-#include "comm/utils.h"
+#include "screens/utils.h"
 #include "economy/hint_store.h"
 #include "engine/text/text_layout.h"
 

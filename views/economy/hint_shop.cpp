@@ -7,7 +7,7 @@
 #include "app/services.h"
 #include "app/sounds.h"
 #include "comm/analytics.h"
-#include "comm/utils.h"
+#include "screens/utils.h"
 #include "engine/text/text_layout.h"
 
 namespace velkoro::economy {

@@ -3,11 +3,12 @@
 #include "app/colors.h"
 #include "app/configuration.h"
 #include "app/consts.h"
+#include "app/file_copy.h"
 #include "app/services.h"
 #include "app/settings.h"
 #include "app/sounds.h"
 #include "comm/systemshare.h"
-#include "comm/utils.h"
+#include "screens/utils.h"
 #include "engine/core/engine.h"
 
 namespace velkoro::economy {
@@ -50,7 +51,7 @@ void ShareDialogs::newDialog(const ShareDialogOptions& options,
   }
   engine::Engine& eng = *ctx_.engine;
   engine::Display& d = eng.display();
-  comm::Utils& utils = *ctx_.utils;
+  screens::Utils& utils = *ctx_.utils;
   const engine::ContentArea& area = d.area();
   engine::SceneManager& scenes = eng.scenes();
   engine::Group* parent = options.parent;
@@ -77,7 +78,7 @@ void ShareDialogs::newDialog(const ShareDialogOptions& options,
   auto title = d.newText(dialog_.get(), options.title, 0, y, text::centred(font, 44));
   title->name = "shareTitle";
   title->fill = blue;
-  comm::Utils::fixTextSize(*title, 44, width - 80, 70);
+  screens::Utils::fixTextSize(*title, 44, width - 80, 70);
   y += 50;
   if (!options.title2.empty()) {
     auto title2 = d.newText(dialog_.get(), options.title2, 0, y, text::centred(font, 30));
@@ -167,7 +168,7 @@ void ShareDialogs::showShareDialog(bool reward, long amount) {
 
 void ShareDialogs::rewardPick(bool reward, long amount, const std::string& network) {
   engine::Engine& eng = *ctx_.engine;
-  comm::Utils::copyFile(eng.files(), kPictureSource, std::nullopt, kPicture,
+  app::copyFile(eng.files(), kPictureSource, std::nullopt, kPicture,
                         platform::Folder::Documents, true);
   app::Settings& settings = *ctx_.settings;
   // Paid for the pick, whether or not the post is made in the other app; once in a lifetime.

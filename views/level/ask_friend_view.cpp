@@ -12,7 +12,7 @@
 #include "app/sounds.h"
 #include "comm/image_util.h"
 #include "comm/systemshare.h"
-#include "comm/utils.h"
+#include "screens/utils.h"
 #include "engine/platform/log.h"
 
 namespace velkoro::level {
@@ -43,7 +43,7 @@ void AskFriendView::open(const ShareSubject& subject) {
   engine::Engine& eng = *ctx_.engine;
   engine::Display& d = eng.display();
   const engine::ContentArea& area = d.area();
-  comm::Utils& utils = *ctx_.utils;
+  screens::Utils& utils = *ctx_.utils;
   subject_ = subject;
   Group& qArea = *subject_.qAreaGroup;
   Group& blocks = *subject_.blocksGroup;
@@ -142,7 +142,7 @@ void AskFriendView::open(const ShareSubject& subject) {
   clue->name = "shareClue";
   clue->fill = blue;
   // Long clues shrink to the band, clear of the logo at its left end.
-  comm::Utils::fixTextSize(*clue, 53, S - 2 * (0.12 * area.width) - 180, T);
+  screens::Utils::fixTextSize(*clue, 53, S - 2 * (0.12 * area.width) - 180, T);
   const double logoX = -S / 2 + 75;
   auto logo =
       d.newText(masked_.get(), kGameName, logoX, bandMid, style(ctx_, app::consts::font, 56));
@@ -152,7 +152,7 @@ void AskFriendView::open(const ShareSubject& subject) {
                            style(ctx_, app::consts::font, 55));
   logoTop->fill = ctx_.colors->toRGB(app::colors::white);
   logoTop->rotation = -2;
-  for (auto* t : {logo.get(), logoTop.get()}) comm::Utils::fixTextSize(*t, t->size(), 150, T);
+  for (auto* t : {logo.get(), logoTop.get()}) screens::Utils::fixTextSize(*t, t->size(), 150, T);
 
   utils.getShareIcons(*dialog_, S / 2 + 95, S, 0, [self](Group&, const std::string& network) {
     if (auto s = self.lock(); s && *s) (*s)->onNetwork(network);

@@ -9,7 +9,7 @@
 #include "app/consts.h"
 #include "app/sounds.h"
 #include "comm/image_util.h"
-#include "comm/utils.h"
+#include "screens/utils.h"
 #include "engine/core/particles.h"
 #include "level/level_completion.h"
 #include "level/level_header.h"
@@ -137,7 +137,7 @@ void Celebration::build(LevelScreen& scene, const CelebrationFacts& facts) {
   praise_->name = "completionPraise";
   // Where the gap between the header and the circle is short (a tablet's wide circle), the
   // praise is made smaller to stay inside it rather than run under the header.
-  comm::Utils::fixTextSize(*praise_, 95, 0.9 * W, std::max(0.0, G - 2 * completion::textMargin));
+  screens::Utils::fixTextSize(*praise_, 95, 0.9 * W, std::max(0.0, G - 2 * completion::textMargin));
   praise_->fill = green;
   praise_->isVisible = !facts.timed;
   praise_->xScale = praise_->yScale = 0.1;
@@ -148,7 +148,7 @@ void Celebration::build(LevelScreen& scene, const CelebrationFacts& facts) {
                     0.5 * H + 0.5 * C + (facts.rankShown ? 0.65 : 0.5) * G,
                     centred(ctx_.consts->text(app::consts::bold), 80));
   next_->name = "completionNext";
-  comm::Utils::fixTextSize(*next_, 80, 0.9 * W, std::max(0.0, G - 2 * completion::textMargin));
+  screens::Utils::fixTextSize(*next_, 80, 0.9 * W, std::max(0.0, G - 2 * completion::textMargin));
   next_->fill = ctx_.colors->toRGB(app::colors::darkBlue);
   next_->xScale = next_->yScale = 0.1;
   next_->alpha = 0;
@@ -390,7 +390,7 @@ void Celebration::close(LevelScreen& scene, std::function<void()> then) {
     const double grown = 4 * 0.85 * ctx_.engine->display().area().width / completion::maskSide;
     tw.to(bgCopy_, {.props = {{Prop::MaskScaleX, grown}, {Prop::MaskScaleY, grown}},
                     .time = 600,
-                    .easing = comm::Utils::overShoot,
+                    .easing = screens::Utils::overShoot,
                     .onComplete = done});
   } else {
     scene.later(600, [done] { done(nullptr); });

@@ -4,7 +4,7 @@
 #include "app/configuration.h"
 #include "app/consts.h"
 #include "app/sounds.h"
-#include "comm/utils.h"
+#include "screens/utils.h"
 #include "engine/text/text_layout.h"
 #include "level/level_footer.h"
 
@@ -20,7 +20,7 @@ std::shared_ptr<engine::Group> roundButton(app::Context& ctx, engine::Group* par
   engine::Display& d = ctx.engine->display();
   auto g = d.newGroup(parent);
   g->y = y;
-  circle = d.newImage(g.get(), comm::Utils::kCircleImage);
+  circle = d.newImage(g.get(), screens::Utils::kCircleImage);
   if (circle) circle->fill = ctx.colors->toRGB(app::colors::green);
   return g;
 }
@@ -116,7 +116,7 @@ void HintDrawer::open(const DrawerButtonsState& state) {
   takeBackKey();
   ctx_.sounds->play(app::sounds::hintAreaShow);
   tw.cancel(panel_.get());
-  tw.to(panel_, {.props = {{Prop::Y, 0}}, .time = kSlideMs, .easing = comm::Utils::overShoot});
+  tw.to(panel_, {.props = {{Prop::Y, 0}}, .time = kSlideMs, .easing = screens::Utils::overShoot});
 
   // The video button is bright only while a video can be shown; the paid one only while the
   // player can pay, and otherwise shows the add-coins sign, which beats twice.
@@ -131,12 +131,12 @@ void HintDrawer::open(const DrawerButtonsState& state) {
     if (!state.canAfford) ctx_.utils->beatTransition(addCoins, 300, kSlideMs, 2);
   }
   paid_->rotation = 100;
-  tw.to(paid_, {.props = {{Prop::Rotation, 0}}, .time = kSlideMs, .easing = comm::Utils::overShoot});
+  tw.to(paid_, {.props = {{Prop::Rotation, 0}}, .time = kSlideMs, .easing = screens::Utils::overShoot});
   video_->rotation = 180;
   video_->alpha = 0;
   tw.to(video_, {.props = {{Prop::Rotation, 0}, {Prop::Alpha, 1}},
                  .time = kSlideMs,
-                 .easing = comm::Utils::overShoot});
+                 .easing = screens::Utils::overShoot});
 
   // The hint icon blinks off, on and off while the flash blinks once; the cross comes in.
   if (footer_.hintIcon) {

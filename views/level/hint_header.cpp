@@ -2,7 +2,7 @@
 
 #include "app/colors.h"
 #include "app/consts.h"
-#include "comm/utils.h"
+#include "screens/utils.h"
 #include "engine/text/text_layout.h"
 #include "engine/text/utf8.h"
 
@@ -91,7 +91,7 @@ HintHeader::HintHeader(app::Context& ctx, engine::Group* parent, std::string wor
       in.props = {{Prop::Y, kSlide}, {Prop::Alpha, 0}};
       in.delay = kStepMs * k;
       in.time = kStepMs * 2;
-      in.easing = comm::Utils::overShoot;
+      in.easing = screens::Utils::overShoot;
       eng.tweens().from(box.group, in);
       boxes_.push_back(std::move(box));
     }
@@ -125,7 +125,7 @@ void HintHeader::hideAndRemove(std::function<void()> then) {
   down.delta = true;
   down.delay = kStepMs;
   down.time = kStepMs * 2;
-  down.easing = comm::Utils::overShoot;
+  down.easing = screens::Utils::overShoot;
   down.onComplete = [g, then = std::move(then)](engine::DisplayObject*) {
     g->removeSelf();
     if (then) then();

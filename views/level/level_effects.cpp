@@ -5,7 +5,7 @@
 
 #include "app/sounds.h"
 #include "comm/analytics.h"
-#include "comm/utils.h"
+#include "screens/utils.h"
 #include "level/scene_level.h"
 #include "puzzle/block_view.h"
 #include "screens/popup_dialog.h"
@@ -99,7 +99,7 @@ void ScreenEffects::revealClue(const std::string& clue) {
   engine::TweenSpec grow;
   grow.props = {{Prop::XScale, 2}, {Prop::YScale, 2}, {Prop::Alpha, 0}};
   grow.time = kClueEntranceMs;
-  grow.easing = comm::Utils::overShoot;
+  grow.easing = screens::Utils::overShoot;
   scene_.engine().tweens().from(title, grow);
 }
 

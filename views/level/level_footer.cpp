@@ -4,7 +4,7 @@
 #include "app/configuration.h"
 #include "app/settings.h"
 #include "app/sounds.h"
-#include "comm/utils.h"
+#include "screens/utils.h"
 #include "screens/popup_dialog.h"
 
 namespace velkoro::level {
@@ -50,7 +50,7 @@ LevelFooter::Button LevelFooter::makeButton(const char* icon, std::string_view c
   b.group = d.newGroup(footerGroup.get());
   b.group->x = x;
   b.group->xScale = b.group->yScale = 0.9;
-  b.circle = d.newImage(b.group.get(), comm::Utils::kCircleImage);
+  b.circle = d.newImage(b.group.get(), screens::Utils::kCircleImage);
   if (b.circle) b.circle->fill = ctx_.colors->toRGB(colour, 0.75f);
   b.icon = d.newImage(b.group.get(), icon);
   // The buttons' own actions play what they need; the press itself is silent.

@@ -5,7 +5,7 @@
 #include "app/services.h"
 #include "app/settings.h"
 #include "comm/text_fit.h"
-#include "comm/utils.h"
+#include "screens/utils.h"
 #include "economy/hint_shop.h"
 #include "level/ask_friend_view.h"
 
@@ -32,7 +32,7 @@ LevelHeader::~LevelHeader() {
 
 void LevelHeader::showHeader() {
   engine::Display& d = ctx_.engine->display();
-  comm::Utils& utils = *ctx_.utils;
+  screens::Utils& utils = *ctx_.utils;
   const engine::ContentArea& area = d.area();
   const double mid = kHeight / 2;
   std::weak_ptr<LevelHeader*> self = self_;
@@ -155,7 +155,7 @@ std::pair<double, double> LevelHeader::titleRoom() const {
 void LevelHeader::fitTitle() {
   if (!levelTitle) return;
   const engine::ContentArea& area = ctx_.engine->display().area();
-  comm::Utils::fixTextSize(*levelTitle, 90, 0.5 * area.width, 0.56 * kHeight);
+  screens::Utils::fixTextSize(*levelTitle, 90, 0.5 * area.width, 0.56 * kHeight);
   // And clear of the back button and the coin count, whatever the count's width.
   fitTitleBetween();
 }
@@ -184,7 +184,7 @@ void LevelHeader::fitTitleBetween() {
     st.boxWidth = std::max(1.0, right - left);
     st.size = size;
     levelTitle->setStyle(st);
-    comm::Utils::fixTextSize(*levelTitle, size, st.boxWidth, 0.9 * kHeight);
+    screens::Utils::fixTextSize(*levelTitle, size, st.boxWidth, 0.9 * kHeight);
   }
 }
 
@@ -283,7 +283,7 @@ void LevelHeader::openClueImage() {
   engine::Tweens& tw = ctx_.engine->tweens();
   tw.from(picture, {.props = {{Prop::XScale, 0.1}, {Prop::YScale, 0.1}},
                     .time = 400,
-                    .easing = comm::Utils::overShoot});
+                    .easing = screens::Utils::overShoot});
   std::weak_ptr<LevelHeader*> self = self_;
   dim_->addTapListener([self](engine::TapEvent&) {
     if (auto s = self.lock(); s && *s) (*s)->closeClueImage();

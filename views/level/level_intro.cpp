@@ -5,7 +5,7 @@
 #include "app/settings.h"
 #include "app/sounds.h"
 #include "comm/text_fit.h"
-#include "comm/utils.h"
+#include "screens/utils.h"
 #include "engine/text/utf8.h"
 #include "level/bubbles.h"
 #include "level/level_header.h"
@@ -340,7 +340,7 @@ bool LevelIntroView::touched() {
   tw.to(going, {.props = {{Prop::XScale, 0.001}, {Prop::YScale, 0.001}},
                 .time = 500,
                 .delay = 100,
-                .easing = comm::Utils::overShoot,
+                .easing = screens::Utils::overShoot,
                 .onComplete = [self, going](engine::DisplayObject*) {
                   going->removeSelf();
                   auto s = self.lock();

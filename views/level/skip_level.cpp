@@ -7,7 +7,7 @@
 #include "app/consts.h"
 #include "app/services.h"
 #include "app/settings.h"
-#include "comm/utils.h"
+#include "screens/utils.h"
 #include "level/level_hooks.h"
 #include "level/level_screen.h"
 #include "screens/popup_dialog.h"
@@ -34,7 +34,7 @@ std::shared_ptr<engine::Group> SkipLevel::option(engine::Group& parent, double y
   style.align = text::Align::Center;
   auto label = d.newText(group.get(), text, 40, 0, style);
   label->fill = ctx_.colors->toRGB(app::colors::white);
-  comm::Utils::fixTextSize(*label, skip::textSize, w - 160, bg ? 0.8 * bg->height() : 100);
+  screens::Utils::fixTextSize(*label, skip::textSize, w - 160, bg ? 0.8 * bg->height() : 100);
   ctx_.utils->addTouchEffects(group);
   return group;
 }

@@ -7,7 +7,7 @@
 #include "app/colors.h"
 #include "app/consts.h"
 #include "app/sounds.h"
-#include "comm/utils.h"
+#include "screens/utils.h"
 #include "level/level_screen.h"
 
 namespace velkoro::level {
@@ -60,7 +60,7 @@ TimeCount::TimeCount(app::Context& ctx, engine::Group* parent, int totalTime, do
   timeText_ = d.newText(group_.get(), std::to_string(totalTime_), 0, 0, style);
   timeText_->name = "timeText";
   timeText_->fill = ctx_.colors->toRGB(app::colors::darkBlue);
-  comm::Utils::fixTextSize(*timeText_, kTextSize, kTextBoxWidth, 0.6 * height);
+  screens::Utils::fixTextSize(*timeText_, kTextSize, kTextBoxWidth, 0.6 * height);
 
   if (currImage_[1]) blink(kBlinkStartMs);
 

@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdio>
 
-#include "comm/utils.h"
+#include "screens/utils.h"
 #include "engine/core/engine.h"
 #include "puzzle/transition_color.h"
 
@@ -459,12 +459,12 @@ void LetterBlockView::markCorrect(const std::vector<Pos>& positions, int64_t del
     tweens().to(t->group, {.props = {{Prop::XScale, 1.2}, {Prop::YScale, 1.2}},
                            .time = 400,
                            .delay = delay,
-                           .easing = comm::Utils::inOutCubicOvershoot,
+                           .easing = screens::Utils::inOutCubicOvershoot,
                            .tag = tag_});
     tweens().to(t->group, {.props = {{Prop::XScale, 1}, {Prop::YScale, 1}},
                            .time = 400,
                            .delay = delay + i * 40 + 600,
-                           .easing = comm::Utils::inOutCubicOvershoot,
+                           .easing = screens::Utils::inOutCubicOvershoot,
                            .tag = tag_});
     if (colourIt && t->color != target && t->bg) {
       fromtocolor(tweens(), style_.colors, t->bg, app::colors::white, target,

@@ -6,7 +6,7 @@
 #include "app/configuration.h"
 #include "app/consts.h"
 #include "app/device.h"
-#include "comm/utils.h"
+#include "screens/utils.h"
 #include "economy/share_dialog.h"
 #include "engine/core/engine.h"
 #include "screens/front_layer.h"
@@ -165,7 +165,7 @@ std::shared_ptr<engine::Group> AdBanner::show(engine::Group* parent, const Banne
     const engine::Point mid = g->contentToLocal({d.area().centerX(), d.area().centerY()});
     shown->overlay->x = mid.x;
     shown->overlay->y = mid.y;
-    comm::DialogFrame frame = ctx_.utils->buildDialogBg(
+    screens::DialogFrame frame = ctx_.utils->buildDialogBg(
         g.get(), 0.93 * W, o.height, true, [closeIt](engine::Group&) { closeIt(); },
         std::string(app::colors::white));
     frame.group->name = "bannerFrame";
@@ -221,7 +221,7 @@ std::shared_ptr<engine::Group> AdBanner::show(engine::Group* parent, const Banne
     eng.tweens().to(ig, {.props = {{Prop::Y, iconsY}},
                          .time = kFlyInMs,
                          .delay = o.showAfter + kStaggerMs * static_cast<std::int64_t>(i),
-                         .easing = comm::Utils::overShoot,
+                         .easing = screens::Utils::overShoot,
                          .onComplete = [&eng, weakName](engine::DisplayObject*) {
                            if (auto nm = weakName.lock())
                              eng.tweens().to(nm, {.props = {{Prop::Alpha, 1},

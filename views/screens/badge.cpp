@@ -4,7 +4,7 @@
 
 #include "app/colors.h"
 #include "app/consts.h"
-#include "comm/utils.h"
+#include "screens/utils.h"
 #include "engine/core/engine.h"
 
 namespace velkoro::screens {
@@ -39,14 +39,14 @@ void Badge::setNumber(int n) {
                                        {engine::Prop::YScale, 1},
                                        {engine::Prop::Alpha, 1}},
                              .delay = delay_,
-                             .easing = comm::Utils::inOutCubicOvershoot});
+                             .easing = screens::Utils::inOutCubicOvershoot});
   } else if (n <= 0) {
     eng.tweens().cancel(group_.get());
     group_->isVisible = false;
   }
   number_ = n;
   text_->setText(std::to_string(n));
-  comm::Utils::fixTextSize(*text_, size_, 2 * size_, 2 * size_);
+  screens::Utils::fixTextSize(*text_, size_, 2 * size_, 2 * size_);
 }
 
 }  // namespace velkoro::screens

@@ -1,7 +1,7 @@
 #include "screens/image_promotion.h"
 
 #include "comm/image_util.h"
-#include "comm/utils.h"
+#include "screens/utils.h"
 #include "engine/core/engine.h"
 #include "screens/front_layer.h"
 #include "app/link_opener.h"
@@ -73,7 +73,7 @@ void ImagePromotion::build(const std::string& link) {
   auto closeIt = [weak] {
     if (auto me = weak.lock(); me && *me) (*me)->close();
   };
-  comm::DialogFrame frame = ctx_.utils->buildDialogBg(box.get(), 0.9 * W, 1.21 * shownH, true,
+  screens::DialogFrame frame = ctx_.utils->buildDialogBg(box.get(), 0.9 * W, 1.21 * shownH, true,
                                                       [closeIt](engine::Group&) { closeIt(); });
   frame.group->name = "promoFrame";
   frame.group->toBack();

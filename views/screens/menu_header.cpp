@@ -4,7 +4,7 @@
 #include "app/consts.h"
 #include "app/services.h"
 #include "comm/image_util.h"
-#include "comm/utils.h"
+#include "screens/utils.h"
 #include "economy/hint_shop.h"
 #include "engine/core/engine.h"
 

@@ -5,7 +5,7 @@
 
 #include "app/colors.h"
 #include "app/consts.h"
-#include "comm/utils.h"
+#include "screens/utils.h"
 
 namespace velkoro::screens {
 
@@ -88,7 +88,7 @@ double PopupScene::buttonX(int k, int n, double frameWidth, double b) {
 void PopupScene::create(const nlohmann::json&) {
   engine::Engine& eng = *ctx_.engine;
   engine::Display& d = eng.display();
-  comm::Utils& utils = *ctx_.utils;
+  screens::Utils& utils = *ctx_.utils;
   const engine::ContentArea& area = d.area();
   PopupParams& p = params_;
   const bool hasCancel = p.hasCancel.value_or(p.closeable);
@@ -148,7 +148,7 @@ void PopupScene::create(const nlohmann::json&) {
                                                                           screenBottom - height_ / 2));
 
   std::weak_ptr<PopupScene*> self = self_;
-  comm::DialogFrame frame =
+  screens::DialogFrame frame =
       utils.buildDialogBg(dialog_.get(), p.width, height_, hasCancel, [self](Group&) {
         if (auto s = self.lock(); s && *s) (*s)->cancel();
       });
@@ -199,7 +199,7 @@ void PopupScene::create(const nlohmann::json&) {
   for (const auto& t : {title_, text_}) {
     if (!t) continue;
     eng.tweens().from(
-        t, {.props = {{Prop::Rotation, -20}}, .easing = comm::Utils::inOutCubicOvershoot2});
+        t, {.props = {{Prop::Rotation, -20}}, .easing = screens::Utils::inOutCubicOvershoot2});
   }
 }
 
@@ -208,7 +208,7 @@ void PopupScene::addButton(const std::string& id, std::string_view colour, const
   auto button = d.newGroup(dialog_.get());
   button->name = id;
   button->marks.round = true;
-  auto circle = d.newImageRect(button.get(), comm::Utils::kCircleImage, kButtonSize, kButtonSize);
+  auto circle = d.newImageRect(button.get(), screens::Utils::kCircleImage, kButtonSize, kButtonSize);
   if (circle) circle->fill = ctx_.colors->toRGB(colour);
   auto mark = d.newImage(button.get(), icon);
   ctx_.utils->addTapTransition(button, circle, mark);
@@ -290,7 +290,7 @@ void PopupScene::close(int64_t after, std::function<void()> then) {
     if (!t) continue;
     tw.to(t, {.props = {{Prop::Rotation, 20}},
               .time = 250,
-              .easing = comm::Utils::inOutCubicOvershoot2});
+              .easing = screens::Utils::inOutCubicOvershoot2});
   }
   std::weak_ptr<PopupScene*> self = self_;
   tw.cancel(dialog_.get());

@@ -6,6 +6,7 @@
 #include "achievements/achievements.h"
 #include "achievements/game_service.h"
 #include "ads/mediators.h"
+#include "app/file_copy.h"
 #include "app/services.h"
 #include "daily/daily_tag.h"
 #include "app/settings.h"
@@ -14,7 +15,7 @@
 #include "comm/crash_report.h"
 #include "comm/image_util.h"
 #include "comm/systemshare.h"
-#include "comm/utils.h"
+#include "screens/utils.h"
 #include "economy/share_dialog.h"
 #include "level/level_catalogue.h"
 #include "screens/makers_tag.h"
@@ -145,7 +146,7 @@ void SceneMainMenu::create(const nlohmann::json&) {
     eng_.tweens().to(logo_, {.props = {{Prop::XScale, 0.88}, {Prop::YScale, 0.88}},
                              .time = 1000,
                              .delay = 200,
-                             .easing = comm::Utils::inOutCubicOvershoot,
+                             .easing = screens::Utils::inOutCubicOvershoot,
                              .onStart = [sounds](engine::DisplayObject*) {
                                sounds->play(app::sounds::logo);
                              }});
@@ -319,7 +320,7 @@ void SceneMainMenu::shareTapped() {
   eng_.timers().performWithDelay(kShareAchievementMs, [c](const engine::TimerEvent&) {
     c->aches->unlock("share");
   });
-  comm::Utils::copyFile(eng_.files(), kShareIconSource, std::nullopt, kShareIcon,
+  app::copyFile(eng_.files(), kShareIconSource, std::nullopt, kShareIcon,
                         platform::Folder::Documents, true);
     std::weak_ptr<SceneMainMenu*> weak = self_;
   ctx_.shareDialog->newDialog(

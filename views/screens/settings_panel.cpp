@@ -12,7 +12,7 @@
 #include "daily/daily_tag.h"
 #include "app/settings.h"
 #include "app/sounds.h"
-#include "comm/utils.h"
+#include "screens/utils.h"
 #include "economy/coupon_form.h"
 #include "economy/hint_shop.h"
 #include "economy/share_dialog.h"

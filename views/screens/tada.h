@@ -14,7 +14,7 @@
 #include <string_view>
 
 #include "app/context.h"
-#include "comm/utils.h"
+#include "screens/utils.h"
 #include "engine/core/back_keys.h"
 #include "engine/core/engine.h"
 
@@ -84,8 +84,8 @@ class TadaDialog : public std::enable_shared_from_this<TadaDialog> {
   const std::shared_ptr<engine::RectObject>& dim() const { return dim_; }
   const std::shared_ptr<engine::TextObject>& title() const { return title_; }
   const std::shared_ptr<engine::Group>& burst() const { return burst_; }
-  const comm::ShareRow& shareRow() const { return row_; }
-  const comm::DialogFrame& frame() const { return frame_; }
+  const screens::ShareRow& shareRow() const { return row_; }
+  const screens::DialogFrame& frame() const { return frame_; }
   const std::shared_ptr<engine::ImageObject>& badge() const { return badge_; }
   // The frame's height; the dialog is centred on its group's origin.
   double height() const { return height_; }
@@ -105,8 +105,8 @@ class TadaDialog : public std::enable_shared_from_this<TadaDialog> {
   std::shared_ptr<engine::RectObject> dim_;
   std::shared_ptr<engine::TextObject> title_;
   std::shared_ptr<engine::ImageObject> badge_;
-  comm::ShareRow row_;
-  comm::DialogFrame frame_;
+  screens::ShareRow row_;
+  screens::DialogFrame frame_;
   double height_ = 0;
   bool closing_ = false;
   engine::BackKeys::Token back_;

@@ -4,7 +4,7 @@
 
 #include "app/colors.h"
 #include "app/consts.h"
-#include "comm/utils.h"
+#include "screens/utils.h"
 #include "engine/core/engine.h"
 #include "engine/core/table_view.h"
 
@@ -380,7 +380,7 @@ void ServiceScreens::drawAchievementRow(Group& row, const AchievementRow& r, dou
       d.newText(&row, r.description, right, 88, style(app::consts::font, 28, text::Align::Right));
   desc->anchorX = 1;
   desc->fill = ctx_.colors->toRGB(app::colors::textColor);
-  comm::Utils::fixTextSize(*desc, 28, right - left, 48);
+  screens::Utils::fixTextSize(*desc, 28, right - left, 48);
   const std::string state = r.unlocked ? kUnlocked : r.progress.empty() ? kLocked : r.progress;
   auto st = d.newText(&row, state, left, 34, style(app::consts::bold, 32, text::Align::Left));
   st->anchorX = 0;

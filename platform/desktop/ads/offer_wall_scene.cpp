@@ -3,7 +3,7 @@
 #include "app/colors.h"
 #include "app/consts.h"
 #include "app/scene_names.h"
-#include "comm/utils.h"
+#include "screens/utils.h"
 #include "engine/text/text_layout.h"
 
 namespace velkoro::screens {

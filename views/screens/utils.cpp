@@ -1,13 +1,13 @@
-#include "comm/utils.h"
+#include "screens/utils.h"
 
 #include <cmath>
 #include <cstdio>
 #include <stdexcept>
 
-#include "engine/platform/datetime.h"
+#include "app/review_window.h"
 #include "engine/platform/log.h"
 
-namespace velkoro::comm {
+namespace velkoro::screens {
 
 namespace {
 
@@ -424,47 +424,7 @@ double Utils::overShoot(double t, double d, double b, double c) {
 // ---- review window ----
 
 bool Utils::inReviewWindow(int n) const {
-  if (device_.isAndroid) return false;
-  const std::string date =
-      config_.getString(n == 1 ? app::conf::adsFsReviewDate3 : app::conf::adsFsReviewDate4);
-  if (date.empty() || date == "xxx") return false;
-  const std::optional<std::time_t> end = platform::parseDateTime(date, /*asLocal=*/true);
-  if (!end) return false;
-  return platform::secondsBetween(clock_.nowSeconds(), *end) > 0;
+  return app::inReviewWindow(n, config_, device_, clock_);
 }
 
-// ---- file copy ----
-
-CopyResult Utils::copyFile(const platform::Files& files, std::string_view srcName,
-                           std::optional<platform::Folder> srcFolder, std::string_view dstName,
-                           platform::Folder dstFolder, bool overwrite) {
-  const platform::Folder from = srcFolder.value_or(platform::Folder::Resource);
-  auto exists = [&](std::string_view name, platform::Folder folder) {
-    const bool found = files.exists(name, folder);
-    platform::log::info("%s%.*s", found ? "File found: " : "File does not exist: ",
-                        static_cast<int>(name.size()), name.data());
-    return found;
-  };
-  if (!exists(srcName, from)) return CopyResult::NoSource;
-  if (!overwrite && exists(dstName, dstFolder)) return CopyResult::Exists;
-
-  // The resources are read-only, as in a phone's app bundle.
-  std::optional<std::string> dst = files.path(dstName, dstFolder);
-  platform::AtomicFileWriter out;
-  if (!dst || dstFolder == platform::Folder::Resource || !out.open(*dst)) {
-    platform::log::warning("writeFileName open error!");
-    return CopyResult::Failed;
-  }
-  std::optional<std::string> data = files.read(srcName, from);
-  if (!data) {
-    platform::log::warning("read error!");
-    return CopyResult::Failed;
-  }
-  if (!out.append(*data) || !out.commit()) {
-    platform::log::warning("write error!");
-    return CopyResult::Failed;
-  }
-  return CopyResult::Copied;
-}
-
-}  // namespace velkoro::comm
+}  // namespace velkoro::screens

@@ -1,4 +1,4 @@
-#include "comm/utils.h"
+#include "screens/utils.h"
 #include "tests/core/png_header.h"
 
 #include <gtest/gtest.h>
@@ -19,8 +19,7 @@
 #include "tests/platform/log_capture.h"
 
 using namespace velkoro;
-using comm::CopyResult;
-using comm::Utils;
+using screens::Utils;
 using engine::Prop;
 using engine::TouchPhase;
 using platform::Folder;
@@ -153,7 +152,7 @@ TEST_F(UtilsTest, CurvesDriveTheEnginesTweens) {
 TEST_F(UtilsTest, DialogFrameGeometryForWidthC) {
   int closed = 0;
   engine::Group* closedWith = nullptr;
-  comm::DialogFrame f = utils().buildDialogBg(nullptr, "c", 400, true, [&](engine::Group& g) {
+  screens::DialogFrame f = utils().buildDialogBg(nullptr, "c", 400, true, [&](engine::Group& g) {
     ++closed;
     closedWith = &g;
   });
@@ -197,13 +196,13 @@ TEST_F(UtilsTest, DialogFrameGeometryForWidthC) {
 
 TEST_F(UtilsTest, DialogFrameWidthsAndFill) {
   for (auto [letter, width] : {std::pair{"a", 500.0}, {"b", 550.0}, {"d", 700.0}}) {
-    comm::DialogFrame f = utils().buildDialogBg(nullptr, letter, 300);
+    screens::DialogFrame f = utils().buildDialogBg(nullptr, letter, 300);
     EXPECT_DOUBLE_EQ(f.group->contentBounds().width(), width) << letter;
     EXPECT_DOUBLE_EQ(f.group->contentBounds().height(), 300) << letter;
     EXPECT_EQ(f.closeIcon, nullptr);
   }
   EXPECT_THROW(utils().buildDialogBg(nullptr, "e", 300), std::invalid_argument);
-  comm::DialogFrame f = utils().buildDialogBg(nullptr, 640.0, 300, false, nullptr, "#ffde46");
+  screens::DialogFrame f = utils().buildDialogBg(nullptr, 640.0, 300, false, nullptr, "#ffde46");
   ASSERT_EQ(f.group->numChildren(), 6);
   for (const auto& k : f.group->children()) EXPECT_EQ(k->fill, colors_.toRGB("#ffde46"));
 }
@@ -454,7 +453,7 @@ TEST_F(UtilsTest, TouchAreaCoversTheScaledObjectAndTaps) {
 
 TEST_F(UtilsTest, ShareRowWithNothingInstalledIsOtherAloneCentred) {
   auto owner = display().newGroup();
-  comm::ShareRow row = utils().getShareIcons(*owner, 300, 600, 0, nullptr);
+  screens::ShareRow row = utils().getShareIcons(*owner, 300, 600, 0, nullptr);
   EXPECT_EQ(row.networks, (std::vector<std::string>{"other"}));
   ASSERT_EQ(row.group->numChildren(), 1);
   EXPECT_EQ(row.group->x, 0);
@@ -485,7 +484,7 @@ TEST_F(UtilsTest, ShareRowChoiceAndLayout) {
     use(*c.device);
     share_->setInstalledApps(c.installed);
     auto owner = display().newGroup();
-    comm::ShareRow row = utils().getShareIcons(*owner, 0, 600, 0, nullptr);
+    screens::ShareRow row = utils().getShareIcons(*owner, 0, 600, 0, nullptr);
     EXPECT_EQ(row.networks, c.networks) << c.device->facts().model << " " << c.installed;
     // 600 wide with buttons of 131: the outer ones touch the ends, the gaps share the rest.
     const std::vector<std::vector<double>> xs = {{}, {0}, {-234.5, 234.5}, {-234.5, 0, 234.5}};
@@ -502,7 +501,7 @@ TEST_F(UtilsTest, ShareRowChoiceAndLayout) {
   setConf(app::conf::adsFsReviewDate4, "3 Feb 2027 14:59:00");
   use(ipad_);
   auto owner = display().newGroup();
-  comm::ShareRow row = utils().getShareIcons(*owner, 0, 600, 0, nullptr);
+  screens::ShareRow row = utils().getShareIcons(*owner, 0, 600, 0, nullptr);
   EXPECT_EQ(row.networks, (std::vector<std::string>{"facebook"}));
   EXPECT_EQ(row.group->child(0)->x, 0);
 }
@@ -510,7 +509,7 @@ TEST_F(UtilsTest, ShareRowChoiceAndLayout) {
 TEST_F(UtilsTest, ShareButtonsGrowInOneAfterAnother) {
   share_->setInstalledApps("twitter");
   auto owner = display().newGroup();
-  comm::ShareRow row = utils().getShareIcons(*owner, 0, 400, 100, nullptr);
+  screens::ShareRow row = utils().getShareIcons(*owner, 0, 400, 100, nullptr);
   auto first = row.group->child(0), second = row.group->child(1);
   EXPECT_EQ(first->xScale, 0.1);
   EXPECT_EQ(first->alpha, 0);
@@ -531,7 +530,7 @@ TEST_F(UtilsTest, ASecondShareTapWithin3000MsIsIgnored) {
   owner->y = 700;
   std::vector<std::string> chosen;
   engine::Group* chosenOwner = nullptr;
-  comm::ShareRow row =
+  screens::ShareRow row =
       utils().getShareIcons(*owner, 100, 600, 0, [&](engine::Group& g, const std::string& n) {
         chosen.push_back(n);
         chosenOwner = &g;
@@ -591,50 +590,3 @@ TEST_F(UtilsTest, ReviewWindowByPlatformAndDate) {
   EXPECT_FALSE(utils().inReviewWindow(1));
 }
 
-// ---- file copy ----
-
-TEST_F(UtilsTest, CopyFileResultsAndConsoleLines) {
-  platform::Files& files = eng().files();
-  std::ofstream(res_ / "share_icon.png.txt", std::ios::binary) << "PICTURE";
-  struct Case {
-    const char* src;
-    std::optional<Folder> srcFolder;
-    const char* dst;
-    Folder dstFolder;
-    bool overwrite;
-    CopyResult result;
-    const char* console;
-    const char* dstAfter;  // nullptr: must not exist
-  } cases[] = {
-      {"missing.txt", std::nullopt, "a.png", Folder::Documents, true, CopyResult::NoSource,
-       "File does not exist: missing.txt\n", nullptr},
-      {"share_icon.png.txt", std::nullopt, "share_icon.png", Folder::Documents, true,
-       CopyResult::Copied, "File found: share_icon.png.txt\n", "PICTURE"},
-      {"share_icon.png", Folder::Documents, "copy.png", Folder::Temporary, false,
-       CopyResult::Copied, "File found: share_icon.png\nFile does not exist: copy.png\n",
-       "PICTURE"},
-      {"share_icon.png.txt", std::nullopt, "share_icon.png", Folder::Documents, false,
-       CopyResult::Exists, "File found: share_icon.png.txt\nFile found: share_icon.png\n", "OLD"},
-      {"share_icon.png.txt", Folder::Resource, "x.txt", Folder::Resource, true, CopyResult::Failed,
-       "File found: share_icon.png.txt\nwriteFileName open error!\n", nullptr},
-      {"share_icon.png.txt", std::nullopt, "../escape.png", Folder::Documents, true,
-       CopyResult::Failed, "File found: share_icon.png.txt\nwriteFileName open error!\n", nullptr},
-      {"adir", Folder::Documents, "d.png", Folder::Documents, true, CopyResult::Failed,
-       "File found: adir\nread error!\n", nullptr},
-  };
-  std::filesystem::create_directories(files.root(Folder::Documents) + "/adir");
-  for (const Case& c : cases) {
-    if (c.result == CopyResult::Exists) files.write(c.dst, c.dstFolder, "OLD");
-    testing_support::LogCapture capture;
-    CopyResult r = Utils::copyFile(files, c.src, c.srcFolder, c.dst, c.dstFolder, c.overwrite);
-    EXPECT_EQ(capture.take(), c.console) << c.src << " -> " << c.dst;
-    EXPECT_EQ(r, c.result) << c.src << " -> " << c.dst;
-    if (c.dstAfter) {
-      EXPECT_EQ(files.read(c.dst, c.dstFolder), c.dstAfter) << c.dst;
-    } else if (files.path(c.dst, c.dstFolder)) {
-      EXPECT_FALSE(files.exists(c.dst, c.dstFolder)) << c.dst;
-    }
-  }
-  EXPECT_EQ(static_cast<int>(CopyResult::Exists), 1);
-  EXPECT_EQ(static_cast<int>(CopyResult::Copied), 2);
-}

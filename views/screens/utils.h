@@ -1,7 +1,8 @@
 #pragma once
 // Shared pieces of every screen: press feedback, the dialog frame, pop-in and pop-out, rocking
-// and heartbeat animations, the overshoot curves, the counter, the share icon row, the review
-// window and a file copy. Their numbers give every screen the same feel, so they are fixed here.
+// and heartbeat animations, the overshoot curves, the counter and the share icon row. Their
+// numbers give every screen the same feel, so they are fixed here. (The review windows are
+// app/review_window.h, copying a file app/file_copy.h.)
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -20,15 +21,7 @@
 #include "engine/platform/files.h"
 #include "engine/platform/wall_clock.h"
 
-namespace velkoro::comm {
-
-// What copyFile did. The numbers are the codes callers compare with.
-enum class CopyResult {
-  NoSource,    // the source file does not exist (nothing)
-  Exists = 1,  // the destination exists and overwriting was not asked for
-  Copied = 2,
-  Failed,  // the destination could not be opened, or reading or writing failed (false)
-};
+namespace velkoro::screens {
 
 struct TouchEffectOptions {
   std::optional<std::string> touchSound;  // played on touch; the tap sound when absent
@@ -149,11 +142,6 @@ class Utils {
   // is before the configured date ("" or "xxx": no window).
   bool inReviewWindow(int n) const;
 
-  // Copies a file between the app's folders (the source folder defaults to the resources).
-  static CopyResult copyFile(const platform::Files& files, std::string_view srcName,
-                             std::optional<platform::Folder> srcFolder, std::string_view dstName,
-                             platform::Folder dstFolder, bool overwrite);
-
   // The network colours of the share buttons.
   static std::string_view networkColor(std::string_view name);
 
@@ -167,4 +155,4 @@ class Utils {
   comm::SystemShare& share_;
 };
 
-}  // namespace velkoro::comm
+}  // namespace velkoro::screens

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace velkoro::comm {
+namespace velkoro::screens {
 class Utils;
 }
 
@@ -15,8 +15,8 @@ namespace velkoro::economy {
 class ShareNetwork {
  public:
   // "other" always counts as installed, "facebook" always on iOS, the rest as the share bridge
-  // says (comm::Utils::shareNetworkInstalled, the row's own rule).
-  ShareNetwork(std::string name, const comm::Utils& utils);
+  // says (screens::Utils::shareNetworkInstalled, the row's own rule).
+  ShareNetwork(std::string name, const screens::Utils& utils);
 
   const std::string& name() const { return name_; }
   bool isInstalled() const { return installed_; }

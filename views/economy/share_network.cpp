@@ -1,10 +1,10 @@
 #include "economy/share_network.h"
 
-#include "comm/utils.h"
+#include "screens/utils.h"
 
 namespace velkoro::economy {
 
-ShareNetwork::ShareNetwork(std::string name, const comm::Utils& utils)
+ShareNetwork::ShareNetwork(std::string name, const screens::Utils& utils)
     : name_(std::move(name)), installed_(utils.shareNetworkInstalled(name_)) {}
 
 std::optional<std::string> ShareNetwork::getIcon() const {
@@ -14,11 +14,11 @@ std::optional<std::string> ShareNetwork::getIcon() const {
 
 std::optional<std::string> ShareNetwork::getCircleIcon() const {
   if (!installed_) return std::nullopt;
-  return std::string(comm::Utils::kCircleImage);
+  return std::string(screens::Utils::kCircleImage);
 }
 
 std::string_view ShareNetwork::getColor() const {
-  return comm::Utils::networkColor(name_);
+  return screens::Utils::networkColor(name_);
 }
 
 }  // namespace velkoro::economy
