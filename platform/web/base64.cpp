@@ -9,6 +9,8 @@ namespace {
 
 // Both return a malloc'ed buffer (the caller frees it) and its length through *outLength; decode
 // returns null for text atob refuses.
+// The JavaScript inside is not C++: the formatter leaves it alone.
+// clang-format off
 EM_JS(char*, velkoro_btoa, (const char* bytes, int length, int* outLength), {
   let s = "";
   for (let i = 0; i < length; i += 8192) {
@@ -20,7 +22,10 @@ EM_JS(char*, velkoro_btoa, (const char* bytes, int length, int* outLength), {
   HEAP32[outLength >> 2] = text.length;
   return out;
 });
+// clang-format on
 
+// The JavaScript inside is not C++: the formatter leaves it alone.
+// clang-format off
 EM_JS(char*, velkoro_atob, (const char* text, int length, int* outLength), {
   let s = "";
   for (let i = 0; i < length; ++i) s += String.fromCharCode(HEAPU8[text + i]);
@@ -35,6 +40,7 @@ EM_JS(char*, velkoro_atob, (const char* text, int length, int* outLength), {
   HEAP32[outLength >> 2] = bytes.length;
   return out;
 });
+// clang-format on
 
 std::string take(char* buffer, int length) {
   std::string out(buffer, static_cast<size_t>(length));

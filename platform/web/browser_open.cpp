@@ -14,9 +14,12 @@ namespace {
 
 // Without an opener the new tab cannot reach back into the game's page; window.open then gives
 // no handle either, so a link handed to the browser counts as opened.
+// The JavaScript inside is not C++: the formatter leaves it alone.
+// clang-format off
 EM_JS(void, velkoro_open_tab, (const char* url), {
   window.open(UTF8ToString(url), "_blank", "noopener");
 });
+// clang-format on
 
 }  // namespace
 

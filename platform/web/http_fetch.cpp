@@ -35,6 +35,8 @@ std::map<uint64_t, Finisher>& owners() {
   return m;
 }
 
+// The JavaScript inside is not C++: the formatter leaves it alone.
+// clang-format off
 EM_JS(void, velkoro_fetch_start,
       (double id, const char* url, const char* headers, double connectMs, double totalMs,
        double maxBytes),
@@ -126,7 +128,10 @@ EM_JS(void, velkoro_fetch_start,
           finish(true, response.status, headerText, body, "");
         })();
       });
+// clang-format on
 
+// The JavaScript inside is not C++: the formatter leaves it alone.
+// clang-format off
 EM_JS(void, velkoro_fetch_abort, (double id), {
   const running = Module.velkoroFetches;
   if (running && running.has(id)) {
@@ -135,6 +140,7 @@ EM_JS(void, velkoro_fetch_abort, (double id), {
     stop('cancelled');
   }
 });
+// clang-format on
 
 std::vector<std::pair<std::string, std::string>> headerLines(const std::string& text) {
   std::vector<std::pair<std::string, std::string>> out;
@@ -171,7 +177,6 @@ extern "C" EMSCRIPTEN_KEEPALIVE void velkoro_http_finished(double idValue, int o
   r.body.assign(body, static_cast<size_t>(bodyLength));
   finish(std::move(r));
 }
-
 
 namespace velkoro::platform {
 
@@ -252,8 +257,9 @@ void HttpClient::cancel(uint64_t id) {
     velkoro_fetch_abort(static_cast<double>(id));
   }
   auto& done = impl_->completed;
-  done.erase(std::remove_if(done.begin(), done.end(), [id](const auto& e) { return e.first == id; }),
-             done.end());
+  done.erase(
+      std::remove_if(done.begin(), done.end(), [id](const auto& e) { return e.first == id; }),
+      done.end());
 }
 
 size_t HttpClient::inFlight() const {

@@ -19,6 +19,8 @@
 #include "game/services.h"
 #include "game/startup.h"
 #include "level/level_catalogue.h"
+#include "storage.h"
+#include "web_native.h"
 
 using namespace velkoro;
 
@@ -26,7 +28,7 @@ namespace {
 
 struct Game {
   std::unique_ptr<engine::Engine> engine;
-  std::unique_ptr<engine::sdl::SdlNative> native;
+  std::unique_ptr<web::WebNative> native;
   platform::SystemWallClock wallClock;
   std::unique_ptr<game::Startup> startup;
   std::shared_ptr<level::LevelCatalogue> catalogue;
@@ -48,8 +50,19 @@ engine::SystemFacts systemFacts(const app::DeviceFacts& d) {
   return f;
 }
 
+// Stores are written in the page's memory as on a disk; they reach IndexedDB through a copy of
+// what changed, asked for after the background writer's writes and, for every other write, at
+// least every two seconds of game time (a copy with nothing changed costs a look at the files).
+constexpr int64_t kCopyEveryMs = 2000;
+
 void oneFrame() {
   theGame->engine->frame();
+  static int64_t lastCopy = 0;
+  const int64_t now = theGame->engine->now();
+  if (now - lastCopy >= kCopyEveryMs) {
+    lastCopy = now;
+    web::storageChanged();
+  }
 }
 
 }  // namespace
@@ -79,6 +92,24 @@ EMSCRIPTEN_KEEPALIVE const double* velkoro_content_area() {
   a[1] = area.offsetX;
   a[2] = area.offsetY;
   return a;
+}
+// A key by the engine's name ("back", "escape" ...), down or up: the browser's back button.
+EMSCRIPTEN_KEEPALIVE void velkoro_key(const char* name, int down) {
+  if (!theGame) return;
+  engine::RawEvent e;
+  e.type = engine::RawEvent::Type::Key;
+  e.key = name;
+  e.keyPhase = down ? engine::KeyPhase::Down : engine::KeyPhase::Up;
+  theGame->engine->feed(e);
+}
+// Text the phone's keyboard typed into the page's input element, for the focused field.
+EMSCRIPTEN_KEEPALIVE void velkoro_type(const char* text) {
+  if (!theGame) return;
+  engine::RawEvent e;
+  e.type = engine::RawEvent::Type::Text;
+  e.text.kind = engine::TextEdit::Insert;
+  e.text.text = text;
+  theGame->engine->feed(e);
 }
 EMSCRIPTEN_KEEPALIVE void velkoro_screenshot(const char* path) {
   if (theGame) theGame->engine->requestScreenshot(path);
@@ -117,7 +148,7 @@ int main(int argc, char** argv) {
   theGame = g;
   platform::Files files = platform::Files::desktop(opts.resDir, opts.dataDir, opts.tmpDir);
   g->engine = std::make_unique<engine::Engine>(std::move(backend), std::move(files), eopts);
-  g->native = std::make_unique<engine::sdl::SdlNative>(systemFacts(facts), false);
+  g->native = std::make_unique<web::WebNative>(systemFacts(facts));
 
   game::StartupOptions so;
   so.device = facts;

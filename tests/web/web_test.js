@@ -169,6 +169,41 @@ const readStore = (page, name) => page.evaluate((n) => {
   }
 }, name);
 
+// A tab closed while its stores are being copied to IndexedDB: each record the copy
+// puts takes a moment here, so the copy a start makes is still open when the tab goes. True when
+// the copy had begun and not finished.
+async function crashMidCopy(browser, url) {
+  const page = await browser.newPage();
+  let puts = 0;
+  let finished = false;
+  page.on('console', (m) => {
+    if (m.text() === 'velkoro-test: put') puts++;
+    if (m.text() === 'velkoro-test: copied') finished = true;
+  });
+  await page.evaluateOnNewDocument(() => {
+    const put = IDBObjectStore.prototype.put;
+    IDBObjectStore.prototype.put = function (...args) {
+      console.log('velkoro-test: put');
+      const until = performance.now() + 150;
+      while (performance.now() < until) {
+      }
+      const request = put.apply(this, args);
+      this.transaction.addEventListener('complete', () => console.log('velkoro-test: copied'));
+      return request;
+    };
+  });
+  await page.emulate({
+    userAgent: MOBILE_UA,
+    viewport: { width: VIEW.width, height: VIEW.height, deviceScaleFactor: SCREEN.dpr, isMobile: true, hasTouch: true },
+  });
+  await page.goto(url, { waitUntil: 'load' });
+  const started = Date.now();
+  while (puts === 0 && Date.now() - started < 30000) await new Promise((r) => setTimeout(r, 20));
+  const during = puts > 0 && !finished;
+  await page.close({ runBeforeUnload: false }).catch(() => {});
+  return during;
+}
+
 // The game's own screenshot of a frame at or after game time T, as the native run writes it.
 async function screenshotAt(page, t, file) {
   await page.waitForFunction((at) => Module.calledRun && Module._velkoro_game_time() >= at,
@@ -251,6 +286,28 @@ async function main() {
     check(await solvedUpTo(page, 1, 1000), 'progress survives a reload');
     check(coins !== null && (await readStore(page, 'coins')) === coins, 'coins survive a reload');
 
+    // Tabs closed while their stores are being copied to IndexedDB (each start saves): the next
+    // start reads every store whole, the old state or the new.
+    await page.close();
+    let closedMidCopy = 0;
+    for (let i = 0; i < 3; i++) {
+      if (await crashMidCopy(browser, host.url + 'index.html' + query)) closedMidCopy++;
+    }
+    check(closedMidCopy > 0, 'tabs ended in the middle of copying their stores (' + closedMidCopy + ' of 3)');
+    page = await openPhone(browser, host.url + 'index.html' + query);
+    check(await inScene(page, MAIN_MENU, 60000), 'after that, the game starts');
+    const broken = await page.evaluate(() => FS.readdir('/data').filter((n) => !n.startsWith('.') &&
+      !/\.(jsonl|txt)$/.test(n) && FS.isFile(FS.stat('/data/' + n).mode)).filter((n) => {
+      try {
+        JSON.parse(FS.readFile('/data/' + n, { encoding: 'utf8' }));
+        return false;
+      } catch (e) {
+        return true;
+      }
+    }));
+    check(broken.length === 0, 'every store loads after the closed tabs' + (broken.length ? ': ' + broken : ''));
+    check(await solvedUpTo(page, 1, 1000), 'and the progress is still there');
+
     // Offline: the service worker serves the game's files; level 2 is played by touch.
     await page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 30000 });
     await page.setOfflineMode(true);
@@ -279,6 +336,11 @@ async function main() {
       { encoding: 'utf8' }).trim();
     console.log('frame: ' + diff);
     check(/^same size/.test(diff), 'level 1 frame at ' + DRAWN.width + 'x' + DRAWN.height + ' beside the native one');
+    // The browser's back button is the game's back key: from a level, back leaves it.
+    await page.goBack();
+    check(await waitFor(page, () => UTF8ToString(Module._velkoro_scene()) !== 'scene_level', null, 10000),
+      'the browser\'s back leaves the level');
+    check(page.url().includes('start=scene_level'), 'the page itself stays');
     await page.close();
   } finally {
     await browser.close();

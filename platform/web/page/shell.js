@@ -68,6 +68,41 @@
   });
   window.addEventListener('pagehide', () => storage.changed());
 
+  // The browser's back button is the game's back key: the page keeps one entry of its own on
+  // the history, and going back from it presses back and puts the entry there again.
+  const text = (s) => {
+    const n = lengthBytesUTF8(s) + 1;
+    const p = _malloc(n);
+    stringToUTF8(s, p, n);
+    return p;
+  };
+  const key = (name, down) => {
+    const p = text(name);
+    Module._velkoro_key(p, down);
+    _free(p);
+  };
+  history.pushState({ velkoro: true }, '');
+  window.addEventListener('popstate', () => {
+    history.pushState({ velkoro: true }, '');
+    if (!Module.calledRun) return;
+    key('back', 1);
+    setTimeout(() => key('back', 0), 50);
+  });
+
+  // What the phone's keyboard types into the input element goes to the game's focused field;
+  // its keys (backspace, enter) reach the game through SDL as on a desktop. Key presses stop at
+  // the element, so that a desktop keyboard's letters are not typed twice.
+  const keyboard = document.getElementById('keyboard');
+  keyboard.addEventListener('keypress', (e) => e.stopPropagation());
+  keyboard.addEventListener('input', () => {
+    const typed = keyboard.value;
+    keyboard.value = '';
+    if (!typed || !Module.calledRun) return;
+    const p = text(typed);
+    Module._velkoro_type(p);
+    _free(p);
+  });
+
   if ('serviceWorker' in navigator && !params.has('nosw')) {
     navigator.serviceWorker.register('sw.js').catch((e) => console.warn('velkoro: no service worker: ' + e));
   }
