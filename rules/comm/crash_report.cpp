@@ -209,7 +209,9 @@ void CrashReport::crash() {
 }
 
 void CrashReport::save() {
-  if (!files_.write(kLogFile, platform::Folder::Documents, joined(lines_))) {
+  // On the background writer: breadcrumbs are added during play, and the game thread must not
+  // wait for the disk. The report itself (crash()) is still written at once, as the process ends.
+  if (!files_.writeLater(kLogFile, platform::Folder::Documents, joined(lines_))) {
     platform::log::warning("crash log: cannot write %s", kLogFile);
   }
 }

@@ -130,7 +130,9 @@ void NotificationsHandler::dropPast() {
 
 void NotificationsHandler::save() {
   if (held_) return;
-  if (!io_.writeObjToFile(Json{{"nextId", nextId_}, {"scheduled", scheduled_}}, kFile)) {
+  // Handed to the background writer: a join reschedules the reminders four times in a row,
+  // and only the last content needs to reach the disk (a newer write replaces a queued one).
+  if (!io_.writeObjToFileLater(Json{{"nextId", nextId_}, {"scheduled", scheduled_}}, kFile)) {
     platform::log::warning("notifications: cannot write %s", kFile);
   }
 }

@@ -120,6 +120,26 @@ TEST_F(LevelsAchieveTest, EachTrackReportsToItsBoardOnceAStep) {
   EXPECT_EQ(settings_.getInt(app::settings::Ach_submitedLvls), 25);
 }
 
+// Every rung of both ladders is an achievement of the full list under both identifiers, and what
+// it says to the player names the count it is unlocked at.
+TEST(AchievementTable, EveryRungIsListedAndSaysItsCount) {
+  for (const MilestoneTrack* track : {&levelsTrack(), &dailyTrack()}) {
+    ASSERT_FALSE(track->thresholds.empty());
+    for (size_t i = 0; i < track->thresholds.size(); ++i) {
+      const int n = track->thresholds[i];
+      SCOPED_TRACE(track->iosIds[i]);
+      const AchievementDef* d = findById(track->androidIds[i]);
+      ASSERT_NE(d, nullptr);
+      EXPECT_EQ(findById(track->iosIds[i]), d);
+      if (n > 1) EXPECT_NE(d->description.find(std::to_string(n)), std::string::npos) << n;
+      EXPECT_TRUE(track->iosIds[i].size() > std::to_string(n).size() &&
+                  track->iosIds[i].compare(track->iosIds[i].size() - std::to_string(n).size(),
+                                           std::string::npos, std::to_string(n)) == 0)
+          << n;
+    }
+  }
+}
+
 TEST(AchievementTable, IdentifiersAreUniqueAndEveryKeyHasBoth) {
   std::set<std::string> ids;
   for (const AchievementDef& d : allAchievements()) {

@@ -160,15 +160,18 @@ TEST_F(WalletTest, GainAnnouncesWithTheReasonAndPlaysTheCoinSound) {
   EXPECT_EQ(game().wallet.coins(), 60);
   game().wallet.update(10, "video");
   game().wallet.update(-10);
-  ASSERT_EQ(game().events.size(), 2u);
+  game().wallet.update(1);
+  game().wallet.update(-1);
+  ASSERT_EQ(game().events.size(), 4u);
   EXPECT_EQ(game().events[0],
             (platform::Json{
                 {"name", "OnCoinsChanged"}, {"change", 10}, {"coins", 70}, {"src", "video"}}));
   EXPECT_EQ(game().events[1],
             (platform::Json{{"name", "OnCoinsChanged"}, {"change", -10}, {"coins", 60}}))
       << "no reason: no src";
-  EXPECT_EQ(sounds(), std::vector<std::string>{"res/sounds/correct_coin.mp3"})
-      << "charges play nothing";
+  EXPECT_EQ(sounds(), (std::vector<std::string>{"res/sounds/correct_coin.mp3",
+                                                "res/sounds/correct_coin.mp3"}))
+      << "every gain plays, a single coin too; charges play nothing";
 }
 
 TEST_F(WalletTest, ZeroVideoCreditAnnouncesSilentlyAndReportsNoCoinsOnceEver) {

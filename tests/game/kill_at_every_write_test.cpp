@@ -1,7 +1,7 @@
 // Level 1 solved by its script, with the process killed at each write, sync and rename of a
-// store in turn: every store is afterwards absent, as it was before the write, or as it was
-// after it, and the next start of the game finds all of them readable and leaves no temporary
-// file behind.
+// store (the reminders' file and the crash log among them) in turn: every store is afterwards
+// absent, as it was before the write, or as it was after it, and the next start of the game finds
+// all of them readable and leaves no temporary file behind.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -35,7 +35,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* const kStores[] = {"settings1", "EventRecorder", "progress", "coins", "daily", "aches"};
+const char* const kStores[] = {"settings1", "EventRecorder", "progress",           "coins",
+                               "daily",     "aches",         "notifications.json", "crashlog.txt"};
 
 bool isStore(const std::string& path) {
   const std::string name = fs::path(path).filename().string();
@@ -169,6 +170,10 @@ TEST_F(KillAtEveryWriteTest, EveryStoreIsOldOrNewAndTheNextStartIsClean) {
     platform::Files files(VELKORO_TEST_RES_DIR, (run / "docs").string(), (run / "tmp").string());
     app::IoUtils io(files);
     for (const char* s : kStores) {
+      if (std::string_view(s) == "crashlog.txt") {  // lines of text, not a JSON store
+        EXPECT_TRUE(io.readFile(s).has_value() || !io.exists(s)) << s;
+        continue;
+      }
       app::DataSaver store(io, s);
       EXPECT_EQ(store.keptAside(), std::nullopt) << s;
     }

@@ -185,6 +185,7 @@ TEST_F(StartupTest, ConsecutiveDaysCount) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    eng().files().flushWrites();  // the last start's writes land before the folder goes
     std::filesystem::remove_all(dir_ / "docs");
     std::filesystem::create_directories(dir_ / "docs");
     if (c.lastDay != 0) {
@@ -231,6 +232,7 @@ TEST_F(StartupTest, BackKeyByPlatform) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    eng().files().flushWrites();  // the last start's writes land before the folder goes
     std::filesystem::remove_all(dir_ / "docs");
     std::filesystem::create_directories(dir_ / "docs");
     native_.exitRequests = 0;
@@ -325,6 +327,7 @@ TEST_F(StartupTest, EntranceAdRules) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    eng().files().flushWrites();  // the last start's writes land before the folder goes
     std::filesystem::remove_all(dir_ / "docs");
     std::filesystem::create_directories(dir_ / "docs");
     start();
@@ -387,6 +390,7 @@ TEST_F(StartupTest, GameServiceSignInAtStart) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    eng().files().flushWrites();  // the last start's writes land before the folder goes
     std::filesystem::remove_all(dir_ / "docs");
     std::filesystem::create_directories(dir_ / "docs");
     start(c.model, "device");

@@ -342,6 +342,30 @@ TEST_F(CompletionTest, APacksLastLevelLeadsToThePacksNeverIntoTheNextPack) {
   }
 }
 
+// Level 1's lesson bubble comes up during its celebration and goes with the way on; a later
+// level's celebration brings none.
+TEST_F(CompletionTest, LevelOnesLessonBubbleGoesWithTheWayOn) {
+  const std::string lesson = "أحسنت...لاحظ !!!\nبانتهاء المرحلة يجب أن تكون كل الحروف ملونة";
+  auto bubbleText = [&]() -> std::string {
+    const auto& b = scene().bubbles().bubble();
+    if (!b || b->removed() || b->numChildren() < 2) return "";
+    return static_cast<const engine::TextObject&>(*b->child(1)).text();
+  };
+  presetSettings({{"appRatingAskedOn", 25}});
+  playLevel(1);
+  complete();
+  eng().advance(2600);
+  EXPECT_EQ(bubbleText(), lesson);
+  goOn();
+  ASSERT_TRUE(onLevelScreen());
+  ASSERT_EQ(scene().levelIndex(), 2);
+  EXPECT_NE(bubbleText(), lesson);
+  passIntro();
+  complete();
+  eng().advance(2600);
+  EXPECT_NE(bubbleText(), lesson) << "level 2 teaches nothing at its end";
+}
+
 // A player on a fresh documents folder plays levels 4 and 5; level 5's first solve reaches the
 // first milestone, which the levels screen congratulates; from there level 6 is one tap away.
 TEST_F(CompletionTest, LevelsFourToSixOnAFreshDocumentsFolder) {

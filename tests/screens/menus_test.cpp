@@ -439,6 +439,35 @@ TEST_F(LevelsScreen, ANewProgressStepIsCongratulatedOnce) {
   EXPECT_EQ(played(app::sounds::tada), tadas) << "the same step is not congratulated again";
 }
 
+// Closing the congratulation leads on to the packs only when the pack's last level is the highest
+// solved: in the middle of a pack the player stays on its levels.
+TEST_F(LevelsScreen, TheCongratulationLeadsToThePacksOnlyAtThePacksEnd) {
+  for (auto [maxSolved, endsOn] : {std::pair{12L, ScenePacks::kName}, std::pair{24L, ScenePacks::kName},
+                                   std::pair{17L, SceneLevels::kName}, std::pair{11L, SceneLevels::kName}}) {
+    SCOPED_TRACE(maxSolved);
+    const int pack = static_cast<int>((maxSolved + 11) / 12);
+    setSetting(settings::maxSolvedLevelKey, maxSolved);
+    setSetting(settings::progressShared, 0);
+    open(SceneLevels::kName, {{"packIndex", pack}, {"congProgress", maxSolved / 12 + 1}});
+    ASSERT_GE(played(app::sounds::tada), 1);
+    backKey();
+    eng().advance(1200);
+    EXPECT_EQ(current(), endsOn);
+  }
+}
+
+// Taps outside the pack's rows open nothing.
+TEST_F(LevelsScreen, APositionOutsideThePackOpensNothing) {
+  setSetting(settings::maxSolvedLevelKey, 30);
+  open(SceneLevels::kName, {{"packIndex", 2}});
+  for (int position : {0, -1, 13, 40}) {
+    scene<SceneLevels>().levelTapped(position);
+    eng().advance(800);
+    EXPECT_EQ(current(), SceneLevels::kName) << position;
+    EXPECT_EQ(popup(), nullptr) << position;
+  }
+}
+
 class MainMenu : public MenusTest {};
 
 // The text shared to each network: twitter's own opening, instagram without links, every other
