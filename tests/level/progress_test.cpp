@@ -167,9 +167,11 @@ TEST_F(ProgressTest, ASnapshotThatCannotBeAStateOfThePuzzleIsIgnoredBeforeAnyGri
       {"more blocks than the puzzle has", Json::array({oneCell, oneCell, oneCell})},
       {"a grid taller than all the puzzle's blocks", Json::array({huge})},
       {"a grid taller than every block, however narrow",
-       Json::array({Json::parse(R"({"row": 1, "col": 1, "rows": 256, "cols": 1, "letters": []})")})},
+       Json::array(
+           {Json::parse(R"({"row": 1, "col": 1, "rows": 256, "cols": 1, "letters": []})")})},
       {"a grid wider than every block, however low",
-       Json::array({Json::parse(R"({"row": 1, "col": 1, "rows": 1, "cols": 256, "letters": []})")})},
+       Json::array(
+           {Json::parse(R"({"row": 1, "col": 1, "rows": 1, "cols": 256, "letters": []})")})},
       {"more filled cells than the puzzle has", Json::array({fourCells, oneCell})},
   };
   for (const Case& c : cases) {

@@ -442,8 +442,9 @@ TEST_F(LevelsScreen, ANewProgressStepIsCongratulatedOnce) {
 // Closing the congratulation leads on to the packs only when the pack's last level is the highest
 // solved: in the middle of a pack the player stays on its levels.
 TEST_F(LevelsScreen, TheCongratulationLeadsToThePacksOnlyAtThePacksEnd) {
-  for (auto [maxSolved, endsOn] : {std::pair{12L, ScenePacks::kName}, std::pair{24L, ScenePacks::kName},
-                                   std::pair{17L, SceneLevels::kName}, std::pair{11L, SceneLevels::kName}}) {
+  for (auto [maxSolved, endsOn] :
+       {std::pair{12L, ScenePacks::kName}, std::pair{24L, ScenePacks::kName},
+        std::pair{17L, SceneLevels::kName}, std::pair{11L, SceneLevels::kName}}) {
     SCOPED_TRACE(maxSolved);
     const int pack = static_cast<int>((maxSolved + 11) / 12);
     setSetting(settings::maxSolvedLevelKey, maxSolved);
