@@ -131,7 +131,9 @@ TEST(AchievementTable, EveryRungIsListedAndSaysItsCount) {
       const AchievementDef* d = findById(track->androidIds[i]);
       ASSERT_NE(d, nullptr);
       EXPECT_EQ(findById(track->iosIds[i]), d);
-      if (n > 1) EXPECT_NE(d->description.find(std::to_string(n)), std::string::npos) << n;
+      if (n > 1) {
+        EXPECT_NE(d->description.find(std::to_string(n)), std::string::npos) << n;
+      }
       EXPECT_TRUE(track->iosIds[i].size() > std::to_string(n).size() &&
                   track->iosIds[i].compare(track->iosIds[i].size() - std::to_string(n).size(),
                                            std::string::npos, std::to_string(n)) == 0)
