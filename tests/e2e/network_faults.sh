@@ -85,11 +85,27 @@ faults=(refused 404 500 stall trickle truncated huge garbage loop file ftp)
 printf '1600 tap 534 900\n3000 tap 715 853\n' > "$work/play.script"
 
 # One start: its console in LOG, its peak memory (kB) in LOG.rss; the status it ended with.
+# In the sanitizer build the leak check at exit can crash in the runtime's own reading of a
+# thread's storage after a clean run (see replay in lib.sh): then the same start is played again
+# from the folders as they were before, without the leak check, and its own status counts.
 start() {  # start DOCS CONFIG_URL LOG RUN_MS
-  local status=0
-  VELKORO_REMOTE_CONFIG_URL="$2" /usr/bin/time -f %M -o "$3.rss" "$game" --headless --verbose \
-    --data-dir "$1" --tmp-dir "$1.tmp" --input "$work/play.script" --run-ms "$4" > "$3" 2>&1 ||
-    status=$?
+  local status=0 leaks=
+  rm -rf "$1.before" "$1.tmp.before"
+  [ -d "$1" ] && cp -r "$1" "$1.before"
+  [ -d "$1.tmp" ] && cp -r "$1.tmp" "$1.tmp.before"
+  while :; do
+    status=0
+    env ${leaks:+ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}$leaks"} VELKORO_REMOTE_CONFIG_URL="$2" \
+      /usr/bin/time -f %M -o "$3.rss" "$game" --headless --verbose --data-dir "$1" \
+      --tmp-dir "$1.tmp" --input "$work/play.script" --run-ms "$4" > "$3" 2>&1 || status=$?
+    [ "$status" != 0 ] && [ -z "$leaks" ] && grep -q "Tracer caught signal" "$3" || break
+    echo "network_faults: $(basename "$3"): the leak check crashed; played again without it" >&2
+    leaks=detect_leaks=0
+    rm -rf "$1" "$1.tmp"
+    [ -d "$1.before" ] && cp -r "$1.before" "$1"
+    [ -d "$1.tmp.before" ] && cp -r "$1.tmp.before" "$1.tmp"
+  done
+  rm -rf "$1.before" "$1.tmp.before"
   return $status
 }
 # The kept files a download may change, as one line of checksums ("-" for a missing one).
