@@ -35,7 +35,7 @@ MUTATE_ARGS ?=
 
 # The browser build: its libraries from Debian's sources, the game linked by Emscripten, and the
 # page, all in build-web/ (which any static web server can serve as it is). Its resources are
-# the plain build's.
+# the plain build's, the picture puzzles' pictures made smaller (scripts/web-assets).
 WEB_BUILD ?= build-web
 # Debian's emcc runs on Node.js and needs Debian's own folder of JavaScript modules.
 WEB_ENV = NODE_PATH=/usr/share/nodejs
@@ -74,21 +74,24 @@ web: deps
 	cmake -S . -B $(PLAIN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVELKORO_SANITIZE=0 -DVELKORO_UNITY=$(UNITY)
 	cmake --build $(PLAIN_BUILD) -j $(JOBS) --target velkoro_res velkoro_pictures velkoro_catalogue
 	$(WEB_ENV) scripts/web-libs $(WEB_BUILD) $(JOBS)
+	python3 scripts/web-assets $(PLAIN_BUILD)/assets $(WEB_BUILD)/assets $(WEB_BUILD)/assets.stamp
 	$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD)/game -G Ninja -DCMAKE_BUILD_TYPE=Release \
 	  -DVELKORO_TESTS=OFF -DVELKORO_BENCH=OFF -DVELKORO_UNITY=$(UNITY) \
 	  -DVELKORO_WEB_SYSROOT=$(abspath $(WEB_BUILD))/sysroot \
-	  -DVELKORO_WEB_ASSETS=$(abspath $(PLAIN_BUILD))/assets -DVELKORO_WEB_SITE=$(abspath $(WEB_BUILD))
+	  -DVELKORO_WEB_ASSETS=$(abspath $(WEB_BUILD))/assets -DVELKORO_WEB_SITE=$(abspath $(WEB_BUILD))
 	$(WEB_ENV) cmake --build $(WEB_BUILD)/game -j $(JOBS)
 	python3 scripts/web-page $(WEB_BUILD) $(PLAIN_BUILD)/assets
 
 # The browser build in Debian's Chromium as a phone (tests/web/web_test.js), against the plain
 # build's native program and velkoro-tool, with puppeteer-core from the npm registry at the version
-# of the committed lock file.
+# of the committed lock file. WEB_TEST_ARGS=--figures adds the README's slower figures (a busy
+# level's frames, the tab's memory after ten levels played).
+WEB_TEST_ARGS ?=
 web-test: web
 	cmake --build $(PLAIN_BUILD) -j $(JOBS) --target velkoro velkoro-tool
 	cd tests/web && npm ci --no-audit --no-fund --loglevel=error
 	node tests/web/web_test.js $(WEB_BUILD) $(PLAIN_BUILD)/velkoro-tool $(PLAIN_BUILD)/velkoro \
-	  $(WEB_BUILD)/test
+	  $(WEB_BUILD)/test $(WEB_TEST_ARGS)
 
 # The whole game played by the player bot from the main menu on imitated Android and iOS at once,
 # in the sanitizer build; the figures and the reports land in $(TEST_BUILD)/bot-game/.

@@ -114,6 +114,12 @@ class Native : public TextSink {
   virtual bool openUrl(const std::string& url) = 0;
   virtual bool setClipboardText(const std::string& text) = 0;
   virtual std::optional<std::string> clipboardText() = 0;
+  // Hands a text and a picture (a full path to a PNG, empty for none) to the system's share
+  // sheet, where the player picks where they go. False when the platform has no sheet that takes
+  // them now (the desktop has none); the caller then puts the text on the clipboard.
+  virtual bool shareSheet(const std::string& /*text*/, const std::string& /*picturePath*/) {
+    return false;
+  }
   // Asks the platform to close the app; the frame loop ends at its next poll.
   virtual void requestExit() = 0;
   virtual void setStatusBarHidden(bool hidden) = 0;

@@ -4,6 +4,14 @@
 // deliver(). The browser follows redirects itself and allows http and https only; it does not
 // say how many it followed, so its own limit (20) stands in for the desktop's 5. Answers from
 // another origin show only the headers their server exposes (CORS).
+//
+// Credential headers go to the request's own origin only, as on the desktop. The browser would
+// carry a page's own headers (the backend's X-Parse- keys) along a redirect to any host, and it
+// does not show a page where a redirect leads: a request with credentials is therefore made
+// with redirects stopped. Answered by a redirect, it fails when the caller asked for that
+// (failRedirectAwayFromOrigin: every redirect counts as away, there is no telling); otherwise it
+// is asked again without its credentials and that one follows the redirects. A browser never
+// lets a page send Cookie or Proxy-Authorization at all.
 #include <emscripten.h>
 
 #include <algorithm>
@@ -39,15 +47,26 @@ std::map<uint64_t, Finisher>& owners() {
 // clang-format off
 EM_JS(void, velkoro_fetch_start,
       (double id, const char* url, const char* headers, double connectMs, double totalMs,
-       double maxBytes),
+       double maxBytes, int failAway, const char* awayError),
       {
         const address = UTF8ToString(url);
+        const away = UTF8ToString(awayError);
+        const credential = /^(authorization|proxy-authorization|cookie|x-parse-.*)$/i;
         const sent = new Headers();
+        const plain = new Headers();
+        let keys = false;
         for (const line of UTF8ToString(headers).split('\n')) {
           const colon = line.indexOf(':');
           if (colon > 0) {
+            const name = line.slice(0, colon).trim();
+            const value = line.slice(colon + 1).trim();
             try {
-              sent.append(line.slice(0, colon).trim(), line.slice(colon + 1).trim());
+              sent.append(name, value);
+              if (credential.test(name)) {
+                keys = true;
+              } else {
+                plain.append(name, value);
+              }
             } catch (e) {
             }
           }
@@ -85,15 +104,23 @@ EM_JS(void, velkoro_fetch_start,
         };
         const empty = new Uint8Array(0);
         (async () => {
+          const ask = (h, redirect) => fetch(address, {
+            headers: h,
+            signal: control.signal,
+            redirect: redirect,
+            cache: 'no-store',
+            credentials: 'omit'
+          });
           let response;
           try {
-            response = await fetch(address, {
-              headers: sent,
-              signal: control.signal,
-              redirect: 'follow',
-              cache: 'no-store',
-              credentials: 'omit'
-            });
+            response = await ask(sent, keys ? 'manual' : 'follow');
+            if (response.type === 'opaqueredirect') {
+              if (failAway) {
+                finish(false, 0, "", empty, away);
+                return;
+              }
+              response = await ask(plain, 'follow');
+            }
           } catch (err) {
             finish(false, 0, "", empty, reason || ('cannot connect: ' + err.message));
             return;
@@ -244,8 +271,13 @@ uint64_t HttpClient::get(HttpRequest request, Callback callback) {
     return id;
   }
   impl.requests.emplace(id, std::move(request));
+  const bool failAway = impl.requests.at(id).failRedirectAwayFromOrigin;
+  const std::string awayError =
+      std::string(kRedirectedAway) +
+      ": the browser does not show where a redirect leads, so every one counts as away; the "
+      "request's keys are not sent on";
   velkoro_fetch_start(static_cast<double>(id), url.c_str(), headers.c_str(), connectMs, totalMs,
-                      maxBytes);
+                      maxBytes, failAway ? 1 : 0, awayError.c_str());
   return id;
 }
 

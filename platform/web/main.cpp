@@ -4,6 +4,7 @@
 // at /data before main() runs and passes the screen's size in device pixels as arguments.
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -11,7 +12,9 @@
 
 #include "app/device.h"
 #include "app/launch_options.h"
+#include "app/scene_names.h"
 #include "engine/core/engine.h"
+#include "engine/platform/http.h"
 #include "engine/platform/wall_clock.h"
 #include "engine/sdl/sdl_backend.h"
 #include "engine/sdl/sdl_native.h"
@@ -55,8 +58,55 @@ engine::SystemFacts systemFacts(const app::DeviceFacts& d) {
 // least every two seconds of game time (a copy with nothing changed costs a look at the files).
 constexpr int64_t kCopyEveryMs = 2000;
 
+// The moment the first frame of the main menu is drawn, on the page's clock (milliseconds since
+// the navigation began), kept in Module.velkoroFirstMenuMs for the start-up figures.
+// The JavaScript inside is not C++: the formatter leaves it alone.
+// clang-format off
+EM_JS(void, velkoro_note_first_menu, (), {
+  if (Module.velkoroFirstMenuMs === undefined) Module.velkoroFirstMenuMs = performance.now();
+});
+// The page's own work that waits for the game to be on screen (shell.js).
+EM_JS(void, velkoro_first_frame, (), {
+  if (Module.velkoroFirstFrame) Module.velkoroFirstFrame();
+});
+// clang-format on
+
+// The game's work per frame (its update and the drawing handed to WebGL): frames, the sum and
+// the worst in ms, since the page last reset them, for the frame-time figures.
+double frameStats[3] = {0, 0, 0};
+
+// A test may hold the game in front of the first frame that reaches a game time
+// (Module.velkoroHoldBefore; the page's ?hold=MS sets it from the start), to put its touches
+// before that frame, as a native input script does. Held, the page says where
+// (Module.velkoroParkedAt) and no frame runs: the game's clock moves by whole frames, so it
+// goes on from there as if it had never stopped.
+// clang-format off
+EM_JS(int, velkoro_held, (double next), {
+  const at = Module.velkoroHoldBefore;
+  if (typeof at !== "number" || at < 0 || next < at) return 0;
+  Module.velkoroParkedAt = at;
+  return 1;
+});
+// clang-format on
+
 void oneFrame() {
+  if (velkoro_held(static_cast<double>(theGame->engine->clock().nextFrameTime()))) return;
+  const double began = emscripten_get_now();
   theGame->engine->frame();
+  const double took = emscripten_get_now() - began;
+  frameStats[0] += 1;
+  frameStats[1] += took;
+  frameStats[2] = std::max(frameStats[2], took);
+  static bool drawn = false;
+  if (!drawn) {
+    drawn = true;
+    velkoro_first_frame();
+  }
+  static bool menuSeen = false;
+  if (!menuSeen && theGame->engine->scenes().currentName() == app::scene::mainMenu) {
+    menuSeen = true;
+    velkoro_note_first_menu();
+  }
   static int64_t lastCopy = 0;
   const int64_t now = theGame->engine->now();
   if (now - lastCopy >= kCopyEveryMs) {
@@ -64,6 +114,14 @@ void oneFrame() {
     web::storageChanged();
   }
 }
+
+// clang-format off
+EM_JS(void, velkoro_http_answer, (int tag, int status, const char* error, const char* body), {
+  if (Module.velkoroHttpDone) {
+    Module.velkoroHttpDone(tag, status, UTF8ToString(error), UTF8ToString(body));
+  }
+});
+// clang-format on
 
 }  // namespace
 
@@ -111,12 +169,47 @@ EMSCRIPTEN_KEEPALIVE void velkoro_type(const char* text) {
   e.text.text = text;
   theGame->engine->feed(e);
 }
+EMSCRIPTEN_KEEPALIVE const double* velkoro_frame_stats() {
+  return frameStats;
+}
+EMSCRIPTEN_KEEPALIVE void velkoro_frame_stats_reset() {
+  frameStats[0] = frameStats[1] = frameStats[2] = 0;
+}
 EMSCRIPTEN_KEEPALIVE void velkoro_screenshot(const char* path) {
   if (theGame) theGame->engine->requestScreenshot(path);
+}
+// A GET through the game's own HTTP client, with headers as "Name: value" lines: what the
+// browser test checks the client's rules with. The answer goes to the page's
+// Module.velkoroHttpDone(tag, status, error, body) from a frame, as the game's own callbacks run.
+EMSCRIPTEN_KEEPALIVE void velkoro_http_get(int tag, const char* url, const char* headers,
+                                           int failAway) {
+  if (!theGame) return;
+  platform::HttpRequest request;
+  request.url = url;
+  const std::string text = headers;
+  size_t pos = 0;
+  while (pos < text.size()) {
+    size_t end = text.find('\n', pos);
+    if (end == std::string::npos) end = text.size();
+    const std::string line = text.substr(pos, end - pos);
+    const size_t colon = line.find(':');
+    if (colon != std::string::npos) {
+      const size_t value = line.find_first_not_of(' ', colon + 1);
+      request.headers.emplace_back(line.substr(0, colon),
+                                   value == std::string::npos ? "" : line.substr(value));
+    }
+    pos = end + 1;
+  }
+  request.failRedirectAwayFromOrigin = failAway != 0;
+  theGame->engine->http().get(std::move(request), [tag](const platform::HttpResponse& r) {
+    velkoro_http_answer(tag, r.transportOk ? static_cast<int>(r.status) : 0, r.error.c_str(),
+                        r.body.c_str());
+  });
 }
 }
 
 int main(int argc, char** argv) {
+  EM_ASM({ performance.mark("velkoro-main"); });
   app::ParseResult parsed =
       app::parseLaunchOptions(std::vector<std::string>(argv + 1, argv + argc));
   if (!parsed.error.empty()) {

@@ -1,7 +1,8 @@
 #pragma once
 // The browser's side of the platform services SDL's own forms do not cover: the phone's
 // on-screen keyboard, raised by a real input element of the page taking the focus while a text
-// field of the game has the keyboard, and the clipboard through the page's Clipboard API.
+// field of the game has the keyboard, the clipboard through the page's Clipboard API, and the
+// share sheet through the Web Share API.
 #include <optional>
 #include <string>
 
@@ -17,6 +18,8 @@ class WebNative : public engine::sdl::SdlNative {
   // player's leave: what the game put there is what it reads back.
   bool setClipboardText(const std::string& text) override;
   std::optional<std::string> clipboardText() override;
+  // The browser's share sheet (the Web Share API) where it has one.
+  bool shareSheet(const std::string& text, const std::string& picturePath) override;
 
  private:
   void keyboardChanged(bool active) override;

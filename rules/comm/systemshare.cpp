@@ -113,10 +113,14 @@ void SystemShare::leave(const std::string& stem, std::string_view text,
       std::fclose(f);
     }
   }
+  std::string kept;  // the copy left in the share folder, which the share sheet is given
   if (bytes) {
     std::string ext = picture.extension().string();
     if (ext.empty() || ext.size() > 5) ext = ".png";
-    files_.write(folder + "/" + stem + ext, platform::Folder::Documents, *bytes);
+    const std::string name = folder + "/" + stem + ext;
+    if (files_.write(name, platform::Folder::Documents, *bytes)) {
+      kept = files_.path(name, platform::Folder::Documents).value_or("");
+    }
   } else {
     // No picture of an earlier share may pass for this one's.
     files_.remove(folder + "/" + stem + ".png", platform::Folder::Documents);
@@ -124,7 +128,9 @@ void SystemShare::leave(const std::string& stem, std::string_view text,
                            picturePath.data());
   }
   files_.write(folder + "/" + stem + ".txt", platform::Folder::Documents, text);
-  native_.setClipboardText(std::string(text));
+  // Where the platform has a share sheet the player picks the app there; elsewhere the text
+  // waits on the clipboard for them to paste.
+  if (!native_.shareSheet(std::string(text), kept)) native_.setClipboardText(std::string(text));
   platform::log::info("share %s: %s/%s.txt", stem.c_str(), folder.c_str(), stem.c_str());
 }
 

@@ -6,7 +6,8 @@
 // (setInstalledApps) or else from the environment variable VELKORO_INSTALLED_APPS, a comma
 // separated list such as "instagram,whatsapp". A share leaves its picture and its text in the
 // folder "shared" of the documents folder ("<network>.png" and "<network>.txt", "panel.*" for the
-// share panel) and puts the text on the clipboard.
+// share panel), then hands the text and that copy of the picture to the platform's share sheet
+// where it has one (the browser's), or else puts the text on the clipboard.
 #include <functional>
 #include <optional>
 #include <string>

@@ -5,6 +5,8 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/native_headless.h"
 #include "tests/core/engine_fixture.h"
@@ -74,6 +76,58 @@ TEST_F(SystemShareTest, ShareLeavesThePictureAndTextAndFillsTheClipboard) {
   bridge.share("twitter", "again", *files.path("missing.png", Folder::Documents));
   EXPECT_FALSE(files.exists("shared/twitter.png", Folder::Documents));
   EXPECT_EQ(doc("shared/twitter.txt"), "again");
+}
+
+// A platform with a share sheet, as the browser's: it takes the share or declines it.
+class SheetNative : public engine::HeadlessNative {
+ public:
+  bool takes = true;
+  std::vector<std::pair<std::string, std::string>> shown;  // text, picture path
+  bool shareSheet(const std::string& text, const std::string& picturePath) override {
+    shown.emplace_back(text, picturePath);
+    return takes;
+  }
+};
+
+TEST_F(SystemShareTest, TheShareSheetGetsTheTextAndTheKeptPictureOrTheClipboardGetsTheText) {
+  ASSERT_TRUE(files.write("share_icon.png", Folder::Documents, "png"));
+  const std::string picture = *files.path("share_icon.png", Folder::Documents);
+  const std::string missing = *files.path("missing.png", Folder::Documents);
+  struct Case {
+    const char* what;
+    bool sheetTakes;
+    const char* network;  // "" for the system panel
+    std::string picture;
+    std::string keptAs;  // the picture the sheet is given, "" for none
+  };
+  const Case cases[] = {
+      {"panel, taken", true, "", picture, "shared/panel.png"},
+      {"network, taken", true, "whatsapp", picture, "shared/whatsapp.png"},
+      {"no picture, taken", true, "", missing, ""},
+      {"declined", false, "", picture, "shared/panel.png"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SheetNative sheet;
+    sheet.takes = c.sheetTakes;
+    SystemShare withSheet(files, sheet, android);
+    const std::string text = std::string("نص ") + c.what;
+    if (*c.network) {
+      withSheet.share(c.network, text, c.picture);
+    } else {
+      withSheet.systemSharePanel(text, c.picture);
+    }
+    ASSERT_EQ(sheet.shown.size(), 1u);
+    EXPECT_EQ(sheet.shown[0].first, text);
+    // The copy in the share folder, not the caller's file, which may change or go meanwhile.
+    EXPECT_EQ(sheet.shown[0].second,
+              c.keptAs.empty() ? std::string() : *files.path(c.keptAs, Folder::Documents));
+    if (c.sheetTakes) {
+      EXPECT_EQ(sheet.clipboardText(), std::nullopt);
+    } else {
+      EXPECT_EQ(sheet.clipboardText(), text);
+    }
+  }
 }
 
 TEST_F(SystemShareTest, OnlyTheGamesOwnPicturesAndNetworksAreUsed) {

@@ -4,15 +4,21 @@
 // the input script the native headless bot leaves for the same screen, sent to the page as a
 // finger would (down, a move every frame, up) at the game times the script gives.
 //
-// usage: node web_test.js SITE TOOL GAME OUT
+// usage: node web_test.js SITE TOOL GAME OUT [--figures]
 //   SITE: build-web/ (the page); TOOL: velkoro-tool; GAME: the native program; OUT: a scratch folder
+//   --figures: the README's figures that take minutes too (a busy level's frames, ten levels
+//   played for the tab's memory)
 'use strict';
 const fs = require('fs');
 const path = require('path');
 const { spawn, execFileSync } = require('child_process');
+const zlib = require('zlib');
 const puppeteer = require('puppeteer-core');
+const { touches, writeScript } = require('./touch_script');
+const { twoOrigins, carriesKeys } = require('./origins');
 
-const [site, tool, game, out] = process.argv.slice(2).map((p) => path.resolve(p));
+const figures = process.argv.includes('--figures');
+const [site, tool, game, out] = process.argv.slice(2).filter((a) => a !== '--figures').map((p) => path.resolve(p));
 const SCREEN = { width: 1080, height: 2400, dpr: 2.625 };
 // The page's size in whole CSS pixels, and the drawing buffer SDL makes of it (whole CSS pixels
 // times the ratio, rounded down): the native runs use the same size, so the touches' content
@@ -22,6 +28,9 @@ const DRAWN = { width: Math.floor(VIEW.width * SCREEN.dpr), height: Math.floor(V
 const MOBILE_UA = 'Mozilla/5.0 (Linux; Android 14; Pixel 7) AppleWebKit/537.36 (KHTML, like Gecko) ' +
   'Chrome/156.0.0.0 Mobile Safari/537.36';
 const MAIN_MENU = 'scene_main_menu';
+// The game's content on that screen (a phone of more than 3.9 inches): 1422 units high, as wide
+// as the screen's shape makes it.
+const CONTENT = { width: Math.round(1422 * DRAWN.width / DRAWN.height), height: 1422 };
 
 let passed = 0;
 let failed = 0;
@@ -67,17 +76,27 @@ function serve(dir) {
 }
 
 // The native program on the phone's screen, headless, over the documents folder DOCS.
+// Returns what it printed.
 function runNative(docs, extra, env) {
-  execFileSync(game, ['--headless', '--skip-frames', '--platform', 'android', '--screen',
+  return execFileSync(game, ['--headless', '--skip-frames', '--platform', 'android', '--screen',
     DRAWN.width + 'x' + DRAWN.height, '--data-dir', docs, '--tmp-dir', path.join(out, 'native-tmp'),
-    ...extra], { env: { ...process.env, SDL_VIDEODRIVER: 'offscreen', SDL_AUDIODRIVER: 'dummy', ...env },
-    stdio: 'ignore' });
+    ...extra], { env: { ...process.env, SDL_VIDEODRIVER: 'offscreen', SDL_AUDIODRIVER: 'dummy', TZ: 'UTC', ...env },
+    encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'], maxBuffer: 64 << 20 });
 }
 
-// The touches the native bot makes for one more level from the main menu over DOCS.
-function botLevel(docs) {
+const readJson = (file) => {
+  try {
+    return JSON.parse(fs.readFileSync(file, 'utf8'));
+  } catch (e) {
+    return null;
+  }
+};
+
+// The touches the native bot makes for N more levels (one by default) from the main menu over
+// DOCS.
+function botLevel(docs, n = 1) {
   fs.rmSync(path.join(docs, 'bot'), { recursive: true, force: true });
-  runNative(docs, ['--bot', '--run-ms', '120000'], { VELKORO_BOT_LEVELS: '1' });
+  runNative(docs, ['--bot', '--run-ms', String(120000 * n)], { VELKORO_BOT_LEVELS: String(n) });
   const lines = fs.readFileSync(path.join(docs, 'bot', 'run.script'), 'utf8').split('\n');
   const actions = [];
   for (const line of lines) {
@@ -141,24 +160,37 @@ const solvedUpTo = (page, n, ms) => waitFor(page, (want) => {
   }
 }, n, ms);
 
-// Sends the script's touches through the browser's input, each at its game time: content units
-// become CSS pixels through the game's content area and the canvas's scale.
-async function playTouches(page, actions) {
+// Sends the script's touches through the browser's input, each in front of the frame that
+// reaches its game time, as the native script player does: the page holds the game there
+// (main.cpp) until the touch is in. Times count from now, or from the start (fromStart: the page
+// was opened with ?hold= at the first touch's time). Content units become CSS pixels through the
+// game's content area and the canvas's scale.
+async function playTouches(page, actions, fromStart = false) {
   const cdp = await page.createCDPSession();
   const area = await page.evaluate(() => {
     const p = Module._velkoro_content_area() >> 3;
     const c = document.getElementById('canvas');
     return { scale: HEAPF64[p], ox: HEAPF64[p + 1], oy: HEAPF64[p + 2], css: c.width / c.clientWidth };
   });
-  const start = await gameTime(page);
+  const start = fromStart ? 0 : await page.evaluate((first) => {
+    const now = Module._velkoro_game_time();
+    Module.velkoroHoldBefore = now + first;
+    return now;
+  }, actions.length ? actions[0].t : 0);
   for (const a of actions) {
-    await page.waitForFunction((t) => Module._velkoro_game_time() >= t, { polling: 'raf', timeout: 60000 },
-      start + a.t);
+    await page.waitForFunction((t) => {
+      Module.velkoroHoldBefore = t;
+      return Module.velkoroParkedAt === t;
+    }, { polling: 'raf', timeout: 60000 }, start + a.t);
     const point = { x: (a.x * area.scale + area.ox) / area.css, y: (a.y * area.scale + area.oy) / area.css,
       id: a.id };
     const type = { down: 'touchStart', move: 'touchMove', up: 'touchEnd' }[a.kind];
     await cdp.send('Input.dispatchTouchEvent', { type, touchPoints: a.kind === 'up' ? [] : [point] });
   }
+  await page.evaluate(() => {
+    Module.velkoroHoldBefore = -1;
+  });
+  await cdp.detach();
 }
 
 const readStore = (page, name) => page.evaluate((n) => {
@@ -231,6 +263,333 @@ async function screenshotAt(page, t, file) {
   fs.writeFileSync(file, Buffer.from(bytes));
 }
 
+
+// ---- sharing ----
+
+// The main menu's share button, then the share dialog's one button on a phone with none of the
+// networks' apps: the system's share sheet ("other").
+const SHARE_TOUCHES = touches('2000 tap ' + (CONTENT.width - 60) + ' 60\n3500 tap ' + CONTENT.width / 2 + ' ' +
+  (0.4 * CONTENT.height + 135) + '\n');
+
+// The share's text and picture as the game left them in the documents folder.
+const sharedFiles = (page) => page.evaluate(() => {
+  try {
+    return { text: FS.readFile('/data/shared/panel.txt', { encoding: 'utf8' }),
+      png: Array.from(FS.readFile('/data/shared/panel.png')) };
+  } catch (e) {
+    return null;
+  }
+});
+
+async function shareChecks(browser, url, env, realShare) {
+  // The same touches natively first: they must reach the share there too.
+  const docs = fs.mkdtempSync(path.join(out, 'share-'));
+  const script = path.join(out, 'share.script');
+  writeScript(SHARE_TOUCHES, script);
+  runNative(docs, ['--input', script, '--run-ms', '5000'], env);
+  check(fs.existsSync(path.join(docs, 'shared', 'panel.txt')), 'natively, the share touches reach the share sheet');
+
+  // Without the Web Share API (headless Chromium on Linux has none): the text on the clipboard.
+  const plain = await browser.createBrowserContext();
+  await plain.overridePermissions(new URL(url).origin, ['clipboard-read', 'clipboard-write',
+    'clipboard-sanitized-write']);
+  let page = await plain.newPage();
+  await page.evaluateOnNewDocument(() => {
+    delete Navigator.prototype.share;
+    delete Navigator.prototype.canShare;
+  });
+  await preparePhone(page, url);
+  console.log('note: this Chromium ' + (realShare ? 'has' : 'has no') + ' Web Share API of its own; the share ' +
+    'sheet below is a stand-in the page is given');
+  check(await inScene(page, MAIN_MENU, 60000), 'sharing: the main menu appears');
+  await playTouches(page, SHARE_TOUCHES);
+  await waitFor(page, () => FS.analyzePath('/data/shared/panel.txt').exists, null, 10000);
+  const left = await sharedFiles(page);
+  await page.bringToFront();
+  const clip = await page.evaluate(() => navigator.clipboard.readText().catch((e) => 'unread: ' + e));
+  check(left !== null && left.text.length > 0 && clip === left.text,
+    'without Web Share, the share\'s text is on the page\'s clipboard');
+  await page.close();
+  await plain.close();
+
+  // With a share sheet: the page's navigator.share and canShare replaced by a stand-in that keeps
+  // what it is given and whether the player's touch had just activated the page (a real sheet
+  // refuses a share without).
+  const sharing = await browser.createBrowserContext();
+  page = await sharing.newPage();
+  await page.evaluateOnNewDocument(() => {
+    window.velkoroShared = [];
+    const define = (name, fn) => Object.defineProperty(Navigator.prototype, name, { value: fn, configurable: true });
+    define('canShare', (data) => !data.files || data.files.every((f) => f.type === 'image/png'));
+    define('share', async (data) => {
+      const active = navigator.userActivation.isActive;
+      const files = [];
+      for (const f of data.files || []) files.push({ type: f.type, bytes: Array.from(new Uint8Array(await f.arrayBuffer())) });
+      window.velkoroShared.push({ text: data.text, files, active });
+    });
+  });
+  await preparePhone(page, url);
+  check(await inScene(page, MAIN_MENU, 60000), 'sharing: the main menu appears with a share sheet');
+  await playTouches(page, SHARE_TOUCHES);
+  await waitFor(page, () => window.velkoroShared.length > 0, null, 10000);
+  const shared = await page.evaluate(() => window.velkoroShared);
+  const kept = await sharedFiles(page);
+  const one = shared.length === 1 ? shared[0] : null;
+  check(one !== null && kept !== null && one.text === kept.text && one.files.length === 1 &&
+    one.files[0].type === 'image/png' && one.files[0].bytes.length > 8 &&
+    JSON.stringify(one.files[0].bytes) === JSON.stringify(kept.png),
+  'with Web Share, the share sheet gets the text and the picture as a PNG file');
+  check(one !== null && one.active, 'the share sheet is asked while the touch still counts as the player\'s');
+  await credentialChecks(page);
+  await page.close();
+  await sharing.close();
+}
+
+// ---- credentials across origins ----
+
+// The game's HTTP client asked for a GET from the page (Module._velkoro_http_get).
+const httpGet = (page, url, headers, failAway) => page.evaluate((u, h, f) => new Promise((done) => {
+  const tag = Module.velkoroHttpTag = (Module.velkoroHttpTag || 0) + 1;
+  const before = Module.velkoroHttpDone;
+  Module.velkoroHttpDone = (t, status, error, body) => {
+    if (t !== tag) return before && before(t, status, error, body);
+    Module.velkoroHttpDone = before;
+    done({ status, error, body });
+  };
+  const text = (x) => {
+    const n = lengthBytesUTF8(x) + 1;
+    const p = _malloc(n);
+    stringToUTF8(x, p, n);
+    return p;
+  };
+  const pu = text(u), ph = text(h);
+  Module._velkoro_http_get(tag, pu, ph, f ? 1 : 0);
+  _free(pu);
+  _free(ph);
+}), url, headers, failAway);
+
+async function credentialChecks(page) {
+  const o = await twoOrigins();
+  const keys = 'Authorization: Bearer token\nX-Parse-Application-Id: app\nX-Parse-REST-API-Key: rest\n' +
+    'X-Plain: plain\n';
+  const cases = [
+    { what: 'keys go to their own origin', path: '/answer', headers: keys, body: 'home', homeKeys: true },
+    { what: 'a redirect to another origin is followed without the keys', path: '/away', headers: keys,
+      body: 'other', otherGets: 1 },
+    { what: 'a request that needs its keys fails on a redirect to another origin', path: '/away',
+      headers: keys, failAway: true, error: /^redirected away from the origin/, otherGets: 0 },
+    { what: 'without keys, redirects are followed', path: '/away', headers: 'X-Plain: plain\n', body: 'other',
+      otherGets: 1 },
+  ];
+  try {
+    for (const c of cases) {
+      o.reset();
+      const r = await httpGet(page, o.home.url + c.path, c.headers, !!c.failAway);
+      const answered = c.error ? r.status === 0 && c.error.test(r.error) : r.status === 200 && r.body === c.body;
+      const homeOk = !c.homeKeys || (o.home.got.length === 1 && carriesKeys(o.home.got[0].headers));
+      const otherOk = c.otherGets === undefined || (o.other.got.length === c.otherGets &&
+        o.other.got.every((g) => !carriesKeys(g.headers) && g.headers['x-plain'] === 'plain'));
+      check(answered && homeOk && otherOk, 'http: ' + c.what + (answered ? '' : ' (' + JSON.stringify(r) + ')') +
+        (otherOk ? '' : ' (the other origin got ' + JSON.stringify(o.other.got) + ')'));
+    }
+  } finally {
+    o.close();
+  }
+}
+
+// ---- the daily puzzle ----
+
+// A day's puzzle from loopback, as on the phone: the configuration (fetched at a first start,
+// used from the next) names the server as the daily folder and the clock's time source, and
+// opens the daily puzzle to a new player (the values are texts, as the service's are); the next start's main menu shows the daily tag, a
+// touch downloads the day and opens it, and the solve script's drags solve it.
+async function dailyChecks(browser, host, conf, confDir) {
+  const day = new Date().toISOString().slice(0, 10);
+  const tomorrow = new Date(Date.now() + 86400000).toISOString().slice(0, 10);
+  const puzzle = path.join(out, 'daily-puzzle.json');
+  fs.writeFileSync(puzzle, execFileSync(tool, ['generate', '--clue', 'فواكه', '--words', 'موز مشمش رمان',
+    '--seed', '3', '--id', '9001']));
+  for (const d of [day, tomorrow]) execFileSync(tool, ['daily', '--date', d, '--out', confDir, puzzle]);
+  fs.writeFileSync(path.join(confDir, 'conf-daily.json'), JSON.stringify({ timeSourceLink: conf.url + 'conf.json',
+    dailyLink: conf.url, dailyStartLevel: '1' }));
+  const env = { VELKORO_REMOTE_CONFIG_URL: conf.url + 'conf-daily.json' };
+  // The tag at the right edge 0.6 of the way down; the puzzle's drags from a second after it opens.
+  const solve = execFileSync(tool, ['solve', puzzle, '--script', '--content',
+    CONTENT.width + 'x' + CONTENT.height], { encoding: 'utf8' });
+  const actions = touches('3000 tap ' + (CONTENT.width - 85) + ' ' + 0.6 * CONTENT.height + '\n')
+    .concat(touches(solve, 4000));
+  const end = actions[actions.length - 1].t + 6000;
+  const script = path.join(out, 'daily.script');
+  writeScript(actions, script);
+  const solvedDay = (store) => store !== null && store.dailyId === day &&
+    JSON.stringify(store.solvedArray) === JSON.stringify([day]);
+
+  const docs = fs.mkdtempSync(path.join(out, 'daily-'));
+  runNative(docs, ['--run-ms', '300'], env);
+  runNative(docs, ['--input', script, '--run-ms', String(end)], env);
+  check(solvedDay(readJson(path.join(docs, 'daily'))), 'natively, the daily touches download and solve the day');
+
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.emulateTimezone('UTC');
+  await preparePhone(page, host.url + 'index.html?VELKORO_REMOTE_CONFIG_URL=' + encodeURIComponent(env.VELKORO_REMOTE_CONFIG_URL) + '&nosw');
+  check(await inScene(page, MAIN_MENU, 60000) && await waitFor(page, () => {
+    try {
+      return FS.readFile('/data/remoteconfig', { encoding: 'utf8' }).includes('dailyStartLevel');
+    } catch (e) {
+      return false;
+    }
+  }, null, 20000), 'daily: a first start keeps the configuration');
+  await page.evaluate(() => new Promise((done) => FS.syncfs(false, done)));
+  await page.reload({ waitUntil: 'load' });
+  check(await inScene(page, MAIN_MENU, 60000), 'daily: the next start shows the main menu');
+  await playTouches(page, actions);
+  const got = await waitFor(page, (d) => {
+    try {
+      const store = JSON.parse(FS.readFile('/data/daily', { encoding: 'utf8' }));
+      return store.dailyId === d && JSON.stringify(store.solvedArray) === JSON.stringify([d]);
+    } catch (e) {
+      return false;
+    }
+  }, day, 30000);
+  check(got, 'daily: the day\'s puzzle is downloaded from loopback through the tag and solved');
+  await page.close();
+  await context.close();
+}
+
+
+// ---- figures ----
+
+// Ten levels from a fresh start, by the native bot's touches for the same ten, then the tab's
+// memory.
+async function tenLevels(browser, url, env) {
+  const ten = botLevel(fs.mkdtempSync(path.join(out, 'ten-')), 10);
+  const context = await browser.createBrowserContext();
+  const page = await preparePhone(await context.newPage(), url + '&hold=' + ten[0].t);
+  check(await inScene(page, MAIN_MENU, 60000), 'ten levels: the main menu appears');
+  await playTouches(page, ten, true);
+  check(await solvedUpTo(page, 10, 30000), 'ten levels are solved by touches');
+  await memoryFigure(browser, page);
+  await page.close();
+  await context.close();
+}
+
+// The tab's memory: the resident and proportional sizes of the page's renderer process (the
+// game's WebAssembly heap and the script heap inside it) and, apart, of the GPU process, which
+// holds the WebGL textures.
+async function memoryFigure(browser, page) {
+  const cdp = await browser.target().createCDPSession();
+  const processes = (await cdp.send('SystemInfo.getProcessInfo')).processInfo;
+  const sizes = (pid) => {
+    const kb = (file, key) => {
+      try {
+        const m = fs.readFileSync('/proc/' + pid + '/' + file, 'utf8').match(new RegExp('^' + key + ':\\s+(\\d+) kB', 'm'));
+        return m ? Number(m[1]) / 1024 : 0;
+      } catch (e) {
+        return 0;
+      }
+    };
+    return { rss: kb('status', 'VmRSS'), pss: kb('smaps_rollup', 'Pss') };
+  };
+  // The largest of its type: the page's renderer beside the small one Chromium keeps spare.
+  const largest = (type) => processes.filter((p) => p.type === type).map((p) => sizes(p.id))
+    .reduce((a, b) => (b.rss > a.rss ? b : a), { rss: 0, pss: 0 });
+  const renderer = largest('renderer');
+  const gpu = largest('GPU');
+  const pcdp = await page.createCDPSession();
+  await pcdp.send('Performance.enable');
+  const metrics = Object.fromEntries((await pcdp.send('Performance.getMetrics')).metrics.map((m) => [m.name, m.value]));
+  const wasmMb = await page.evaluate(() => HEAP8.length / 1048576);
+  console.log('figure: after ten levels: the tab\'s renderer ' + renderer.rss.toFixed(0) + ' MB resident (' +
+    renderer.pss.toFixed(0) + ' MB proportional), of it game memory ' + wasmMb.toFixed(0) + ' MB and script heap ' +
+    (metrics.JSHeapUsedSize / 1048576).toFixed(0) + ' MB; the GPU process ' + gpu.rss.toFixed(0) + ' MB resident (' +
+    gpu.pss.toFixed(0) + ' MB proportional)');
+  await cdp.detach();
+}
+
+// What a first visit downloads: the files the service worker keeps, as stored and as a server
+// compressing with gzip -9 sends them.
+function downloadFigure() {
+  const sw = fs.readFileSync(path.join(site, 'sw.js'), 'utf8');
+  const files = JSON.parse(sw.match(/const FILES = (\[.*\]);/)[1]);
+  let raw = 0, packed = 0;
+  const each = [];
+  for (const f of files) {
+    const bytes = fs.readFileSync(path.join(site, f));
+    const z = zlib.gzipSync(bytes, { level: 9 }).length;
+    raw += bytes.length;
+    packed += z;
+    each.push(f + ' ' + (z / 1e6).toFixed(1) + '/' + (bytes.length / 1e6).toFixed(1));
+  }
+  console.log('figure: a first visit downloads ' + (packed / 1e6).toFixed(1) + ' MB compressed (gzip -9), ' +
+    (raw / 1e6).toFixed(1) + ' MB as stored (' + each.join(', ') + ' MB)');
+}
+
+// The page's start: navigation to the main menu's first frame, and where the time went (when
+// the code and the resources had arrived, when the runtime was ready, when main() began).
+async function startFigures(page) {
+  await page.waitForFunction(() => window.Module && Module.velkoroFirstMenuMs !== undefined, { timeout: 60000 });
+  return page.evaluate(() => {
+    const at = (name) => {
+      const e = performance.getEntriesByType('resource').find((r) => r.name.split('?')[0].endsWith('/' + name));
+      return e ? e.responseEnd : NaN;
+    };
+    const mark = (name) => {
+      const e = performance.getEntriesByName(name)[0];
+      return e ? e.startTime : NaN;
+    };
+    const parts = [['velkoro.wasm arrived', at('velkoro.wasm')], ['velkoro.data arrived', at('velkoro.data')],
+      ['runtime ready', mark('velkoro-runtime')], ['main began', mark('velkoro-main')]];
+    return { menu: Module.velkoroFirstMenuMs, parts: parts.map(([n, v]) => n + ' ' + v.toFixed(0)).join(', ') };
+  });
+}
+
+// The native program's cold start to its first frame (--report-first-frame, from its launch on
+// the same monotonic clock), a fresh documents folder each time; the median of five.
+function nativeFirstFrame(env) {
+  const runs = [];
+  for (let i = 0; i < 5; i++) {
+    const t0 = process.hrtime.bigint();
+    const text = runNative(fs.mkdtempSync(path.join(out, 'cold-')), ['--run-ms', '40', '--report-first-frame'], env);
+    const m = text.match(/first frame: \S+ (\d+)/);
+    if (m) runs.push(Number(BigInt(m[1]) - t0) / 1e6);
+  }
+  runs.sort((a, b) => a - b);
+  return runs.length ? runs[Math.floor(runs.length / 2)] : NaN;
+}
+
+// A busy level's frame: the game's work for one frame (its update and the drawing it hands to
+// WebGL) in the browser, beside the native headless program's frame (drawn and waited for), both
+// on level 300 at the phone's size.
+async function frameFigures(browser, url, env) {
+  const level = ['--start', 'scene_level', '--level', '300'];
+  const wall = (ms) => {
+    const t0 = process.hrtime.bigint();
+    runNative(fs.mkdtempSync(path.join(out, 'busy-')), [...level, '--run-ms', String(ms)], env);
+    return Number(process.hrtime.bigint() - t0) / 1e6;
+  };
+  // The start's cost falls out of the difference of a short and a long run.
+  const nativeFrame = (wall(12000) - wall(2000)) / (10000 * 30 / 1000);
+  const context = await browser.createBrowserContext();
+  const page = await preparePhone(await context.newPage(), url + '&start=scene_level&level=300');
+  await page.waitForFunction(() => window.Module && Module.calledRun && Module._velkoro_game_time() > 2000,
+    { timeout: 60000 });
+  const stats = await page.evaluate(() => new Promise((done) => {
+    Module._velkoro_frame_stats_reset();
+    const t0 = performance.now();
+    setTimeout(() => {
+      const p = Module._velkoro_frame_stats() >> 3;
+      done({ frames: HEAPF64[p], workMs: HEAPF64[p + 1], worstMs: HEAPF64[p + 2], wallMs: performance.now() - t0 });
+    }, 5000);
+  }));
+  console.log('figure: busy level frame (level 300, ' + DRAWN.width + 'x' + DRAWN.height + '): browser ' +
+    (stats.workMs / stats.frames).toFixed(1) + ' ms of game work a frame (worst ' + stats.worstMs.toFixed(1) + ' ms, ' +
+    (stats.frames * 1000 / stats.wallMs).toFixed(0) + ' frames a second); native ' + nativeFrame.toFixed(1) +
+    ' ms a frame');
+  await page.close();
+  await context.close();
+}
+
 async function main() {
   fs.mkdirSync(out, { recursive: true });
   fs.rmSync(path.join(out, 'console.txt'), { force: true });
@@ -251,30 +610,43 @@ async function main() {
   const level2 = botLevel(docs);
   check(level1.length > 0 && level2.length > 0, 'the native bot left scripts for levels 1 and 2 (' +
     level1.length + ' and ' + level2.length + ' touches)');
+
   const nativeFrame = path.join(out, 'native-level1.png');
   runNative(fs.mkdtempSync(path.join(out, 'frame-')), ['--start', 'scene_level', '--level', '1', '--run-ms',
     '4000', '--screenshot', nativeFrame], env);
 
+  downloadFigure();
   const host = await serve(site);
   const flags = ['--headless=new', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
     '--disable-background-networking', '--disable-component-update', '--disable-sync', '--no-first-run',
     '--disable-quic', '--user-data-dir=' + fs.mkdtempSync(path.join(out, 'chromium-'))];
   if (process.getuid && process.getuid() === 0) flags.push('--no-sandbox');
   const browser = await puppeteer.launch({ executablePath: findChromium(), headless: true, args: flags });
+  // A link the game opens (the store page a rating's yes leads to) comes in a tab of its own; the
+  // player closes it and is back in the game, whose page would not draw while hidden.
+  // (The test's own pages begin blank; the game's tabs, opened without an opener, at the link.)
+  browser.on('targetcreated', async (target) => {
+    if (target.type() !== 'page' || target.url() === 'about:blank') return;
+    fs.appendFileSync(path.join(out, 'console.txt'), 'opened: ' + target.url() + '\n');
+    const opened = await target.page();
+    if (opened) await opened.close().catch(() => {});
+    for (const p of await target.browserContext().pages()) {
+      if (p.url().includes('/index.html')) await p.bringToFront().catch(() => {});
+    }
+  });
   const query = '?VELKORO_REMOTE_CONFIG_URL=' +
     encodeURIComponent(env.VELKORO_REMOTE_CONFIG_URL);
   try {
-    const opened = Date.now();
     let page = await openPhone(browser, host.url + 'index.html' + query);
     check(await inScene(page, MAIN_MENU, 60000), 'the main menu appears');
+    const realShare = await page.evaluate(() => typeof Navigator.prototype.share === 'function');
     // Figures (README): navigation to the main menu's first frame, on a first visit (nothing
     // cached), beside the native program's cold start to its first frame.
-    const firstMenuMs = Date.now() - opened;
-    const nativeStart = process.hrtime.bigint();
-    runNative(fs.mkdtempSync(path.join(out, 'cold-')), ['--run-ms', '100'], env);
-    const nativeMs = Number(process.hrtime.bigint() - nativeStart) / 1e6;
-    console.log('figure: first visit to the main menu ' + firstMenuMs + ' ms; native start and ' +
-      '100 ms of game ' + nativeMs.toFixed(0) + ' ms');
+    const firstVisit = await startFigures(page);
+    const nativeMs = nativeFirstFrame(env);
+    console.log('figure: first visit, navigation to the first main-menu frame ' + firstVisit.menu.toFixed(0) +
+      ' ms (' + firstVisit.parts + '); native cold start to its first frame ' + nativeMs.toFixed(0) + ' ms (median of 5): ' +
+      (firstVisit.menu / nativeMs).toFixed(2) + ' x');
     await playTouches(page, level1);
     check(await solvedUpTo(page, 1, 30000), 'level 1 is solved by touches');
     const coins = await readStore(page, 'coins');
@@ -283,6 +655,9 @@ async function main() {
     await page.evaluate(() => new Promise((done) => FS.syncfs(false, done)));
     await page.reload({ waitUntil: 'load' });
     check(await inScene(page, MAIN_MENU, 60000), 'the main menu appears again after a reload');
+    const again = await startFigures(page);
+    console.log('figure: a later visit (the files from the service worker\'s cache) ' + again.menu.toFixed(0) +
+      ' ms (' + again.parts + ')');
     check(await solvedUpTo(page, 1, 1000), 'progress survives a reload');
     check(coins !== null && (await readStore(page, 'coins')) === coins, 'coins survive a reload');
 
@@ -315,13 +690,6 @@ async function main() {
     check(await inScene(page, MAIN_MENU, 60000), 'offline, a reload still starts the game');
     await playTouches(page, level2);
     check(await solvedUpTo(page, 2, 30000), 'offline, level 2 is solved by touches');
-    const cdpm = await page.createCDPSession();
-    await cdpm.send('Performance.enable');
-    const metrics = Object.fromEntries((await cdpm.send('Performance.getMetrics')).metrics
-      .map((m) => [m.name, m.value]));
-    const wasmMb = await page.evaluate(() => HEAP8.length / 1048576);
-    console.log('figure: after two levels: game memory ' + wasmMb.toFixed(0) + ' MB, script heap ' +
-      (metrics.JSHeapUsedSize / 1048576).toFixed(0) + ' MB');
     await page.setOfflineMode(false);
     await page.close();
 
@@ -342,6 +710,13 @@ async function main() {
       'the browser\'s back leaves the level');
     check(page.url().includes('start=scene_level'), 'the page itself stays');
     await page.close();
+
+    await shareChecks(browser, host.url + 'index.html' + query + '&nosw', env, realShare);
+    await dailyChecks(browser, host, conf, confDir);
+    if (figures) {
+      await frameFigures(browser, host.url + 'index.html' + query + '&nosw', env);
+      await tenLevels(browser, host.url + 'index.html' + query + '&nosw', env);
+    }
   } finally {
     await browser.close();
     host.child.kill();

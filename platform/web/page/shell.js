@@ -36,17 +36,21 @@
   const args = ['--screen', width + 'x' + height, '--data-dir', '/data', '--res-dir', '/res',
                 '--tmp-dir', '/tmp/velkoro', '--platform', 'android'];
   // What a desktop run takes as options and environment, for tests and a look at one screen:
-  // ?seed=N, ?start=SCENE&level=N, and ?VELKORO_...=value as the environment.
+  // ?seed=N, ?start=SCENE&level=N, ?hold=MS, and ?VELKORO_...=value as the environment.
   if (params.get('seed')) args.push('--seed', params.get('seed'));
   if (params.get('start')) args.push('--start', params.get('start'));
   if (params.get('level')) args.push('--level', params.get('level'));
 
   window.Module = {
     canvas: canvas,
+    // For tests: the game holds before the frame that reaches this game time (main.cpp).
+    velkoroHoldBefore: params.has('hold') ? Number(params.get('hold')) : -1,
     arguments: args,
     velkoroStorage: storage,
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
+    // For the start-up figures: the code compiled and the resources unpacked.
+    onRuntimeInitialized: () => performance.mark('velkoro-runtime'),
     preRun: [() => {
       for (const [name, value] of params) {
         if (name.startsWith('VELKORO_')) ENV[name] = value;
@@ -103,7 +107,11 @@
     _free(p);
   });
 
-  if ('serviceWorker' in navigator && !params.has('nosw')) {
-    navigator.serviceWorker.register('sw.js').catch((e) => console.warn('velkoro: no service worker: ' + e));
-  }
+  // The service worker fetches every file of the game again for its cache: only once the game
+  // is on screen, so that its downloads do not hold up the page's own.
+  Module.velkoroFirstFrame = () => {
+    if ('serviceWorker' in navigator && !params.has('nosw')) {
+      navigator.serviceWorker.register('sw.js').catch((e) => console.warn('velkoro: no service worker: ' + e));
+    }
+  };
 })();
