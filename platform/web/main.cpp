@@ -15,6 +15,7 @@
 #include "app/scene_names.h"
 #include "engine/core/engine.h"
 #include "engine/platform/http.h"
+#include "engine/platform/log.h"
 #include "engine/platform/wall_clock.h"
 #include "engine/sdl/sdl_backend.h"
 #include "engine/sdl/sdl_native.h"
@@ -217,6 +218,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const app::LaunchOptions& opts = parsed.options;
+  if (opts.verbose) platform::log::setLevel(platform::log::Level::Info);
   app::DeviceFacts facts = app::deviceFacts(opts);
   app::ContentSize content = app::Device(facts).contentSize();
   engine::EngineOptions eopts;

@@ -1,5 +1,6 @@
 // Two loopback origins for the HTTP client's credential rule: each answers GET /answer with its
-// own name, and "home" sends GET /away on to the other's /answer with a redirect. Both answer
+// own name, and "home" sends GET /away on to the other's /answer and the backend's
+// /parse/config on to the other's with a redirect. Both answer
 // the browser's CORS preflight for any header and keep the headers of every GET they are sent.
 'use strict';
 const http = require('http');
@@ -42,6 +43,11 @@ async function twoOrigins() {
     '/answer': answer('home'),
     '/away': (res) => {
       res.writeHead(302, { Location: other.url + '/answer' });
+      res.end();
+    },
+    // The backend's configuration, moved elsewhere.
+    '/parse/config': (res) => {
+      res.writeHead(302, { Location: other.url + '/parse/config' });
       res.end();
     },
   });

@@ -281,7 +281,7 @@ const sharedFiles = (page) => page.evaluate(() => {
   }
 });
 
-async function shareChecks(browser, url, env, realShare) {
+async function shareChecks(browser, url, env, realShare, backend) {
   // The same touches natively first: they must reach the share there too.
   const docs = fs.mkdtempSync(path.join(out, 'share-'));
   const script = path.join(out, 'share.script');
@@ -340,7 +340,7 @@ async function shareChecks(browser, url, env, realShare) {
     JSON.stringify(one.files[0].bytes) === JSON.stringify(kept.png),
   'with Web Share, the share sheet gets the text and the picture as a PNG file');
   check(one !== null && one.active, 'the share sheet is asked while the touch still counts as the player\'s');
-  await credentialChecks(page);
+  await credentialChecks(page, browser, url, backend);
   await page.close();
   await sharing.close();
 }
@@ -368,7 +368,7 @@ const httpGet = (page, url, headers, failAway) => page.evaluate((u, h, f) => new
   _free(ph);
 }), url, headers, failAway);
 
-async function credentialChecks(page) {
+async function credentialChecks(page, browser, url, backend) {
   const o = await twoOrigins();
   const keys = 'Authorization: Bearer token\nX-Parse-Application-Id: app\nX-Parse-REST-API-Key: rest\n' +
     'X-Plain: plain\n';
@@ -392,9 +392,44 @@ async function credentialChecks(page) {
       check(answered && homeOk && otherOk, 'http: ' + c.what + (answered ? '' : ' (' + JSON.stringify(r) + ')') +
         (otherOk ? '' : ' (the other origin got ' + JSON.stringify(o.other.got) + ')'));
     }
+    o.reset();
+    await backendRedirected(browser, url, o, backend);
   } finally {
     o.close();
   }
+}
+
+// The game's own backend request (its configuration, with the backend's keys) sent on to the
+// other origin: it fails with the backend's one line, and the keys never leave home. The
+// configuration that sends the game to the backend is fetched at a first start and used at the
+// next.
+async function backendRedirected(browser, url, o, backend) {
+  fs.writeFileSync(path.join(backend.dir, 'conf-parse.json'), JSON.stringify({
+    timeSourceLink: backend.url + 'conf.json', configSrc: 'parse' }));
+  const params = { VELKORO_REMOTE_CONFIG_URL: backend.url + 'conf-parse.json', VELKORO_PARSE_URL: o.home.url + '/parse',
+    VELKORO_PARSE_APP_ID: 'app', VELKORO_PARSE_REST_KEY: 'rest' };
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  const said = [];
+  page.on('console', (m) => said.push(m.text()));
+  await preparePhone(page, url.replace(/\?.*/, '') + '?nosw&' + new URLSearchParams(params).toString());
+  const kept = await inScene(page, MAIN_MENU, 60000) && await waitFor(page, () => {
+    try {
+      return FS.readFile('/data/remoteconfig', { encoding: 'utf8' }).includes('configSrc');
+    } catch (e) {
+      return false;
+    }
+  }, null, 20000);
+  await page.evaluate(() => new Promise((done) => FS.syncfs(false, done)));
+  await page.reload({ waitUntil: 'load' });
+  const line = 'parse: configuration request to ' + o.home.url + '/parse/config failed (redirected away from the origin';
+  const started = Date.now();
+  while (!said.some((t) => t.startsWith(line)) && Date.now() - started < 20000) await new Promise((r) => setTimeout(r, 100));
+  const asked = o.home.got.filter((g) => g.path === '/parse/config');
+  check(kept && said.some((t) => t.startsWith(line)) && asked.length > 0 && asked.every((g) => carriesKeys(g.headers)) &&
+    o.other.got.length === 0, 'http: the backend, sent on to another origin, fails with its one line and its keys stay home');
+  await page.close();
+  await context.close();
 }
 
 // ---- the daily puzzle ----
@@ -453,6 +488,11 @@ async function dailyChecks(browser, host, conf, confDir) {
     }
   }, day, 30000);
   check(got, 'daily: the day\'s puzzle is downloaded from loopback through the tag and solved');
+  if (!got) {
+    await page.screenshot({ path: path.join(out, 'daily-failed.png') });
+    console.log('  the daily store: ' + await readStore(page, 'daily') + '; the scene: ' +
+      await page.evaluate(() => UTF8ToString(Module._velkoro_scene())) + ' (daily-failed.png)');
+  }
   await page.close();
   await context.close();
 }
@@ -711,7 +751,8 @@ async function main() {
     check(page.url().includes('start=scene_level'), 'the page itself stays');
     await page.close();
 
-    await shareChecks(browser, host.url + 'index.html' + query + '&nosw', env, realShare);
+    await shareChecks(browser, host.url + 'index.html' + query + '&nosw', env, realShare,
+      { url: conf.url, dir: confDir });
     await dailyChecks(browser, host, conf, confDir);
     if (figures) {
       await frameFigures(browser, host.url + 'index.html' + query + '&nosw', env);

@@ -36,10 +36,12 @@
   const args = ['--screen', width + 'x' + height, '--data-dir', '/data', '--res-dir', '/res',
                 '--tmp-dir', '/tmp/velkoro', '--platform', 'android'];
   // What a desktop run takes as options and environment, for tests and a look at one screen:
-  // ?seed=N, ?start=SCENE&level=N, ?hold=MS, and ?VELKORO_...=value as the environment.
+  // ?seed=N, ?start=SCENE&level=N, ?verbose, ?hold=MS, and ?VELKORO_...=value as the
+  // environment.
   if (params.get('seed')) args.push('--seed', params.get('seed'));
   if (params.get('start')) args.push('--start', params.get('start'));
   if (params.get('level')) args.push('--level', params.get('level'));
+  if (params.has('verbose')) args.push('--verbose');
 
   window.Module = {
     canvas: canvas,
