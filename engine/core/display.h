@@ -69,7 +69,7 @@ using TapListener = std::function<bool(TapEvent&)>;
 
 class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
  public:
-  explicit DisplayObject(Kind k) : kind_(k) {}
+  explicit DisplayObject(Kind k) : kind_(k), serial_(nextSerial()) {}
   virtual ~DisplayObject() = default;
   DisplayObject(const DisplayObject&) = delete;
   DisplayObject& operator=(const DisplayObject&) = delete;
@@ -138,6 +138,9 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
 
   // Bumped on every change that invalidates cached drawing (text, size, path ...).
   uint64_t revision() const { return revision_; }
+  // Different for every object the process makes: with the revision it names what a text or a
+  // snapshot shows, where another object at the same revision would show something else.
+  uint64_t serial() const { return serial_; }
 
  protected:
   void touchRevision() { ++revision_; }
@@ -146,7 +149,9 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
  private:
   friend class Group;
   void markRemoved();
+  static uint64_t nextSerial();
   Kind kind_;
+  uint64_t serial_;
   Group* parent_ = nullptr;
   bool removed_ = false;
   uint64_t revision_ = 0;

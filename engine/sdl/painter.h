@@ -34,6 +34,11 @@ class Painter {
   void draw(const DisplayObject& root, const Affine& toPixels, SDL_Texture* target, int width,
             int height);
 
+  // Every value drawing root depends on, appended to out: two trees with the same signature draw
+  // the same pixels (a screen at rest need not be drawn again). Loads the pictures it names, as
+  // drawing would.
+  void signature(const DisplayObject& root, std::vector<double>& out) { recipe(root, out); }
+
   bool masks() const { return masks_; }
   // Lets go of the layers (the renderer lost them); they are made again when needed.
   void dropLayers();
