@@ -94,6 +94,9 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
   double strokeWidth = 0;
   std::optional<Mask> mask;
   std::string name;  // for the text dump and debugging
+  // A slow ambient animation (fireflies drifting over a menu): a window may show its changes at
+  // a lower frame rate while nothing else on screen changes.
+  bool ambient = false;
   // Marks the layout check reads (comm/layout_check.h).
   LayoutMarks marks;
 

@@ -385,7 +385,23 @@ bool Painter::drawMaskedGroup(const Group& g, const Affine& m, double alpha, int
   return true;
 }
 
+void Painter::signature(const DisplayObject& root, std::vector<double>& out,
+                        std::vector<double>* ambient) {
+  ambient_ = ambient;
+  recipe(root, out);
+  ambient_ = nullptr;
+}
+
 void Painter::recipe(const DisplayObject& o, std::vector<double>& out) {
+  if (o.ambient && ambient_) {
+    // Its place in the tree stays in the main list, what it draws goes to the ambient one.
+    out.push_back(-2);
+    std::vector<double>* into = ambient_;
+    ambient_ = nullptr;
+    recipe(o, *into);
+    ambient_ = into;
+    return;
+  }
   auto push = [&out](auto... v) { (out.push_back(static_cast<double>(v)), ...); };
   push(static_cast<int>(o.kind()), o.isVisible, o.alpha > 0);
   // Hidden or transparent, nothing of it is drawn.

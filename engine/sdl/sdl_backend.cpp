@@ -263,20 +263,29 @@ void SdlBackend::render(const Group& stage, const ContentArea& area) {
   for (double v :
        {area.scale, area.offsetX, area.offsetY, static_cast<double>(pw_), static_cast<double>(ph_)})
     signature_.push_back(v);
-  painter_->signature(stage, signature_);
+  ambient_.clear();
+  painter_->signature(stage, signature_, &ambient_);
   // The same tree draws the same pixels: a screen at rest is not drawn again. One frame more is
   // drawn once it holds still, since the painter makes a text or a composite again at its exact
   // size only once its scale has stopped changing. A frame that must be readable is drawn into
-  // the frame texture unless that already holds it.
-  const bool same = drawnOnce_ && !mustDraw_ && signature_ == lastSignature_;
-  if (same && settled_ && (!toFrame || haveFrame_)) {
-    if (cache_->ticks % 60 == 0) cache_->sweep(cache_->frame);
-    return;
+  // the frame texture unless that already holds it. In a window, a change of nothing but ambient
+  // animations waits until kAmbientTicks frames have gone by since the last one drawn.
+  const bool still = drawnOnce_ && !mustDraw_ && signature_ == lastSignature_;
+  const bool readable = !toFrame || haveFrame_;
+  if (still && settled_ && readable) {
+    const bool ambientWaits =
+        ambient_ == lastAmbient_ || (!headless_ && cache_->ticks - drawnTick_ < kAmbientTicks);
+    if (ambientWaits) {
+      if (cache_->ticks % 60 == 0) cache_->sweep(cache_->frame);
+      return;
+    }
   }
-  settled_ = same;
+  settled_ = still;
   mustDraw_ = false;
   drawnOnce_ = true;
+  drawnTick_ = cache_->ticks;
   std::swap(signature_, lastSignature_);
+  std::swap(ambient_, lastAmbient_);
   if (toFrame && !ensureFrame()) return;
   SDL_Texture* target = toFrame ? frame_ : nullptr;
   SDL_SetRenderTarget(renderer_, target);

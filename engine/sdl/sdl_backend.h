@@ -35,6 +35,8 @@ class SdlBackend : public Backend {
   uint64_t textRasters() const { return painter_ ? painter_->textRasters() : 0; }
   // Frames drawn: a render of a tree that shows what the last frame showed draws none.
   uint64_t framesDrawn() const { return framesDrawn_; }
+  // A window at rest but for its ambient animations draws one frame in this many (5 a second).
+  static constexpr uint64_t kAmbientTicks = 6;
 
   bool realtime() const override { return !headless_; }
   void poll(std::vector<RawEvent>& out) override;
@@ -75,7 +77,8 @@ class SdlBackend : public Backend {
   bool mustDraw_ = false;  // the window lost its pixels, or the renderer its textures
   bool settled_ = false;   // the last frame drawn showed what the one before it showed
   uint64_t framesDrawn_ = 0;
-  std::vector<double> signature_, lastSignature_;
+  uint64_t drawnTick_ = 0;  // the texture cache's tick of the last frame drawn
+  std::vector<double> signature_, lastSignature_, ambient_, lastAmbient_;
   int pw_, ph_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;

@@ -803,6 +803,45 @@ TEST(RenderWindow, LetterboxesAndFollowsResizes) {
   EXPECT_TRUE(near(at(px, 600, 600 - bar / 2, 250), kBlack)) << at(px, 600, 600 - bar / 2, 250);
 }
 
+// A window whose only change is an ambient animation (fireflies drifting) draws one frame in
+// kAmbientTicks; any other change is drawn at once. Headless, every change is drawn, so that a
+// screenshot is the same whatever the rate.
+TEST(RenderWindow, AmbientAnimationsAloneAreDrawnAtALowerRate) {
+  for (bool headless : {false, true}) {
+    SCOPED_TRACE(headless ? "headless" : "window");
+    BackendOptions o;
+    o.headless = headless;
+    o.pixelWidth = 300;
+    o.pixelHeight = 300;
+    SdlBackend backend(o);
+    ASSERT_TRUE(backend.ok());
+    auto stage = std::make_shared<Group>();
+    auto box = rect(*stage, 100, 100, 50, 50, kRed);
+    auto drift = std::make_shared<Group>();
+    drift->ambient = true;
+    stage->insert(drift);
+    auto dot = rect(*drift, 20, 20, 4, 4, kBlue);
+    const ContentArea area = ContentArea::fit(300, 300, 300, 300);
+    for (int i = 0; i < 3; ++i) backend.render(*stage, area);
+    const uint64_t rested = backend.framesDrawn();
+    constexpr int kTicks = 4 * static_cast<int>(SdlBackend::kAmbientTicks);
+    for (int i = 0; i < kTicks; ++i) {
+      dot->x += 1;
+      backend.render(*stage, area);
+    }
+    const uint64_t ambientFrames = backend.framesDrawn() - rested;
+    if (headless)
+      EXPECT_EQ(ambientFrames, static_cast<uint64_t>(kTicks));
+    else
+      EXPECT_EQ(ambientFrames, 4u);
+    const uint64_t before = backend.framesDrawn();
+    box->x += 1;
+    dot->x += 1;
+    backend.render(*stage, area);
+    EXPECT_EQ(backend.framesDrawn(), before + 1) << "a change beside the ambient one";
+  }
+}
+
 // F11 and Alt+Enter put the window over the whole screen and back; the game sees neither, while
 // Enter alone still reaches it. The window carries its title and the icon it was given.
 TEST(RenderWindow, FullScreenKeysAndTheWindowsNameAndIcon) {
