@@ -40,7 +40,8 @@ void NetworkClock::sync() {
     }
     // A date no real server gives today (a clock reset to 1900, a year 9999) would make that
     // day's puzzle and rewards: the clock stays unsynced, and says so once a run.
-    if (*server < kEarliest || *server >= kLatest) {
+    const std::int64_t seconds = *server;
+    if (seconds < kEarliest || seconds >= kLatest) {
       if (!saidOutOfWindow_) {
         saidOutOfWindow_ = true;
         parts_.log("NetworkClock: the time source's date " + *date +

@@ -28,9 +28,10 @@ class NetworkClock : public app::NetworkClock {
   static constexpr const char* kNetworkError = "NetworkClock: Sync Network error!";
   static constexpr const char* kNoDate = "dateString is NIL !!!";
   // The dates the clock believes, as seconds since 1970 UTC: from 2015-01-01 up to, not
-  // including, 2100-01-01.
-  static constexpr std::time_t kEarliest = 1420070400;
-  static constexpr std::time_t kLatest = 4102444800;
+  // including, 2100-01-01. 64 bits whatever time_t is: the browser build's is 32, where 2100
+  // does not fit and would turn every date away.
+  static constexpr std::int64_t kEarliest = 1420070400;
+  static constexpr std::int64_t kLatest = 4102444800;
 
   struct Parts {
     platform::HttpClient& http;

@@ -76,9 +76,9 @@ function serve(dir) {
 }
 
 // The native program on the phone's screen, headless, over the documents folder DOCS.
-// Returns what it printed.
-function runNative(docs, extra, env) {
-  return execFileSync(game, ['--headless', '--skip-frames', '--platform', 'android', '--screen',
+// Returns what it printed. Only the frames that are kept are drawn, unless drawEvery.
+function runNative(docs, extra, env, drawEvery = false) {
+  return execFileSync(game, ['--headless', ...(drawEvery ? [] : ['--skip-frames']), '--platform', 'android', '--screen',
     DRAWN.width + 'x' + DRAWN.height, '--data-dir', docs, '--tmp-dir', path.join(out, 'native-tmp'),
     ...extra], { env: { ...process.env, SDL_VIDEODRIVER: 'offscreen', SDL_AUDIODRIVER: 'dummy', TZ: 'UTC', ...env },
     encoding: 'utf8', stdio: ['ignore', 'pipe', 'ignore'], maxBuffer: 64 << 20 });
@@ -605,7 +605,7 @@ async function frameFigures(browser, url, env) {
   const level = ['--start', 'scene_level', '--level', '300'];
   const wall = (ms) => {
     const t0 = process.hrtime.bigint();
-    runNative(fs.mkdtempSync(path.join(out, 'busy-')), [...level, '--run-ms', String(ms)], env);
+    runNative(fs.mkdtempSync(path.join(out, 'busy-')), [...level, '--run-ms', String(ms)], env, true);
     return Number(process.hrtime.bigint() - t0) / 1e6;
   };
   // The start's cost falls out of the difference of a short and a long run.

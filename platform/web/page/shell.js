@@ -43,8 +43,21 @@
   if (params.get('level')) args.push('--level', params.get('level'));
   if (params.has('verbose')) args.push('--verbose');
 
+  // The code's download and compilation begin with the page, not once velkoro.js has arrived
+  // and run; the compiled module is handed over when the runtime asks for it. Where the server
+  // does not say application/wasm, it is fetched again and compiled from the whole download.
+  const code = () => fetch('velkoro.wasm', { credentials: 'same-origin' });
+  const compiled = (WebAssembly.compileStreaming ? WebAssembly.compileStreaming(code())
+    : Promise.reject(new Error('no streaming')))
+    .catch(() => code().then((r) => r.arrayBuffer()).then((bytes) => WebAssembly.compile(bytes)));
+
   window.Module = {
     canvas: canvas,
+    instantiateWasm: (imports, receive) => {
+      compiled.then((module) => WebAssembly.instantiate(module, imports).then((instance) => receive(instance, module)))
+        .catch((e) => console.error('velkoro: the code did not start: ' + e));
+      return {};
+    },
     // For tests: the game holds before the frame that reaches this game time (main.cpp).
     velkoroHoldBefore: params.has('hold') ? Number(params.get('hold')) : -1,
     arguments: args,
