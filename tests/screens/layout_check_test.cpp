@@ -313,8 +313,9 @@ class LayoutCheck : public MenusTest, public ::testing::WithParamInterface<Shape
     tap(contentWidth / 2, contentHeight * 0.75);
     eng().advance(2500);
     // Every iOS phone and tablet shows a level's banner (Android only from a tall enough screen).
-    if (std::string(GetParam().platform) == "ios")
+    if (std::string(GetParam().platform) == "ios") {
       ASSERT_NE(find(&eng().display().stage(), "adBanner"), nullptr);
+    }
     look("ads: level 5 with its banner");
     walkFullscreenAds("ads: level 5");
   }
