@@ -224,8 +224,8 @@ TEST_F(DailyPuzzleTest, PicturesAreKeptOnlyWhenTheyAreImages) {
 
   // Once the host serves a whole picture at that address, the day comes down and it is kept.
   const int before = server_->requests("/2027-01-07.txt");
-  std::string other = kPng;
-  other[23] = '\x01';  // a twin 1 pixel high, to tell the files apart
+  // Another picture, 1 pixel high, to tell the files apart.
+  const std::string other = velkoro::testing::solidPng(2, 1, 0x3080C0FF);
   publish("noise.png", other);
   Json mendedDay = wordRecord();
   mendedDay["imgRes"] = server_->url("/noise.png");

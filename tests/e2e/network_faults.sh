@@ -153,17 +153,19 @@ faults=(refused 404 500 stall trickle truncated huge garbage loop file ftp)
 # The player past the daily tag's level, the sign-in dialog of such a player answered, the tag
 # tapped (800 x 1422 units: right edge, 0.6 of the way down).
 printf '1600 tap 534 900\n3000 tap 715 853\n' > "$work/play.script"
-# The coupon form from the main menu's settings, a code typed and confirmed.
-printf '2500 tap 670 1280\n3500 tap 537 596\n4500 text %s\n4800 key enter\n' GOLD50 \
-  > "$work/gold.script"
-printf '2500 tap 670 1280\n3500 tap 537 596\n4500 text %s\n4800 key enter\n' SILVER20 \
-  > "$work/silver.script"
-# The maker's tag on the left edge: a tap opens the promotion.
-printf '2500 tap 50 250\n' > "$work/promo.script"
+# The sign-in dialog answered, then the coupon form from the main menu's settings, a code typed
+# and confirmed.
+for code in GOLD50 SILVER20; do
+  printf '1600 tap 534 900\n2500 tap 670 1280\n3500 tap 537 596\n4500 text %s\n4800 key enter\n' \
+    $code > "$work/$code.script"
+done
+# The sign-in dialog answered, then the maker's tag on the left edge: a tap opens the promotion.
+printf '1600 tap 534 900\n2500 tap 50 250\n' > "$work/promo.script"
 
 # One start: its console in LOG, its peak memory (kB) in LOG.rss; the status it ended with. The
 # cell's own script ($script), further options ($extra) and environment ($envs) come from the
-# caller.
+# caller; with $hour, the run's calendar starts there (seconds since 1970) and the next start's an
+# hour later (a headless run's calendar otherwise starts at the same moment every time).
 # In the sanitizer build the leak check at exit can crash in the runtime's own reading of a
 # thread's storage after a clean run (see replay in lib.sh): then the same start is played again
 # from the folders as they were before, without the leak check, and its own status counts.
@@ -177,7 +179,8 @@ start() {  # start DOCS CONFIG_URL LOG RUN_MS
     env ${leaks:+ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}$leaks"} VELKORO_REMOTE_CONFIG_URL="$2" \
       OPENED_LINKS="$1.opened" "${envs[@]}" \
       /usr/bin/time -f %M -o "$3.rss" "$game" --headless --verbose --data-dir "$1" \
-      --tmp-dir "$1.tmp" --input "$script" --run-ms "$4" "${extra[@]}" > "$3" 2>&1 || status=$?
+      --tmp-dir "$1.tmp" --input "$script" --run-ms "$4" ${hour:+--start-time $hour} \
+      "${extra[@]}" > "$3" 2>&1 || status=$?
     [ "$status" != 0 ] && [ -z "$leaks" ] && grep -q "Tracer caught signal" "$3" || break
     echo "network_faults: $(basename "$3"): the leak check crashed; played again without it" >&2
     leaks=detect_leaks=0
@@ -186,6 +189,7 @@ start() {  # start DOCS CONFIG_URL LOG RUN_MS
     [ -d "$1.tmp.before" ] && cp -r "$1.tmp.before" "$1.tmp"
   done
   rm -rf "$1.before" "$1.tmp.before"
+  [ -n "$hour" ] && hour=$((hour + 3600))
   return $status
 }
 # The kept files a download may change, as one line of checksums ("-" for a missing one).
@@ -219,13 +223,14 @@ setting() {  # setting DOCS KEY
 }
 lines_of() { [ -e "$1" ] && wc -l < "$1" || echo 0; }
 
-# The members of a cell's configuration that name its download's address under BASE.
-more_of() {  # more_of DOWNLOAD BASE ID
+# The members of a cell's configuration that name its download's address under BASE. A promotion
+# is offered once a count of updates: each start that taps it has one more.
+more_of() {  # more_of DOWNLOAD BASE ID UPDATES
   case $1 in
     coupons) printf ', "couponsLink": "%scoupons.txt", "couponCacheTime": "0"' "$2" ;;
     promo)
-      printf ', "promoUpdates": "1", "promoType": "image", "promoContent": "%spic.png", "promoLink": "https://example.com/promo-%s"' \
-        "$2" "$3"
+      printf ', "promoUpdates": "%d", "promoType": "image", "promoContent": "%spic.png", "promoLink": "https://example.com/promo-%s"' \
+        "$4" "$2" "$3"
       ;;
   esac
 }
@@ -241,7 +246,7 @@ cell() {  # cell DOWNLOAD FAULT: prints "ok ..." or "FAILED ..." lines
   cp "$work/previous.png" "$docs/dp_im"
   local config_url="$url"conf/good.json watch="remoteconfig daily dp_im coins progress"
   local said ts=$url dl=$url script=$work/play.script extra=() envs=() ready=
-  local fault_ms=4500 parse_good="$url"parse parse_bad="$bad"parse
+  local fault_ms=4500 parse_good="$url"parse parse_bad="$bad"parse hour=
   case $d in
     clock)
       ts="$bad"time
@@ -271,10 +276,13 @@ cell() {  # cell DOWNLOAD FAULT: prints "ok ..." or "FAILED ..." lines
     coupons | promo)
       # Had once from the good server first; the configuration that names the faulty address
       # is then fetched by a start of its own, so that the start meeting the fault keeps it.
-      conf "$id" "$ts" "$dl" "" "$(more_of "$d" "$url" "$id")"
+      conf "$id" "$ts" "$dl" "" "$(more_of "$d" "$url" "$id" 1)"
       config_url="$url"conf/$id.json
       if [ "$d" = coupons ]; then
-        script=$work/gold.script ready=7000 fault_ms=7000 watch="remoteconfig cocos coins daily dp_im"
+        # Each start an hour after the one before: the list kept is never fresh (and the kept
+        # configuration holds a new time of its fetch each start).
+        script=$work/GOLD50.script ready=7000 fault_ms=7000 watch="cocos coins daily dp_im"
+        hour=$(date -u -d "2027-01-04 10:00:00" +%s)
         said="coupon: failConnection"
       else
         script=$work/promo.script ready=4000 watch="remoteconfig ../$id.tmp/promo coins daily dp_im"
@@ -303,12 +311,12 @@ cell() {  # cell DOWNLOAD FAULT: prints "ok ..." or "FAILED ..." lines
   start "$docs" "$config_url" "$log.prime" 300 || { echo "FAILED $id: the first start ended with $?"; return; }
   if [ -n "$ready" ]; then
     start "$docs" "$config_url" "$log.ready" "$ready" || { echo "FAILED $id: the good start ended with $?"; return; }
-    conf "$id" "$ts" "$dl" "" "$(more_of "$d" "$bad" "$id")"
+    conf "$id" "$ts" "$dl" "" "$(more_of "$d" "$bad" "$id" 2)"
     local kept_script=$script
     script=$work/play.script
     start "$docs" "$config_url" "$log.reprime" 300 || { echo "FAILED $id: the re-fetch ended with $?"; return; }
     script=$kept_script
-    [ "$d" = coupons ] && script=$work/silver.script
+    [ "$d" = coupons ] && script=$work/SILVER20.script
   fi
   local problems=()
   case $d in
@@ -377,7 +385,7 @@ cell() {  # cell DOWNLOAD FAULT: prints "ok ..." or "FAILED ..." lines
         ts=${ts/$refused/$url} dl=${dl/$refused/$url} base=$url
         [ "$d" = picture ] && picture_day "$site/pic/$id" "$url"pic.png
       fi
-      conf "$id" "$ts" "$dl" marker "$(more_of "$d" "$base" "$id")"
+      conf "$id" "$ts" "$dl" marker "$(more_of "$d" "$base" "$id" 3)"
       if [ "$k" = refused ] && [ "$d" = clock ]; then
         start "$docs" "$config_url" "$log.reprime" 300 || problems+=("the re-fetch ended with $?")
       fi

@@ -89,11 +89,11 @@ TEST(SdlImageDecoder, DecodesWholePicturesAndRefusesDamagedData) {
       {"plain", plain, true},
       {"interlaced", laced, true},
       {"jpeg", jpeg, true},
-      {"plain-cut", testing::withImageData(plain, cut), false},
-      {"plain-flipped", testing::withImageData(plain, flipped), false},
-      {"plain-wrong-check", testing::withImageData(plain, wrongCheck), false},
-      {"interlaced-cut", testing::withImageData(laced, cut), false},
-      {"interlaced-flipped", testing::withImageData(laced, flipped), false},
+      {"plain-cut", velkoro::testing::withImageData(plain, cut), false},
+      {"plain-flipped", velkoro::testing::withImageData(plain, flipped), false},
+      {"plain-wrong-check", velkoro::testing::withImageData(plain, wrongCheck), false},
+      {"interlaced-cut", velkoro::testing::withImageData(laced, cut), false},
+      {"interlaced-flipped", velkoro::testing::withImageData(laced, flipped), false},
   };
   const SdlImageDecoder decoder;
   for (const Case& c : cases) {
@@ -107,7 +107,9 @@ TEST(SdlImageDecoder, DecodesWholePicturesAndRefusesDamagedData) {
     EXPECT_EQ(whole->height, 30);
     const std::optional<ImageSize> decoded = decoder.decode(path, 4096);
     EXPECT_EQ(decoded.has_value(), c.decodes);
-    if (decoded) EXPECT_EQ(decoded->width, 40);
+    if (decoded) {
+      EXPECT_EQ(decoded->width, 40);
+    }
     // A picture larger than asked for is refused from its header, sound or not.
     EXPECT_FALSE(decoder.decode(path, 39));
   }
