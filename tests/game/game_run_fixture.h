@@ -43,9 +43,12 @@ class GameRunTest : public ::testing::Test {
     auto backend = std::make_unique<engine::NullBackend>(pixelWidth, pixelHeight);
     backend_ = backend.get();
     platform::Files files(VELKORO_TEST_RES_DIR, (dir_ / "docs").string(), (dir_ / "tmp").string());
-    engine_ = std::make_unique<engine::Engine>(
-        std::move(backend), std::move(files),
-        engine::EngineOptions{contentWidth, contentHeight, 1, true});
+    engine_ = std::make_unique<engine::Engine>(std::move(backend), std::move(files),
+                                               engine::EngineOptions{.contentWidth = contentWidth,
+                                                                     .contentHeight = contentHeight,
+                                                                     .seed = 1,
+                                                                     .holdTimeForHttp = true,
+                                                                     .safeInsets = safeInsets});
   }
   // What every run starts with: a fixed seed and the first screen with its parameters.
   static game::StartupOptions startOptions(const std::string& firstScene, platform::Json params) {
@@ -104,6 +107,7 @@ class GameRunTest : public ::testing::Test {
   // The screen the next engine draws on: the device's pixels and the content area in them.
   int pixelWidth = 900, pixelHeight = 1600;
   double contentWidth = 800, contentHeight = 1422;
+  engine::Insets safeInsets;  // the pixels' unsafe bands (a notch, a home indicator)
 
   std::filesystem::path dir_;
   engine::NullBackend* backend_ = nullptr;

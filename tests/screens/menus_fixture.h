@@ -104,6 +104,10 @@ class MenusTest : public velkoro::testing::GameRunTest {
     so.device.pixelHeight = pixelHeight;
     so.device.displayWidthInches = inchesWidth;
     so.device.displayHeightInches = inchesHeight;
+    so.device.safeInsets = {.top = static_cast<int>(safeInsets.top),
+                            .bottom = static_cast<int>(safeInsets.bottom),
+                            .left = static_cast<int>(safeInsets.left),
+                            .right = static_cast<int>(safeInsets.right)};
     game::ServiceTable f = game::productionServices();
     f.replace(&app::Context::remoteConfig,
               [this](app::Context&) { return std::make_unique<SharedRemoteConfig>(config); });
