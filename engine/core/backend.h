@@ -85,12 +85,12 @@ class Backend {
   virtual const ImageDecoder* imageDecoder() const { return nullptr; }
 };
 
-// Draws nothing; remembers the sounds it was asked to play. Unit tests use it.
+// Draws nothing; remembers the sounds it was asked to load and to play. Unit tests use it.
 class NullSound : public SoundPlayer {
  public:
   bool load(const std::string& path) override;
   void play(const std::string& path) override { played.push_back(path); }
-  std::vector<std::string> played;
+  std::vector<std::string> loaded, played;
 };
 
 class NullBackend : public Backend {
