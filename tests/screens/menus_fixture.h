@@ -14,6 +14,7 @@
 
 #include "app/config_source.h"
 #include "app/settings.h"
+#include "desktop_services.h"
 #include "engine/core/engine.h"
 #include "game/scenes.h"
 #include "game/services.h"
@@ -104,7 +105,7 @@ class MenusTest : public velkoro::testing::GameRunTest {
     so.device.pixelHeight = pixelHeight;
     so.device.displayWidthInches = inchesWidth;
     so.device.displayHeightInches = inchesHeight;
-    game::ServiceTable f = game::productionServices();
+    game::ServiceTable f = game::productionServices(desktop::platformServices());
     f.replace(&app::Context::remoteConfig,
               [this](app::Context&) { return std::make_unique<SharedRemoteConfig>(config); });
     f.replace(&app::Context::wallet, [this](app::Context&) {

@@ -16,7 +16,6 @@
 #include "comm/systemshare.h"
 #include "daily/daily_tag.h"
 #include "economy/share_dialog.h"
-#include "level/level_catalogue.h"
 #include "screens/makers_tag.h"
 #include "screens/popup_dialog.h"
 #include "screens/settings_panel.h"
@@ -33,8 +32,8 @@ constexpr const char* kCircleSides = "res/ui/bttn_circle_sides.png";
 constexpr const char* kCircleFanOut = "res/ui/bttn_circle_ach_leaderboards.png";
 }  // namespace
 
-SceneMainMenu::SceneMainMenu(app::Context& ctx, level::LevelCatalogue* catalogue)
-    : ctx_(ctx), eng_(*ctx.engine), catalogue_(catalogue) {}
+SceneMainMenu::SceneMainMenu(app::Context& ctx, std::function<void()> preload)
+    : ctx_(ctx), eng_(*ctx.engine), preload_(std::move(preload)) {}
 
 SceneMainMenu::~SceneMainMenu() {
   *self_ = nullptr;
@@ -378,7 +377,7 @@ void SceneMainMenu::show(engine::Phase phase, const nlohmann::json&) {
     ctx_.settings->set(settings::googleServiceCheckCount, checks + 1);
     gs->show("servicesCheck");
   }
-  if (catalogue_ && !catalogue_->built()) catalogue_->get();
+  if (preload_) preload_();
   if (logo_) {
     emitter_ = engine::newEmitter(eng_, &view(), kParticles, logo_->x, logo_->y);
     if (emitter_) emitter_->name = "fireflies";
