@@ -380,7 +380,10 @@ void SceneMainMenu::show(engine::Phase phase, const nlohmann::json&) {
   if (preload_) preload_();
   if (logo_) {
     emitter_ = engine::newEmitter(eng_, &view(), kParticles, logo_->x, logo_->y);
-    if (emitter_) emitter_->name = "fireflies";
+    if (emitter_) {
+      emitter_->name = "fireflies";
+      emitter_->ambient = true;
+    }
   }
 }
 
