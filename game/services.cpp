@@ -37,9 +37,12 @@
 #include "game/startup.h"
 #include "level/scene_level.h"
 #include "screens/ad_banner.h"
+#include "screens/animations.h"
 #include "screens/browser.h"
 #include "screens/logo_promotion.h"
-#include "screens/utils.h"
+#include "screens/popups.h"
+#include "screens/press_feedback.h"
+#include "screens/share_icons.h"
 
 namespace velkoro::game {
 
@@ -198,10 +201,21 @@ ServiceTable productionServices(const app::PlatformServices& platform) {
       // The clock starts its first sync.
       .step("clockSync", [](ServiceRun& run) { run.ctx.clock->sync(); })
       .step("share", shareBridge)
-      .service(&Context::utils, "utils",
+      // The pieces the screens share.
+      .service(
+          &Context::pressFeedback, "pressFeedback",
+          [](Context& c) { return std::make_unique<screens::PressFeedback>(*c.engine, *c.sounds); })
+      .service(&Context::popups, "popups",
                [](Context& c) {
-                 return std::make_unique<screens::Utils>(*c.engine, *c.sounds, *c.colors, *c.config,
-                                                         *c.device, *c.wallClock, *c.share);
+                 return std::make_unique<screens::Popups>(*c.engine, *c.colors, *c.pressFeedback);
+               })
+      .service(&Context::animations, "animations",
+               [](Context& c) { return std::make_unique<screens::Animations>(*c.engine); })
+      .service(&Context::shareIcons, "shareIcons",
+               [](Context& c) {
+                 return std::make_unique<screens::ShareIcons>(*c.engine, *c.colors, *c.config,
+                                                              *c.device, *c.wallClock, *c.share,
+                                                              *c.pressFeedback);
                })
       .service(&Context::video, "video", platform.video)
       .service(&Context::notifications, "notifications",

@@ -16,10 +16,12 @@
 #include "comm/systemshare.h"
 #include "daily/daily_tag.h"
 #include "economy/share_dialog.h"
+#include "screens/animations.h"
+#include "screens/curves.h"
 #include "screens/makers_tag.h"
 #include "screens/popup_dialog.h"
+#include "screens/press_feedback.h"
 #include "screens/settings_panel.h"
-#include "screens/utils.h"
 
 namespace velkoro::screens {
 
@@ -64,7 +66,7 @@ std::shared_ptr<engine::Group> SceneMainMenu::sideButton(engine::Group& parent, 
     c->alpha = 0.75;
   }
   auto i = d.newImage(g.get(), icon);
-  ctx_.utils->addTapTransition(g, c, i);
+  ctx_.pressFeedback->addTapTransition(g, c, i);
   g->addTapListener([action = std::move(action)](engine::TapEvent&) {
     if (action) action();
     return true;
@@ -110,7 +112,7 @@ void SceneMainMenu::create(const nlohmann::json&) {
   share_->x = W - 60;
   share_->y = 60;
   if (auto icon = d.newImage(share_.get(), "res/ui/bttn_sharegame.png")) icon->fill = blue;
-  ctx_.utils->addTouchEffects(share_);
+  ctx_.pressFeedback->addTouchEffects(share_);
   share_->addTapListener([f = on(&SceneMainMenu::shareTapped)](engine::TapEvent&) {
     f();
     return true;
@@ -126,8 +128,8 @@ void SceneMainMenu::create(const nlohmann::json&) {
     icon->x = 0.1195 * icon->width();
   play_->x = W / 2;
   play_->y = 0.92 * H - 340.0 / 2;
-  ctx_.utils->addTouchEffects(play_);
-  ctx_.utils->beatTransition(play_, 2000, 3100, 4);
+  ctx_.pressFeedback->addTouchEffects(play_);
+  ctx_.animations->beatTransition(play_, 2000, 3100, 4);
   play_->addTapListener([f = on(&SceneMainMenu::playTapped)](engine::TapEvent&) {
     f();
     return true;
@@ -146,7 +148,7 @@ void SceneMainMenu::create(const nlohmann::json&) {
         logo_, {.props = {{Prop::XScale, 0.88}, {Prop::YScale, 0.88}},
                 .time = 1000,
                 .delay = 200,
-                .easing = screens::Utils::inOutCubicOvershoot,
+                .easing = screens::inOutCubicOvershoot,
                 .onStart = [sounds](engine::DisplayObject*) { sounds->play(app::sounds::logo); }});
     eng_.tweens().to(logo_, {.props = {{Prop::XScale, 1}, {Prop::YScale, 1}, {Prop::Rotation, 0}},
                              .time = 600,
@@ -160,7 +162,7 @@ void SceneMainMenu::create(const nlohmann::json&) {
   settings_->name = "settingsButton";
   settings_->x = 0.8375 * W;
   settings_->y = 0.9 * H;
-  ctx_.utils->shakeIt(settings_, 100, 5, 120, 0, -20, -10);
+  ctx_.animations->shakeIt(settings_, 100, 5, 120, 0, -20, -10);
 
   {
     app::Context* c = &ctx_;

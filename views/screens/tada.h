@@ -16,7 +16,7 @@
 #include "app/context.h"
 #include "engine/core/back_keys.h"
 #include "engine/core/engine.h"
-#include "screens/utils.h"
+#include "screens/popups.h"
 
 namespace velkoro::screens {
 
