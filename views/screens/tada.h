@@ -17,6 +17,7 @@
 #include "engine/core/back_keys.h"
 #include "engine/core/engine.h"
 #include "screens/popups.h"
+#include "screens/share_icons.h"
 
 namespace velkoro::screens {
 
