@@ -38,6 +38,13 @@ class GameRunTest : public ::testing::Test {
     engine_.reset();
   }
 
+  // A fresh install: the run on screen ends (what it still had on its way to the disk lands, so
+  // that none of it comes back afterwards) and the documents folder goes.
+  void clearDocs() {
+    stop();
+    std::filesystem::remove_all(dir_ / "docs");
+  }
+
   // A new engine over the documents folder of the runs before.
   void makeEngine() {
     auto backend = std::make_unique<engine::NullBackend>(pixelWidth, pixelHeight);
@@ -92,12 +99,13 @@ class GameRunTest : public ::testing::Test {
     eng().advance(33);
   }
 
-  // Sounds asked of the null backend, as paths under the resources.
-  std::vector<std::string> soundsPlayed() const {
+  // Sounds asked of the null backend (played, or loaded), as paths under the resources.
+  std::vector<std::string> soundsPlayed() const { return underResources(backend_->sound_.played); }
+  std::vector<std::string> soundsLoaded() const { return underResources(backend_->sound_.loaded); }
+  static std::vector<std::string> underResources(const std::vector<std::string>& paths) {
     std::vector<std::string> out;
     const std::string root = std::string(VELKORO_TEST_RES_DIR) + "/";
-    for (const auto& p : backend_->sound_.played)
-      out.push_back(p.rfind(root, 0) == 0 ? p.substr(root.size()) : p);
+    for (const auto& p : paths) out.push_back(p.rfind(root, 0) == 0 ? p.substr(root.size()) : p);
     return out;
   }
 
