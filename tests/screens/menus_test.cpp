@@ -7,6 +7,7 @@
 #include "app/configuration.h"
 #include "app/settings.h"
 #include "app/sounds.h"
+#include "comm/systemshare.h"
 #include "economy/share_dialog.h"
 #include "engine/text/utf8.h"
 #include "screens/settings_panel.h"
@@ -601,6 +602,8 @@ TEST_F(MainMenu, TheSettingsPanelsFollowButtonOpensTheLinkAndCountsTheTap) {
   };
   open();
   ASSERT_NE(aches, nullptr);
+  // A network to follow the maker on.
+  ctx().share->setInstalledApps("twitter");
   scene<SceneMainMenu>().showSettings();
   eng().advance(600);
   const std::size_t urls = native_.openedUrls.size();
