@@ -18,6 +18,7 @@
 #include <set>
 #include <string>
 
+#include "desktop/bot_earning.h"
 #include "desktop/bot_report.h"
 #include "economy/pack_lock.h"
 #include "engine/core/engine.h"
@@ -112,9 +113,9 @@ class Bot {
   int64_t dialogSince_ = 0;
   bool starChosen_ = false;
   bool wantSkip_ = false;
-  long needCoins_ = 0;   // coins wanted for a locked pack
-  int lockedTries_ = 0;  // the locked pack asked for with no more coins than before
-  long lockedCoins_ = -1;
+  long needCoins_ = 0;  // coins wanted for a locked pack
+  int packTapped_ = 0;  // the pack row tapped last on the packs screen
+  LockedPackEarning earning_;
   long coinsBefore_ = -1;  // the balance as last seen
   bool inLevelOrSpending_ = false;
   // The screen the last celebration or purchase was met on: once another screen is shown, coins

@@ -127,6 +127,7 @@ void Bot::onPacks(Group& v) {
     scrollTowards(v, c.y > 0.85 * H);
     return;
   }
+  packTapped_ = target->num;
   tap(c);
   wait(1500);
 }
@@ -263,12 +264,10 @@ bool Bot::onPopup(Group& v) {
       // The pack's price is the last figure but one of the text: "... مقابل P قطعة".
       const size_t at = text.rfind("مقابل");
       needCoins_ = at == std::string::npos ? 0 : view::number(text.substr(at));
-      // Coming back to the locked pack with no more coins than the last time: nothing is left
-      // to earn them with in this run.
+      // Coming back to the locked pack time after time with no more coins than before: nothing
+      // is left to earn them with in this run.
       const long coins = coinsOnScreen();
-      lockedTries_ = coins > lockedCoins_ ? 1 : lockedTries_ + 1;
-      lockedCoins_ = std::max(lockedCoins_, coins);
-      if (lockedTries_ > 10) {
+      if (earning_.visit(packTapped_, coins)) {
         fault("cannot earn the " + std::to_string(needCoins_) + " coins of a locked pack (" +
               std::to_string(coins) + " held)");
         quitAt_ = eng_.now() + 500;

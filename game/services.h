@@ -1,12 +1,12 @@
 #pragma once
-// The composition root of the game's services: how a player's run makes each service that lives
-// in a module of its own. The program and every test fixture start from productionServices(), so
-// a test runs the wiring a player gets and a new service is added here, in one place; a test
-// replaces only the factory of the service it watches.
-#include "game/startup.h"
+// The composition root of the game's services: the one table of what a player's run loads, in
+// its order. The program and every test fixture start from productionServices(), so a test runs
+// the wiring a player gets; a test replaces only the factory of the service it watches
+// (ServiceTable::replace). A new service is one line of the table, beside its own folder.
+#include "game/service_table.h"
 
 namespace velkoro::game {
 
-ServiceFactories productionServices();
+ServiceTable productionServices();
 
 }  // namespace velkoro::game

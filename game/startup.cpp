@@ -36,69 +36,12 @@ namespace {
 
 constexpr const char* kPushAlertTitle = "برنقوز";
 
-// Every service a run has is made by its factory (game/services.cpp); one missing is a wiring
-// fault, found by the first test that starts the game.
-template <class T>
-std::unique_ptr<T> make(const ServiceFactories::Make<T>& f, Context& ctx, const char* name) {
-  std::unique_ptr<T> made = f ? f(ctx) : nullptr;
-  if (!made) throw std::logic_error(std::string("start-up: no factory made the service ") + name);
-  return made;
-}
-
-// Keeps a service start-up made and lists it in the context, where the steps after it find it.
-template <class T, class Slot>
-void keep(std::unique_ptr<T>& owned, Slot& slot, std::unique_ptr<T> made) {
-  owned = std::move(made);
-  slot = owned.get();
-}
-
 }  // namespace
-
-// Everything start-up loads, in the order it loads it.
-struct Startup::Owned {
-  std::unique_ptr<IoUtils> io;
-  std::unique_ptr<Settings> settings;
-  std::unique_ptr<Device> device;
-  std::unique_ptr<RemoteConfig> remoteConfig;
-  std::unique_ptr<Configuration> config;
-  std::unique_ptr<comm::CrashReport> crash;
-  std::unique_ptr<comm::Analytics> analytics;
-  std::unique_ptr<EventRecorder> recorder;
-  std::unique_ptr<Sounds> sounds;
-  std::unique_ptr<ads::NetworkIds> adIds;
-  std::unique_ptr<ads::BannerMediator> banner;
-  std::unique_ptr<ads::FullscreenMediator> fullscreen;
-  std::unique_ptr<ads::OfferWall> offerWall;
-  std::unique_ptr<CoinWallet> wallet;
-  std::unique_ptr<economy::HintStore> hintStore;
-  std::unique_ptr<NetworkClock> clock;
-  std::unique_ptr<ads::VideoMediator> video;
-  std::unique_ptr<comm::NotificationsHandler> notifications;
-  std::unique_ptr<Colors> colors;
-  std::unique_ptr<Consts> consts;
-  std::unique_ptr<comm::SystemShare> share;
-  std::unique_ptr<screens::Utils> utils;
-  std::unique_ptr<comm::ImageUtil> imageUtil;
-  std::unique_ptr<achievements::GameService> gameService;
-  std::unique_ptr<economy::ShareDialog> shareDialog;
-  std::unique_ptr<economy::CouponForm> couponForm;
-  std::unique_ptr<screens::MakersTag> makersTag;
-  std::unique_ptr<screens::GamesBanner> gamesBanner;
-  std::unique_ptr<app::LinkOpener> linkOpener;
-  std::unique_ptr<daily::DailyPuzzle> daily;
-  std::unique_ptr<daily::DailyTag> dailyTag;
-  std::unique_ptr<achievements::Achievements> aches;
-  std::unique_ptr<achievements::Milestones> milestones;
-  std::unique_ptr<PushService> push;
-};
 
 Startup::Startup(engine::Engine& engine, engine::Native& native,
                  const platform::WallClock& wallClock, StartupOptions options,
-                 ServiceFactories factories)
-    : engine_(engine),
-      options_(std::move(options)),
-      factories_(std::move(factories)),
-      owned_(std::make_unique<Owned>()) {
+                 ServiceTable services)
+    : engine_(engine), options_(std::move(options)), services_(std::move(services)) {
   ctx_.engine = &engine;
   ctx_.native = &native;
   // Typing goes to the platform's focused text field.
@@ -110,127 +53,18 @@ Startup::~Startup() {
   if (engine_.input().textSink() == &*ctx_.native) engine_.input().setTextSink(nullptr);
 }
 
-// The services in the order they depend on each other: each step uses only what the steps
-// above it made.
-void Startup::loadServices() {
-  Owned& o = *owned_;
-  engine::Engine& eng = engine_;
-  Context& c = ctx_;
-  // A service its factory makes, kept and listed in the context.
-  auto install = [&c](auto& owned, auto& slot, const auto& factory, const char* name) {
-    keep(owned, slot, make(factory, c, name));
-  };
-
-  // The stores are opened first: the configuration setup reads and writes the settings, and
-  // the sources keep their refresh times in the event recorder. The device facts and the
-  // analytics reporter come along: the setup reports its choice.
-  keep(o.io, c.io, std::make_unique<IoUtils>(eng.files()));
-  if (!eng.files().writable(platform::Folder::Documents)) {
-    o.io->report("documents folder " + eng.files().root(platform::Folder::Documents) +
-                 " cannot be written: the game plays on, but nothing of this run is saved");
-  }
-  keep(o.settings, c.settings, std::make_unique<Settings>(*o.io));
-  keep(o.recorder, c.recorder, std::make_unique<EventRecorder>(*o.io, *c.wallClock));
-  keep(o.device, c.device, std::make_unique<Device>(options_.device));
-  keep(o.consts, c.consts, std::make_unique<Consts>(*o.device));
-  keep(o.analytics, c.analytics,
-       std::make_unique<comm::Analytics>(eng.files(), *o.recorder, *c.wallClock,
-                                         o.device->isAndroid));
-
-  // The configuration setup chooses the source at once. The configuration it reads from (the
-  // backend's address, the static file's) is made over the sources first and selects the source
-  // stored by the previous run; the setup has it select again once the choice is stored.
-  o.remoteConfig = make(factories_.remoteConfig, c, "remoteConfig");
-  keep(o.config, c.config,
-       std::make_unique<Configuration>(*o.settings, *o.device, o.remoteConfig->sources(),
-                                       app::randomFrom(eng.random()),
-                                       app::DeploymentHosts::load(eng.files()).files));
-  o.remoteConfig->choose(*o.config);
-
-  // The crash log, then analytics (already initialised by the setup on Android).
-  keep(o.crash, c.crash,
-       std::make_unique<comm::CrashReport>(
-           eng.files(), comm::CrashReport::enabledFor(o.device->isiOS, o.device->isSimulator,
-                                                      o.config->getBool(conf::useCrashLog, true))));
-  o.crash->configure();
-  // Problems with the saved state go to the crash log too, those said before it existed first.
-  o.io->setReporter([crash = o.crash.get()](std::string_view line) { crash->log(line); });
-  o.analytics->init(comm::Analytics::idFor(o.device->isiOS));
-
-  // The banner and fullscreen mediators (the event recorder was opened with the stores).
-  keep(o.sounds, c.sounds,
-       std::make_unique<Sounds>(*o.settings, eng.backend().sound(),
-                                eng.files().root(platform::Folder::Resource)));
-  keep(o.colors, c.colors, std::make_unique<Colors>());
-  keep(o.adIds, c.adIds,
-       std::make_unique<ads::NetworkIds>(ads::NetworkIds::load(
-           eng.files(), o.device->isiOS, o.device->is_iPad || o.device->isAndroidTablet)));
-  install(o.banner, c.banner, factories_.banner, "banner");
-  install(o.fullscreen, c.fullscreen, factories_.fullscreen, "fullscreen");
-
-  // The offer wall, on Android only.
-  if (o.device->isAndroid) {
-    install(o.offerWall, c.offerWall, factories_.offerWall, "offerWall");
-  }
-
-  // The coin wallet and the network clock, which starts its first sync.
-  install(o.wallet, c.wallet, factories_.wallet, "wallet");
-  install(o.hintStore, c.hintStore, factories_.hintStore, "hintStore");
-  install(o.clock, c.clock, factories_.clock, "clock");
-  o.clock->sync();
-
-  // The utilities (with the share bridge they use), the rewarded-video mediator and the
-  // notifications.
-  auto share = std::make_unique<comm::SystemShare>(eng.files(), *c.native, *o.device);
-  if (options_.uptimeMs) share->setUptimeSource(options_.uptimeMs);
-  keep(o.share, c.share, std::move(share));
-  keep(o.utils, c.utils,
-       std::make_unique<screens::Utils>(eng, *o.sounds, *o.colors, *o.config, *o.device,
-                                        *c.wallClock, *o.share));
-  install(o.video, c.video, factories_.video, "video");
-  keep(o.notifications, c.notifications,
-       std::make_unique<comm::NotificationsHandler>(
-           *o.io, *c.wallClock, *c.native, *o.config,
-           comm::NotificationsHandler::installedReleaseFor(*o.device,
-                                                           c.native->systemFacts().versionCode)));
-
-  // The status bar goes; the random generator is seeded from the time.
-  c.native->setStatusBarHidden(true);
-  eng.seed(options_.seed.value_or(static_cast<uint64_t>(c.wallClock->nowSeconds())));
-
-  // The image functions come with the utilities; the first screen uses them.
-  keep(o.imageUtil, c.imageUtil, std::make_unique<comm::ImageUtil>(eng.display()));
-
-  // The game-service client (the scene manager is the engine's own).
-  resumeFullscreenAdTimer_.reset();
-  install(o.gameService, c.gameService, factories_.gameService, "gameService");
-
-  // The screens' services that later modules own.
-  install(o.daily, c.daily, factories_.daily, "daily");
-  install(o.dailyTag, c.dailyTag, factories_.dailyTag, "dailyTag");
-  install(o.aches, c.aches, factories_.aches, "aches");
-  install(o.milestones, c.milestones, factories_.milestones, "milestones");
-
-  // What the menus call: sharing, coupons, the maker's tag, the games banner, links.
-  install(o.shareDialog, c.shareDialog, factories_.shareDialog, "shareDialog");
-  install(o.couponForm, c.couponForm, factories_.couponForm, "couponForm");
-  install(o.makersTag, c.makersTag, factories_.makersTag, "makersTag");
-  install(o.gamesBanner, c.gamesBanner, factories_.gamesBanner, "gamesBanner");
-  install(o.linkOpener, c.linkOpener, factories_.linkOpener, "linkOpener");
-  o.notifications->setLinkOpener(
-      [opener = o.linkOpener.get()](const std::string& link) { return opener->openURL(link); });
-}
-
 bool Startup::run() {
   if (ran_) return true;
   ran_ = true;
-  loadServices();
-  Owned& o = *owned_;
+  // The services in the order they depend on each other: each uses only those loaded before it.
+  resumeFullscreenAdTimer_.reset();
+  loaded_ = std::make_unique<ServiceRun>(ctx_, options_);
+  services_.load(*loaded_, LoadTime::Start);
 
   // The fullscreen and rewarded-video mediators.
-  o.fullscreen->init(
+  ctx_.fullscreen->init(
       [this](const std::string&) { ctx_.recorder->record("fullscreenAdRequested"); });
-  o.video->start([this] { videoReward(); });
+  ctx_.video->start([this] { videoReward(); });
 
   // The game-service sign-in on iOS.
   iosSignIn();
@@ -245,14 +79,11 @@ bool Startup::run() {
   bool opened = engine_.scenes().gotoScene(
       options_.firstScene, {.effect = engine::Effect::None, .params = options_.firstSceneParams});
 
-  // Push, except in the simulator.
-  if (!o.device->isSimulator && factories_.push) {
-    o.push = factories_.push(ctx_);
-    ctx_.push = o.push.get();
-    if (o.push) {
-      o.push->init(
-          [this](const std::string& text, const nlohmann::json& data) { handlePush(text, data); });
-    }
+  // Push, where the platform has it.
+  services_.load(*loaded_, LoadTime::AfterFirstScreen);
+  if (ctx_.push) {
+    ctx_.push->init(
+        [this](const std::string& text, const nlohmann::json& data) { handlePush(text, data); });
   }
 
   // A launch from a notification.
@@ -262,7 +93,7 @@ bool Startup::run() {
     auto custom = n.find("custom");
     if (type != n.end() && type->is_string() && (*type == "remote" || *type == "local") &&
         custom != n.end() && custom->is_object()) {
-      o.notifications->handleMsg(*custom);
+      ctx_.notifications->handleMsg(*custom);
     }
   }
   return opened;

@@ -1,6 +1,6 @@
 #pragma once
-// The game's entry: loads the services in their fixed order, wires the application events and
-// the back key, counts the days on which the game is opened in a row, pays for a watched
+// The game's entry: loads the services of its table in their order, wires the application events
+// and the back key, counts the days on which the game is opened in a row, pays for a watched
 // rewarded video and opens the first screen. It owns every service it loads and hands them to
 // the screens through the Context.
 #include <cstdint>
@@ -11,53 +11,14 @@
 
 #include <nlohmann/json.hpp>
 
-#include "achievements/achievements.h"
-#include "achievements/game_service.h"
-#include "achievements/milestones.h"
-#include "ads/mediators.h"
-#include "app/config_source.h"
 #include "app/context.h"
 #include "app/device.h"
 #include "app/scene_names.h"
-#include "app/services.h"
-#include "daily/daily_puzzle.h"
-#include "daily/daily_tag.h"
-#include "economy/coupon_form.h"
-#include "economy/hint_store.h"
-#include "economy/share_dialog.h"
 #include "engine/core/backend.h"
 #include "engine/core/timers.h"
-#include "screens/games_banner.h"
-#include "screens/makers_tag.h"
+#include "game/service_table.h"
 
 namespace velkoro::game {
-
-// How each service that lives in its own module is made: game::productionServices() fills every
-// one (push may stay empty: a platform without push has none). Each factory sees the services
-// loaded before it.
-struct ServiceFactories {
-  template <class T>
-  using Make = std::function<std::unique_ptr<T>(app::Context&)>;
-  Make<app::RemoteConfig> remoteConfig;
-  Make<ads::BannerMediator> banner;
-  Make<ads::FullscreenMediator> fullscreen;
-  Make<ads::VideoMediator> video;
-  Make<ads::OfferWall> offerWall;
-  Make<app::CoinWallet> wallet;
-  Make<economy::HintStore> hintStore;
-  Make<app::NetworkClock> clock;
-  Make<daily::DailyPuzzle> daily;
-  Make<daily::DailyTag> dailyTag;
-  Make<achievements::Achievements> aches;
-  Make<achievements::Milestones> milestones;
-  Make<achievements::GameService> gameService;
-  Make<economy::ShareDialog> shareDialog;
-  Make<economy::CouponForm> couponForm;
-  Make<screens::MakersTag> makersTag;
-  Make<screens::GamesBanner> gamesBanner;
-  Make<app::LinkOpener> linkOpener;
-  Make<app::PushService> push;
-};
 
 struct StartupOptions {
   app::DeviceFacts device;
@@ -76,7 +37,7 @@ struct StartupOptions {
 class Startup {
  public:
   Startup(engine::Engine& engine, engine::Native& native, const platform::WallClock& wallClock,
-          StartupOptions options, ServiceFactories factories = {});
+          StartupOptions options, ServiceTable services);
   ~Startup();
   Startup(const Startup&) = delete;
   Startup& operator=(const Startup&) = delete;
@@ -105,17 +66,15 @@ class Startup {
   bool resumeAdTimerPending() const { return resumeFullscreenAdTimer_.has_value(); }
 
  private:
-  struct Owned;
-  void loadServices();
   void iosSignIn();
   // Runs fn once the network clock has a time: at once, or on its first sync.
   void whenSynced(std::function<void()> fn);
 
   engine::Engine& engine_;
   StartupOptions options_;
-  ServiceFactories factories_;
+  ServiceTable services_;
   app::Context ctx_;
-  std::unique_ptr<Owned> owned_;
+  std::unique_ptr<ServiceRun> loaded_;
   std::optional<engine::TimerId> resumeFullscreenAdTimer_;
   int exitCounter_ = 1;
   bool ran_ = false;

@@ -58,6 +58,7 @@ namespace velkoro::app {
 class IoUtils;
 class Settings;
 class EventRecorder;
+class RemoteConfig;
 class Configuration;
 class Device;
 class Sounds;
@@ -98,6 +99,8 @@ struct Context {
   Service<IoUtils> io;
   Service<Settings> settings;
   Service<EventRecorder> recorder;
+  // The configuration's sources and the choice among them; the configuration reads through it.
+  Service<RemoteConfig> remoteConfig;
   Service<Configuration> config;
   Service<const Device> device;
   Service<Sounds> sounds;

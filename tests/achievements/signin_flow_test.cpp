@@ -17,14 +17,15 @@ class ServiceInGame : public MenusTest {
  protected:
   void SetUp() override {
     MenusTest::SetUp();
-    adjustServices = [this](game::ServiceFactories& f) {
+    adjustServices = [this](game::ServiceTable& f) {
       // The desktop's own game service, and on iOS a clock that synchronises.
-      f.gameService = game::productionServices().gameService;
+      f.replace(&app::Context::gameService,
+                game::productionServices().factory(&app::Context::gameService));
       if (model != "Desktop" && model.rfind("iP", 0) == 0) {
         // A clock whose time server answers at once.
-        f.clock = [](app::Context& c) {
+        f.replace(&app::Context::clock, [](app::Context& c) {
           return std::make_unique<velkoro::testing::SettableNetworkClock>(c.engine->bus(), true);
-        };
+        });
       }
     };
   }

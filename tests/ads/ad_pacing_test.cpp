@@ -68,7 +68,7 @@ class AdPacingTest : public ::testing::Test {
     so.device.model = model;
     so.device.environment = environment;
     so.seed = 1;
-    game::ServiceFactories f = game::productionServices();
+    game::ServiceTable f = game::productionServices();
     if (adjustServices) adjustServices(f);
     startup_ = std::make_unique<game::Startup>(*engine_, native_, wall_, so, std::move(f));
     ASSERT_TRUE(startup_->run());
@@ -87,7 +87,7 @@ class AdPacingTest : public ::testing::Test {
     EXPECT_FALSE(adOnScreen(*engine_));
   }
 
-  std::function<void(game::ServiceFactories&)> adjustServices;
+  std::function<void(game::ServiceTable&)> adjustServices;
   std::filesystem::path dir_;
   engine::HeadlessNative native_;
   platform::ManualWallClock wall_{1'800'000'000};
@@ -188,12 +188,12 @@ class RecordingOfferWall : public OfferWall {
 
 TEST_F(AdPacingTest, AndroidConfiguresTheOfferWallWithTheDeployedAccountAtStart) {
   RecordingOfferWall* wall = nullptr;
-  adjustServices = [&wall](game::ServiceFactories& f) {
-    f.offerWall = [&wall](app::Context&) {
+  adjustServices = [&wall](game::ServiceTable& f) {
+    f.replace(&app::Context::offerWall, [&wall](app::Context&) {
       auto w = std::make_unique<RecordingOfferWall>();
       wall = w.get();
       return w;
-    };
+    });
   };
   start(0, "Pixel 7", "device");
   ASSERT_NE(wall, nullptr);

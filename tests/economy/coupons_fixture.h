@@ -83,13 +83,14 @@ class CouponsTest : public screens::testing::MenusTest {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     ASSERT_TRUE(server_.is_running());
     config.set(app::conf::couponsLink, url());
-    adjustServices = [this](game::ServiceFactories& f) {
-      f.clock = [this](app::Context&) {
+    adjustServices = [this](game::ServiceTable& f) {
+      f.replace(&app::Context::clock, [this](app::Context&) {
         auto c = std::make_unique<velkoro::testing::SettableNetworkClock>(now, synced);
         clock_ = c.get();
         return c;
-      };
-      f.aches = [this](app::Context&) { return std::make_unique<RecordedAchievements>(aches); };
+      });
+      f.replace(&app::Context::aches,
+                [this](app::Context&) { return std::make_unique<RecordedAchievements>(aches); });
     };
   }
   void TearDown() override {

@@ -71,11 +71,11 @@ class HintShopTest : public level::testing::LevelScreenTest {
  protected:
   void SetUp() override {
     LevelScreenTest::SetUp();
-    adjustServices = [this](game::ServiceFactories& f) {
+    adjustServices = [this](game::ServiceTable& f) {
       if (online)
-        f.clock = [](app::Context&) {
+        f.replace(&app::Context::clock, [](app::Context&) {
           return std::make_unique<velkoro::testing::SettableNetworkClock>();
-        };
+        });
     };
   }
   void openShop() {
@@ -188,9 +188,10 @@ TEST_F(HintShopTest, ACoinChangeKeepsTheShopWhileAnotherVideoIsOffered) {
     SCOPED_TRACE(std::string(c.reason) + (c.videoLeft ? ", a video left" : ", no video left"));
     bool available = true;
     auto base = adjustServices;
-    adjustServices = [&available, base](game::ServiceFactories& f) {
+    adjustServices = [&available, base](game::ServiceTable& f) {
       if (base) base(f);
-      f.video = [&available](app::Context&) { return std::make_unique<SetVideo>(available); };
+      f.replace(&app::Context::video,
+                [&available](app::Context&) { return std::make_unique<SetVideo>(available); });
     };
     open({{"level", 1}});
     openShop();

@@ -56,7 +56,7 @@ class GameRunTest : public ::testing::Test {
     return so;
   }
   // Start-up over the engine, with the test's last changes to the factories (adjustServices).
-  void makeStartup(const game::StartupOptions& so, game::ServiceFactories f) {
+  void makeStartup(const game::StartupOptions& so, game::ServiceTable f) {
     if (adjustServices) adjustServices(f);
     startup_ = std::make_unique<game::Startup>(*engine_, native_, wall_, so, std::move(f));
   }
@@ -99,7 +99,7 @@ class GameRunTest : public ::testing::Test {
   }
 
   // Changes the factories last (a test that runs a real module in place of a stand-in).
-  std::function<void(game::ServiceFactories&)> adjustServices;
+  std::function<void(game::ServiceTable&)> adjustServices;
 
   // The screen the next engine draws on: the device's pixels and the content area in them.
   int pixelWidth = 900, pixelHeight = 1600;

@@ -31,7 +31,7 @@ using achievements::LoggedAchievements;
 using achievements::SignedOutGameService;
 using ads::NoFillAds;
 using daily::SilentDailyTag;
-using game::ServiceFactories;
+using game::ServiceTable;
 using game::Startup;
 using game::StartupOptions;
 
@@ -107,32 +107,34 @@ class StartupTest : public testing::EngineTest {
     opts.device.model = model;
     opts.device.environment = std::move(environment);
     opts.seed = 1;
-    ServiceFactories f = game::productionServices();
-    f.fullscreen = [this](Context&) {
+    ServiceTable f = game::productionServices();
+    f.replace(&app::Context::fullscreen, [this](Context&) {
       auto p = std::make_unique<FakeFullscreen>();
       fullscreen_ = p.get();
       return p;
-    };
-    f.clock = [this](Context&) {
+    });
+    f.replace(&app::Context::clock, [this](Context&) {
       // A server clock the test sets; sync() succeeds at once when online.
       auto p = std::make_unique<velkoro::testing::SettableNetworkClock>(eng().bus(), online_, now_);
       clock_ = p.get();
       return p;
-    };
-    f.wallet = [this](Context&) {
+    });
+    f.replace(&app::Context::wallet, [this](Context&) {
       auto p = std::make_unique<MemoryWallet>(eng().bus());
       wallet_ = p.get();
       return p;
-    };
-    f.remoteConfig = [this](Context&) { return std::make_unique<ForwardRemoteConfig>(remote_); };
+    });
+    f.replace(&app::Context::remoteConfig,
+              [this](Context&) { return std::make_unique<ForwardRemoteConfig>(remote_); });
     // Start-up's calls to the game service, the achievements and the milestones are watched
     // through the logging stand-ins.
-    f.aches = [](Context&) { return std::make_unique<LoggedAchievements>(); };
-    f.milestones = [](Context&) { return std::make_unique<LoggedAchievements>(); };
-    f.gameService = [](Context& c) {
-      return std::make_unique<SignedOutGameService>(c.device->isiOS);
-    };
-    f.dailyTag = [](Context&) { return std::make_unique<SilentDailyTag>(); };
+    f.replace(&app::Context::aches,
+              [](Context&) { return std::make_unique<LoggedAchievements>(); });
+    f.replace(&app::Context::milestones,
+              [](Context&) { return std::make_unique<LoggedAchievements>(); });
+    f.replace(&app::Context::gameService,
+              [](Context& c) { return std::make_unique<SignedOutGameService>(c.device->isiOS); });
+    f.replace(&app::Context::dailyTag, [](Context&) { return std::make_unique<SilentDailyTag>(); });
     startup_ = std::make_unique<Startup>(eng(), native_, wall_, opts, f);
     ASSERT_TRUE(startup_->run());
   }

@@ -110,10 +110,10 @@ class DailyTagTest : public LevelScreenTest {
   void SetUp() override {
     LevelScreenTest::SetUp();
     // These players are far enough for the automatic sign-in; its dialog is not wanted here.
-    adjustServices = [](game::ServiceFactories& f) {
-      f.gameService = [](app::Context& c) {
+    adjustServices = [](game::ServiceTable& f) {
+      f.replace(&app::Context::gameService, [](app::Context& c) {
         return std::make_unique<achievements::SignedOutGameService>(c.device->isiOS);
-      };
+      });
     };
     held = std::make_shared<HeldDaily>();
     dailyHook = held;
@@ -160,11 +160,11 @@ TEST_F(DailyTagTest, TheDayLineNamesTodayAndStaysInsideTheCard) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const std::time_t t = *platform::parseDateTime(c.utc, /*asLocal=*/true);
-    adjustServices = [t, plain](game::ServiceFactories& f) {
+    adjustServices = [t, plain](game::ServiceTable& f) {
       plain(f);
-      f.clock = [t](app::Context&) {
+      f.replace(&app::Context::clock, [t](app::Context&) {
         return std::make_unique<velkoro::testing::SettableNetworkClock>(t);
-      };
+      });
     };
     openWithLevels(10);
     view().update(false);

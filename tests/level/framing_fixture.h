@@ -128,19 +128,21 @@ class FramingTest : public ::testing::Test {
     opts.seed = 1;
     opts.firstScene = levelParams.is_null() ? "host" : SceneLevel::kName;
     if (levelParams.is_object()) opts.firstSceneParams = levelParams;
-    game::ServiceFactories f = game::productionServices();
-    f.aches = [this](app::Context&) {
+    game::ServiceTable f = game::productionServices();
+    f.replace(&app::Context::aches, [this](app::Context&) {
       auto a = std::make_unique<achievements::LoggedAchievements>();
       aches_ = a.get();
       return a;
-    };
-    f.video = [this](app::Context&) {
+    });
+    f.replace(&app::Context::video, [this](app::Context&) {
       auto v = std::make_unique<AvailableVideo>();
       video_ = v.get();
       return v;
-    };
-    f.gameService = [this](app::Context&) { return std::make_unique<RanksService>(ranks_); };
-    f.daily = [this](app::Context&) { return std::make_unique<ForwardDaily>(daily_); };
+    });
+    f.replace(&app::Context::gameService,
+              [this](app::Context&) { return std::make_unique<RanksService>(ranks_); });
+    f.replace(&app::Context::daily,
+              [this](app::Context&) { return std::make_unique<ForwardDaily>(daily_); });
     startup_ = std::make_unique<game::Startup>(eng(), native_, wall_, opts, f);
     game::SceneSetup setup;
     setup.levelHooks = [this](LevelHooks& hooks) {

@@ -196,12 +196,12 @@ TEST_F(HintsTest, WithoutAVideoTheVideoButtonSaysSo) {
 
 TEST_F(HintsTest, AWatchedVideoPaysForTheHintItWasStartedFor) {
   ReadyVideo* video = nullptr;
-  adjustServices = [&video](game::ServiceFactories& f) {
-    f.video = [&video](app::Context&) {
+  adjustServices = [&video](game::ServiceTable& f) {
+    f.replace(&app::Context::video, [&video](app::Context&) {
       auto v = std::make_unique<ReadyVideo>();
       video = v.get();
       return v;
-    };
+    });
   };
   open({{"level", 1}});
   openDrawer();

@@ -161,12 +161,15 @@ class LevelScreenTest : public velkoro::testing::GameRunTest {
     game::StartupOptions so = startOptions(SceneLevel::kName, std::move(params));
     so.device.model = model.empty() ? "Desktop" : model;
     so.device.environment = environment;
-    game::ServiceFactories f = game::productionServices();
+    game::ServiceTable f = game::productionServices();
     // These tests count the coins from nothing, without the wallet's store and starting grant.
-    f.wallet = [](app::Context& c) { return std::make_unique<app::MemoryWallet>(c.engine->bus()); };
-    f.daily = [this](app::Context&) { return std::make_unique<ForwardDaily>(dailyHook); };
+    f.replace(&app::Context::wallet,
+              [](app::Context& c) { return std::make_unique<app::MemoryWallet>(c.engine->bus()); });
+    f.replace(&app::Context::daily,
+              [this](app::Context&) { return std::make_unique<ForwardDaily>(dailyHook); });
     // The achievements the level unlocks are watched through the logging stand-in.
-    f.aches = [](app::Context&) { return std::make_unique<achievements::LoggedAchievements>(); };
+    f.replace(&app::Context::aches,
+              [](app::Context&) { return std::make_unique<achievements::LoggedAchievements>(); });
     makeStartup(so, std::move(f));
     // The game's own screens, the level screen with this test's catalogue and hooks (those it
     // leaves null get their plain defaults).

@@ -48,10 +48,10 @@ class RemindersTest : public LevelScreenTest {
   void SetUp() override {
     LevelScreenTest::SetUp();
     // These players are far enough for the automatic sign-in; its dialog is not wanted here.
-    adjustServices = [](game::ServiceFactories& f) {
-      f.gameService = [](app::Context& c) {
+    adjustServices = [](game::ServiceTable& f) {
+      f.replace(&app::Context::gameService, [](app::Context& c) {
         return std::make_unique<achievements::SignedOutGameService>(c.device->isiOS);
-      };
+      });
     };
     catalogue = {{"words", Json::array({twoWordPuzzle(101), crossingPuzzle(201)})}};
   }
@@ -128,11 +128,11 @@ TEST_F(RemindersTest, AFollowerOfTheDailyPuzzleGetsOnlyTheDailySet) {
   auto recent = std::make_shared<RecentDaily>();
   dailyHook = recent;
   const auto plain = adjustServices;
-  adjustServices = [plain](game::ServiceFactories& f) {
+  adjustServices = [plain](game::ServiceTable& f) {
     plain(f);
-    f.clock = [](app::Context&) {
+    f.replace(&app::Context::clock, [](app::Context&) {
       return std::make_unique<velkoro::testing::SettableNetworkClock>();
-    };
+    });
   };
   writeDoc("settings1", {{"maxSolvedLevelKey", 39}});
   open({{"level", 1}});

@@ -188,12 +188,12 @@ TEST_F(LevelScreenTest, ARewardedVideoPaysForTheHintOrTheSkipItWasStartedFor) {
 
 TEST_F(LevelScreenTest, TheLevelAdShowsFromTheConfiguredLevelAndNotTooOften) {
   ads::NoFillAds* watched = nullptr;
-  adjustServices = [&watched](game::ServiceFactories& f) {
-    f.fullscreen = [&watched](app::Context&) {
+  adjustServices = [&watched](game::ServiceTable& f) {
+    f.replace(&app::Context::fullscreen, [&watched](app::Context&) {
       auto made = std::make_unique<ads::NoFillAds>();
       watched = made.get();
       return made;
-    };
+    });
   };
   open({{"level", 1}}, 100);
   ASSERT_NE(watched, nullptr);

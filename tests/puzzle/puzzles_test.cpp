@@ -1,11 +1,13 @@
 #include "puzzle/puzzles.h"
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,15 @@ namespace velkoro::puzzle {
 namespace {
 
 using platform::Json;
+
+// A folder of this run's own: the sanitizer and plain suites run side by side, and a fixed name
+// would let one run's files meet another's.
+std::filesystem::path freshDir() {
+  std::string pattern =
+      (std::filesystem::temp_directory_path() / "velkoro-puzzles-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+  return pattern;
+}
 
 // Word puzzles get ids 1..., picture-clue puzzles 1001..., picture puzzles 2001....
 SourceLists lists(int words, int clues, int images) {
@@ -261,8 +272,7 @@ TEST(CatalogueFile, LoadsTheFixtureAndItsBlocksSpellTheirWords) {
 // The file is read straight into its lists: the same records as parsing it whole and picking the
 // lists out, for the game's own catalogue and for files shaped every other way a list can be.
 TEST(CatalogueFile, ReadingStraightIntoTheListsGivesWhatParsingWholeGives) {
-  const auto dir = std::filesystem::temp_directory_path() / "velkoro_puzzles_sax_test";
-  std::filesystem::remove_all(dir);
+  const auto dir = freshDir();
   std::filesystem::create_directories(dir / "data");
   auto check = [&](const std::string& text) {
     SCOPED_TRACE(text.substr(0, 120));
@@ -289,8 +299,7 @@ TEST(CatalogueFile, ReadingStraightIntoTheListsGivesWhatParsingWholeGives) {
 }
 
 TEST(CatalogueFile, MissingOrDamagedFile) {
-  const auto dir = std::filesystem::temp_directory_path() / "velkoro_puzzles_test";
-  std::filesystem::remove_all(dir);
+  const auto dir = freshDir();
   EXPECT_EQ(loadSourceLists(dir.string()), std::nullopt);
   std::filesystem::create_directories(dir / "data");
   { std::ofstream(dir / "data" / "puzzles.json") << R"({"words": [{"id": 1}], "images": )"; }
@@ -306,8 +315,7 @@ TEST(CatalogueFile, MissingOrDamagedFile) {
 // Past the JSON reader's limits the file is refused as a whole, as parsing it whole refused it:
 // inside a record, in a part that is passed over, and by its size alone.
 TEST(CatalogueFile, BeyondTheReadersLimits) {
-  const auto dir = std::filesystem::temp_directory_path() / "velkoro_puzzles_limits_test";
-  std::filesystem::remove_all(dir);
+  const auto dir = freshDir();
   std::filesystem::create_directories(dir / "data");
   const platform::JsonLimits limits;
   auto deep = [](int n) { return std::string(n, '[') + std::string(n, ']'); };

@@ -125,12 +125,12 @@ class ChromeTest : public ::testing::Test {
     opts.device.environment = environment;
     opts.seed = 1;
     opts.firstScene = "host";
-    game::ServiceFactories f = game::productionServices();
-    f.wallet = [this](app::Context&) {
+    game::ServiceTable f = game::productionServices();
+    f.replace(&app::Context::wallet, [this](app::Context&) {
       auto w = std::make_unique<app::MemoryWallet>(eng().bus(), 120);
       wallet_ = w.get();
       return w;
-    };
+    });
     startup_ = std::make_unique<game::Startup>(eng(), native_, wall_, opts, f);
     ASSERT_TRUE(startup_->run());
     eng().advance(100);

@@ -13,6 +13,7 @@
 #include "achievements/service_screens.h"
 #include "app/device.h"
 #include "comm/layout_check.h"
+#include "economy/coupon_form.h"
 #include "economy/hint_shop.h"
 #include "level/level_completion.h"
 #include "level/scene_level.h"
@@ -237,11 +238,11 @@ class LayoutCheck : public MenusTest, public ::testing::WithParamInterface<Shape
       // Half the runs with the network clock synchronised (the hint shop's four rows, the
       // daily tag's weekday), half offline.
       const bool synced = balance == 60 || balance == 99999;
-      adjustServices = [synced](game::ServiceFactories& f) {
-        f.clock = [synced](app::Context&) {
+      adjustServices = [synced](game::ServiceTable& f) {
+        f.replace(&app::Context::clock, [synced](app::Context&) {
           return std::make_unique<velkoro::testing::SettableNetworkClock>(
               velkoro::testing::SettableNetworkClock::kDefaultTime, synced);
-        };
+        });
       };
       setSetting(app::settings::maxSolvedLevelKey, 14);
       open();

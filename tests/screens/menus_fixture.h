@@ -104,18 +104,20 @@ class MenusTest : public velkoro::testing::GameRunTest {
     so.device.pixelHeight = pixelHeight;
     so.device.displayWidthInches = inchesWidth;
     so.device.displayHeightInches = inchesHeight;
-    game::ServiceFactories f = game::productionServices();
-    f.remoteConfig = [this](app::Context&) { return std::make_unique<SharedRemoteConfig>(config); };
-    f.wallet = [this](app::Context&) {
+    game::ServiceTable f = game::productionServices();
+    f.replace(&app::Context::remoteConfig,
+              [this](app::Context&) { return std::make_unique<SharedRemoteConfig>(config); });
+    f.replace(&app::Context::wallet, [this](app::Context&) {
       return std::make_unique<app::MemoryWallet>(engine_->bus(), coins);
-    };
-    f.daily = [this](app::Context&) { return std::make_unique<CountedDaily>(dailySolved); };
-    f.gameService = [this](app::Context&) {
+    });
+    f.replace(&app::Context::daily,
+              [this](app::Context&) { return std::make_unique<CountedDaily>(dailySolved); });
+    f.replace(&app::Context::gameService, [this](app::Context&) {
       auto gs = std::make_unique<TestGameService>();
       gs->signedIn = signedIn;
       gs->score = scoreReply;
       return gs;
-    };
+    });
     makeStartup(so, std::move(f));
     // The game's own screens over the built-in catalogue.
     catalogue_ = game::registerScenes(engine_->scenes(), ctx(),

@@ -532,11 +532,11 @@ TEST_F(MainMenu, TheLeaderboardsShownByPlatformClockAndSignIn) {
     model = c.model;
     signedIn = c.signedIn;
     const bool synced = c.synced;
-    adjustServices = [synced](game::ServiceFactories& f) {
-      f.clock = [synced](app::Context&) {
+    adjustServices = [synced](game::ServiceTable& f) {
+      f.replace(&app::Context::clock, [synced](app::Context&) {
         return std::make_unique<velkoro::testing::SettableNetworkClock>(
             velkoro::testing::SettableNetworkClock::kDefaultTime, synced);
-      };
+      });
     };
     open();
     auto& gs = static_cast<TestGameService&>(*ctx().gameService);

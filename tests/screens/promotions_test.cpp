@@ -278,9 +278,12 @@ class PromotionsTest : public testing::MenusTest {
  protected:
   void SetUp() override {
     MenusTest::SetUp();
-    adjustServices = [this](game::ServiceFactories& f) {
-      if (synced) f.clock = [](app::Context&) { return std::make_unique<SyncedClock>(); };
-      f.shareDialog = [](app::Context&) { return std::make_unique<FixedFollow>(); };
+    adjustServices = [this](game::ServiceTable& f) {
+      if (synced)
+        f.replace(&app::Context::clock,
+                  [](app::Context&) { return std::make_unique<SyncedClock>(); });
+      f.replace(&app::Context::shareDialog,
+                [](app::Context&) { return std::make_unique<FixedFollow>(); });
     };
     config.set("promoLink", kPromoLink);
     config.set("appPageLink", kAppPage);
