@@ -570,11 +570,11 @@ TEST_F(MainMenu, TheAchievementsShowOnceSignedIn) {
     SCOPED_TRACE(c.signedIn ? "signed in" : "signed out");
     model = "Pixel 7";
     signedIn = c.signedIn;
-    adjustServices = [](game::ServiceFactories& f) {
-      f.clock = [](app::Context&) {
+    adjustServices = [](game::ServiceTable& f) {
+      f.replace(&app::Context::clock, [](app::Context&) {
         return std::make_unique<velkoro::testing::SettableNetworkClock>(
             velkoro::testing::SettableNetworkClock::kDefaultTime, true);
-      };
+      });
     };
     open();
     auto& gs = static_cast<TestGameService&>(*ctx().gameService);
@@ -593,12 +593,12 @@ TEST_F(MainMenu, TheAchievementsShowOnceSignedIn) {
 
 TEST_F(MainMenu, TheSettingsPanelsFollowButtonOpensTheLinkAndCountsTheTap) {
   achievements::LoggedAchievements* aches = nullptr;
-  adjustServices = [&aches](game::ServiceFactories& f) {
-    f.aches = [&aches](app::Context&) {
+  adjustServices = [&aches](game::ServiceTable& f) {
+    f.replace(&app::Context::aches, [&aches](app::Context&) {
       auto a = std::make_unique<achievements::LoggedAchievements>();
       aches = a.get();
       return a;
-    };
+    });
   };
   open();
   ASSERT_NE(aches, nullptr);
