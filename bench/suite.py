@@ -52,6 +52,54 @@ def peak_rss(argv, env=None):
     return usage.ru_maxrss * 1024
 
 
+class Xvfb:
+    """A virtual X display of its own for the windowed figures (Xvfb -displayfd)."""
+
+    def __init__(self, width=1000, height=1700):
+        r, w = os.pipe()
+        self.proc = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(w), "-screen", "0", "%dx%dx24" % (width, height),
+             "-nolisten", "tcp"], pass_fds=(w,), stdout=subprocess.DEVNULL,
+            stderr=subprocess.DEVNULL)
+        os.close(w)
+        number = b""
+        while not number.endswith(b"\n"):
+            chunk = os.read(r, 16)
+            if not chunk:
+                raise SystemExit("suite: Xvfb did not start")
+            number += chunk
+        os.close(r)
+        self.display = ":" + number.decode().strip()
+
+    def close(self):
+        self.proc.terminate()
+        self.proc.wait()
+
+
+def cpu_ticks(pid):
+    """User and system time of a process (all its threads) so far, in clock ticks."""
+    with open("/proc/%d/stat" % pid) as f:
+        fields = f.read().rpartition(")")[2].split()
+    return int(fields[11]) + int(fields[12])
+
+
+def cpu_at_rest(argv, env, settle_s, window_s):
+    """Share of one core a windowed program uses over window_s seconds, after settle_s."""
+    p = subprocess.Popen(argv, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+    try:
+        time.sleep(settle_s)
+        if p.poll() is not None:
+            raise SystemExit("suite: %s ended early: %s" %
+                             (argv[0], p.stderr.read().decode(errors="replace")))
+        t0, c0 = time.monotonic(), cpu_ticks(p.pid)
+        time.sleep(window_s)
+        t1, c1 = time.monotonic(), cpu_ticks(p.pid)
+    finally:
+        p.kill()
+        p.wait()
+    return (c1 - c0) / os.sysconf("SC_CLK_TCK") / (t1 - t0)
+
+
 def first_frame_ms(argv, env):
     """Launch to the first frame the program reports, in ms."""
     t0, out, _ = run_child(argv, env)

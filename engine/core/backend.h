@@ -62,8 +62,12 @@ class Backend {
   // A window paces frames on the wall clock; headless backends run as fast as they are stepped.
   virtual bool realtime() const = 0;
   virtual void poll(std::vector<RawEvent>& out) = 0;
-  // Draws the stage and presents it.
+  // Draws the stage and presents it (a backend may leave out a frame that shows what the last one
+  // showed).
   virtual void render(const Group& stage, const ContentArea& area) = 0;
+  // The next frame rendered is kept for saveScreenshot() (a window may otherwise draw its frames
+  // where they cannot be read back).
+  virtual void keepNextFrame() {}
   // Writes the last rendered frame as a PNG; false when nothing can be drawn.
   virtual bool saveScreenshot(const std::string& path) = 0;
   // Draws one object (with its children, off-screen parts included) into a PNG at the content

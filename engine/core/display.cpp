@@ -1,6 +1,7 @@
 #include "engine/core/display.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <sstream>
 
@@ -115,6 +116,11 @@ void DisplayObject::markRemoved() {
   if (kind_ == Kind::Group) {
     for (auto& c : static_cast<Group*>(this)->children_) c->markRemoved();
   }
+}
+
+uint64_t DisplayObject::nextSerial() {
+  static std::atomic<uint64_t> serials{0};
+  return ++serials;
 }
 
 void DisplayObject::removeSelf() {

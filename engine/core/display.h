@@ -69,7 +69,7 @@ using TapListener = std::function<bool(TapEvent&)>;
 
 class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
  public:
-  explicit DisplayObject(Kind k) : kind_(k) {}
+  explicit DisplayObject(Kind k) : kind_(k), serial_(nextSerial()) {}
   virtual ~DisplayObject() = default;
   DisplayObject(const DisplayObject&) = delete;
   DisplayObject& operator=(const DisplayObject&) = delete;
@@ -94,6 +94,9 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
   double strokeWidth = 0;
   std::optional<Mask> mask;
   std::string name;  // for the text dump and debugging
+  // A slow ambient animation (fireflies drifting over a menu): a window may show its changes at
+  // a lower frame rate while nothing else on screen changes.
+  bool ambient = false;
   // Marks the layout check reads (comm/layout_check.h).
   LayoutMarks marks;
 
@@ -138,6 +141,9 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
 
   // Bumped on every change that invalidates cached drawing (text, size, path ...).
   uint64_t revision() const { return revision_; }
+  // Different for every object the process makes: with the revision it names what a text or a
+  // snapshot shows, where another object at the same revision would show something else.
+  uint64_t serial() const { return serial_; }
 
  protected:
   void touchRevision() { ++revision_; }
@@ -146,7 +152,9 @@ class DisplayObject : public std::enable_shared_from_this<DisplayObject> {
  private:
   friend class Group;
   void markRemoved();
+  static uint64_t nextSerial();
   Kind kind_;
+  uint64_t serial_;
   Group* parent_ = nullptr;
   bool removed_ = false;
   uint64_t revision_ = 0;

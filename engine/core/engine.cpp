@@ -137,6 +137,7 @@ void Engine::update(int64_t dt, bool render) {
 }
 
 void Engine::draw() {
+  if (!screenshots_.empty()) backend_->keepNextFrame();
   backend_->render(display_->stage(), display_->area());
   if (!drawnOnce_) {
     drawnOnce_ = true;

@@ -385,10 +385,27 @@ bool Painter::drawMaskedGroup(const Group& g, const Affine& m, double alpha, int
   return true;
 }
 
+void Painter::signature(const DisplayObject& root, std::vector<double>& out,
+                        std::vector<double>* ambient) {
+  ambient_ = ambient;
+  recipe(root, out);
+  ambient_ = nullptr;
+}
+
 void Painter::recipe(const DisplayObject& o, std::vector<double>& out) {
+  if (o.ambient && ambient_) {
+    // Its place in the tree stays in the main list, what it draws goes to the ambient one.
+    out.push_back(-2);
+    std::vector<double>* into = ambient_;
+    ambient_ = nullptr;
+    recipe(o, *into);
+    ambient_ = into;
+    return;
+  }
   auto push = [&out](auto... v) { (out.push_back(static_cast<double>(v)), ...); };
-  push(static_cast<int>(o.kind()), o.isVisible);
-  if (!o.isVisible) return;
+  push(static_cast<int>(o.kind()), o.isVisible, o.alpha > 0);
+  // Hidden or transparent, nothing of it is drawn.
+  if (!o.isVisible || !(o.alpha > 0)) return;
   push(o.x, o.y, o.rotation, o.xScale, o.yScale, o.alpha, o.anchorX, o.anchorY, o.fill.r, o.fill.g,
        o.fill.b, o.fill.a, o.brightness, o.strokeColor.r, o.strokeColor.g, o.strokeColor.b,
        o.strokeColor.a, o.strokeWidth, o.scatter, o.revision());
@@ -412,7 +429,8 @@ void Painter::recipe(const DisplayObject& o, std::vector<double>& out) {
     case Kind::Image: {
       const auto& img = static_cast<const ImageObject&>(o);
       SheetFrame src = img.source();
-      push(imageOf(img).id, o.width(), o.height(), src.x, src.y, src.width, src.height);
+      push(imageOf(img).id, o.width(), o.height(), src.x, src.y, src.width, src.height,
+           img.naturalWidth(), img.naturalHeight());
       if (bright(o) > 0) push(cache_.silhouette(img.path()).id);
       break;
     }
@@ -422,13 +440,17 @@ void Painter::recipe(const DisplayObject& o, std::vector<double>& out) {
     case Kind::Emitter: {
       const auto& e = static_cast<const EmitterObject&>(o);
       for (const std::string& path : e.texturePaths()) push(cache_.image(path).id);
-      push(e.particles().size());
+      push(e.serial(), e.particles().size());
       for (const Particle& q : e.particles())
         push(q.x, q.y, q.scale, q.rotation, q.alpha, q.color.r, q.color.g, q.color.b, q.color.a,
              q.texture);
       break;
     }
-    default:  // texts (their revision covers text and style), rects, circles, snapshots
+    case Kind::Text:
+    case Kind::Snapshot:  // their serial and revision cover what they show
+      push(o.width(), o.height(), o.serial());
+      break;
+    default:  // rects and circles
       push(o.width(), o.height());
   }
 }

@@ -34,6 +34,13 @@ class Painter {
   void draw(const DisplayObject& root, const Affine& toPixels, SDL_Texture* target, int width,
             int height);
 
+  // Every value drawing root depends on, appended to out: two trees with the same signature draw
+  // the same pixels (a screen at rest need not be drawn again). Loads the pictures it names, as
+  // drawing would.
+  // With ambient given, what ambient objects (and everything in them) draw goes there instead.
+  void signature(const DisplayObject& root, std::vector<double>& out,
+                 std::vector<double>* ambient = nullptr);
+
   bool masks() const { return masks_; }
   // Lets go of the layers (the renderer lost them); they are made again when needed.
   void dropLayers();
@@ -114,6 +121,7 @@ class Painter {
   uint64_t textRasters_ = 0;
   double rootScale_ = 1;  // pixels per unit of the tree being drawn
   std::vector<double> recipe_;
+  std::vector<double>* ambient_ = nullptr;  // where signature() puts the ambient objects
   // The brightness of the groups being drawn, added to every object in them.
   double brightness_ = 0;
   std::vector<SDL_Vertex> verts_;

@@ -194,8 +194,14 @@ void SdlBackend::poll(std::vector<RawEvent>& out) {
     if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED && !headless_) {
       updateGeometry();
       out.push_back(resizeEvent(pw_, ph_));
+      mustDraw_ = true;
       continue;
     }
+    // What the window showed may be gone (uncovered, shown again): the next frame is drawn.
+    if (e.type == SDL_WINDOWEVENT &&
+        (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+         e.window.event == SDL_WINDOWEVENT_RESTORED))
+      mustDraw_ = true;
     if ((e.type == SDL_RENDER_TARGETS_RESET || e.type == SDL_RENDER_DEVICE_RESET) && cache_) {
       // The renderer lost what its textures held: everything is made again as it is drawn.
       cache_->clear();
@@ -203,6 +209,7 @@ void SdlBackend::poll(std::vector<RawEvent>& out) {
       if (frame_) destroyTexture(renderer_, frame_);
       frame_ = nullptr;
       haveFrame_ = false;
+      mustDraw_ = true;
       continue;
     }
     // F11 and Alt+Enter are the window's own keys, as in any desktop program: the game never
@@ -245,22 +252,59 @@ bool SdlBackend::ensureFrame() {
 }
 
 void SdlBackend::render(const Group& stage, const ContentArea& area) {
-  if (!ensureFrame()) return;
-  SDL_SetRenderTarget(renderer_, frame_);
+  if (!renderer_ || pw_ <= 0 || ph_ <= 0) return;
+  // A window draws straight into itself; headless, and for a screenshot, the frame goes into a
+  // texture that stays readable.
+  const bool toFrame = headless_ || keepNext_;
+  keepNext_ = false;
+  ++cache_->ticks;
+  cache_->setContentScale(area.scale);
+  signature_.clear();
+  for (double v :
+       {area.scale, area.offsetX, area.offsetY, static_cast<double>(pw_), static_cast<double>(ph_)})
+    signature_.push_back(v);
+  ambient_.clear();
+  painter_->signature(stage, signature_, &ambient_);
+  // The same tree draws the same pixels: a screen at rest is not drawn again. One frame more is
+  // drawn once it holds still, since the painter makes a text or a composite again at its exact
+  // size only once its scale has stopped changing. A frame that must be readable is drawn into
+  // the frame texture unless that already holds it. In a window, a change of nothing but ambient
+  // animations waits until kAmbientTicks frames have gone by since the last one drawn.
+  const bool still = drawnOnce_ && !mustDraw_ && signature_ == lastSignature_;
+  const bool readable = !toFrame || haveFrame_;
+  if (still && settled_ && readable) {
+    const bool ambientWaits =
+        ambient_ == lastAmbient_ || (!headless_ && cache_->ticks - drawnTick_ < kAmbientTicks);
+    if (ambientWaits) {
+      if (cache_->ticks % 60 == 0) cache_->sweep(cache_->frame);
+      return;
+    }
+  }
+  settled_ = still;
+  mustDraw_ = false;
+  drawnOnce_ = true;
+  drawnTick_ = cache_->ticks;
+  std::swap(signature_, lastSignature_);
+  std::swap(ambient_, lastAmbient_);
+  if (toFrame && !ensureFrame()) return;
+  SDL_Texture* target = toFrame ? frame_ : nullptr;
+  SDL_SetRenderTarget(renderer_, target);
   SDL_RenderSetClipRect(renderer_, nullptr);
   // The letterbox bars are the clear colour.
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
   ++cache_->frame;
-  cache_->setContentScale(area.scale);
-  painter_->draw(stage, Affine{area.scale, 0, 0, area.scale, area.offsetX, area.offsetY}, frame_,
+  ++framesDrawn_;
+  painter_->draw(stage, Affine{area.scale, 0, 0, area.scale, area.offsetX, area.offsetY}, target,
                  pw_, ph_);
-  if (cache_->frame % 60 == 0) cache_->sweep(cache_->frame);
-  haveFrame_ = true;
+  if (cache_->ticks % 60 == 0) cache_->sweep(cache_->frame);
+  haveFrame_ = toFrame;
   if (!headless_) {
-    SDL_SetRenderTarget(renderer_, nullptr);
-    SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
-    SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
+    if (toFrame) {
+      SDL_SetRenderTarget(renderer_, nullptr);
+      SDL_SetTextureBlendMode(frame_, SDL_BLENDMODE_NONE);
+      SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
+    }
     SDL_RenderPresent(renderer_);
   } else {
     finish();
@@ -279,10 +323,10 @@ std::vector<uint8_t> SdlBackend::readFrame() {
 }
 
 void SdlBackend::finish() {
-  if (!haveFrame_) return;
+  if (!drawnOnce_) return;
   uint8_t px[4];
   SDL_Rect one{0, 0, 1, 1};
-  SDL_SetRenderTarget(renderer_, frame_);
+  SDL_SetRenderTarget(renderer_, haveFrame_ ? frame_ : nullptr);
   SDL_RenderReadPixels(renderer_, &one, SDL_PIXELFORMAT_RGBA32, px, 4);
 }
 

@@ -1,11 +1,14 @@
 #pragma once
 // The desktop backend: a window (or, headless, an offscreen surface) drawn with an SDL renderer,
-// the mouse and keyboard as touches and keys, sound on an SDL audio device. Frames are drawn into a
-// texture of the device's pixel size first, so a screenshot reads exactly what was shown.
+// the mouse and keyboard as touches and keys, sound on an SDL audio device. A frame is drawn only
+// when what the tree shows has changed. A window draws straight into itself; headless runs, and a
+// window's frame asked for with keepNextFrame(), draw into a texture of the device's pixel size,
+// so that a screenshot reads exactly what was shown.
 #include <SDL.h>
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/backend.h"
 #include "engine/sdl/painter.h"
@@ -30,10 +33,15 @@ class SdlBackend : public Backend {
   uint64_t compositesMade() const { return painter_ ? painter_->compositesMade() : 0; }
   uint64_t targetsMade() const { return painter_ ? painter_->targetsMade() : 0; }
   uint64_t textRasters() const { return painter_ ? painter_->textRasters() : 0; }
+  // Frames drawn: a render of a tree that shows what the last frame showed draws none.
+  uint64_t framesDrawn() const { return framesDrawn_; }
+  // A window at rest but for its ambient animations draws one frame in this many (5 a second).
+  static constexpr uint64_t kAmbientTicks = 6;
 
   bool realtime() const override { return !headless_; }
   void poll(std::vector<RawEvent>& out) override;
   void render(const Group& stage, const ContentArea& area) override;
+  void keepNextFrame() override { keepNext_ = true; }
   bool saveScreenshot(const std::string& path) override;
   bool capture(const DisplayObject& obj, const ContentArea& area, const std::string& path) override;
   SoundPlayer& sound() override { return *sound_; }
@@ -45,7 +53,7 @@ class SdlBackend : public Backend {
   // and a headless run's speed would leave the drawing out.
   void finish() override;
   // The last frame's pixels, RGBA, top row first, frameWidth() × frameHeight(); empty before the
-  // first frame.
+  // first frame, and in a window unless that frame was kept (keepNextFrame()).
   std::vector<uint8_t> readFrame();
   int frameWidth() const { return frameW_; }
   int frameHeight() const { return frameH_; }
@@ -63,7 +71,14 @@ class SdlBackend : public Backend {
 
   bool headless_;
   bool started_ = false;
-  bool haveFrame_ = false;
+  bool haveFrame_ = false;  // the frame texture holds the last frame drawn
+  bool drawnOnce_ = false;
+  bool keepNext_ = false;
+  bool mustDraw_ = false;  // the window lost its pixels, or the renderer its textures
+  bool settled_ = false;   // the last frame drawn showed what the one before it showed
+  uint64_t framesDrawn_ = 0;
+  uint64_t drawnTick_ = 0;  // the texture cache's tick of the last frame drawn
+  std::vector<double> signature_, lastSignature_, ambient_, lastAmbient_;
   int pw_, ph_;
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;

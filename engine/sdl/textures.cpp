@@ -57,9 +57,9 @@ Tex TextureCache::load(const std::string& path, Variant v, int scatter) {
   auto it = files_.find(key);
   if (it != files_.end()) {
     FileTex& f = it->second;
-    f.used = frame;
-    if (frame - f.checked < kRecheckFrames) return f.tex;
-    f.checked = frame;
+    f.used = ticks;
+    if (ticks - f.checked < kRecheckFrames) return f.tex;
+    f.checked = ticks;
     platform::FileStamp now = platform::fileStamp(path);
     if (now == f.stamp) return f.tex;
     if (f.tex.tex) destroyTexture(r_, f.tex.tex);
@@ -69,7 +69,7 @@ Tex TextureCache::load(const std::string& path, Variant v, int scatter) {
     return f.tex;
   }
   FileTex f;
-  f.checked = f.used = frame;
+  f.checked = f.used = ticks;
   f.stamp = platform::fileStamp(path);
   f.tex = decode(path, v, true, scatter);
   f.reported = !f.tex && v == Variant::Plain;
@@ -379,7 +379,7 @@ void TextureCache::sweep(uint64_t now) {
       ++it;
     }
   }
-  sweepFiles(now);
+  sweepFiles(ticks);
 }
 
 size_t TextureCache::fileBytes() const {

@@ -134,7 +134,12 @@ class TextureCache {
   void setFileBudget(size_t bytes) { fileBudget_ = bytes; }
   size_t fileBytes() const;
   size_t fileTextures() const;
+  // Frames drawn: what the textures' ages and an animation's "the frame before" count in.
   uint64_t frame = 0;
+  // Frames gone by, drawn or not (a screen at rest is not drawn again): what a look at a loaded
+  // file and a file's age count in, so that a file replaced on disk shows while nothing else
+  // changes, and a file drawn a second ago is known as one.
+  uint64_t ticks = 0;
 
   // Frames between two looks at a loaded file.
   static constexpr uint64_t kRecheckFrames = 30;
@@ -147,8 +152,8 @@ class TextureCache {
   struct FileTex {
     Tex tex;
     platform::FileStamp stamp;
-    uint64_t checked = 0;  // frame of the last look at the file
-    uint64_t used = 0;     // frame it was last asked for
+    uint64_t checked = 0;  // tick of the last look at the file
+    uint64_t used = 0;     // tick it was last asked for
     bool reported = false;
   };
   static size_t bytesOf(const Tex& t) { return static_cast<size_t>(t.w) * t.h * 4; }

@@ -651,6 +651,71 @@ TEST_F(RenderTest, SameSceneGivesTheSameBytesInAFreshBackend) {
   EXPECT_TRUE(png == first);
 }
 
+// A screen at rest is drawn once more after it stops changing and then not again; any change to
+// what it shows draws it anew, and what is drawn is what a backend drawing every frame from the
+// start gives.
+TEST_F(RenderTest, AScreenAtRestIsNotDrawnAgainUntilItChanges) {
+  text::TextEngine engine;
+  text::TextStyle style;
+  style.family = "DroidArabicKufi-Bold";
+  style.size = 12;
+  auto box = rect(*stage, 30, 30, 20, 20, kRed);
+  auto label = add(*stage, std::make_shared<TextObject>(&engine, "مرحلة", style), 75, 20);
+  auto picture =
+      image(*stage, solidPng(scratch, "day.png", 16, 16, {255, 0, 0, 255}), 16, 16, 120, 30);
+  auto cut = image(*stage, green32, 32, 32, 80, 70);
+  cut->mask = mask(halfMask, 32, 32);
+  auto drawn = [&] { return backend->framesDrawn(); };
+  render();
+  render();
+  const uint64_t settled = drawn();
+  EXPECT_EQ(settled, 2u) << "the first frame and the one that settles it";
+  for (int i = 0; i < 5; ++i) render();
+  EXPECT_EQ(drawn(), settled) << "at rest";
+
+  struct Change {
+    const char* what;
+    std::function<void()> apply;
+    int renders;  // until it shows
+  } changes[] = {
+      {"moved by a unit", [&] { box->x += 1; }, 1},
+      {"faded", [&] { box->alpha = 0.5; }, 1},
+      {"text changed", [&] { label->setText("مرحلتان"); }, 1},
+      {"another text at the same revision",
+       [&] {
+         label->removeSelf();
+         label = add(*stage, std::make_shared<TextObject>(&engine, "لغز", style), 75, 20);
+       },
+       1},
+      {"mask moved", [&] { cut->mask->x = 6; }, 1},
+      {"hidden", [&] { box->isVisible = false; }, 1},
+      {"file replaced on disk",
+       [&] {
+         solidPng(scratch, "day.png", 16, 16, {0, 0, 255, 255});
+       },
+       static_cast<int>(TextureCache::kRecheckFrames) + 1},
+  };
+  for (const Change& c : changes) {
+    SCOPED_TRACE(c.what);
+    const uint64_t before = drawn();
+    c.apply();
+    for (int i = 0; i < c.renders; ++i) render();
+    EXPECT_GT(drawn(), before);
+    for (int i = 0; i < 3; ++i) render();
+    EXPECT_LE(drawn(), before + 2u) << "still changing after one change";
+  }
+  EXPECT_TRUE(near(px(120, 30), kBlue)) << px(120, 30);
+
+  // What rests on screen is what a fresh backend draws of the same tree.
+  std::vector<uint8_t> rest = frame;
+  backend.reset();
+  backend = std::make_unique<SdlBackend>(headless(300, 300));
+  ASSERT_TRUE(backend->ok());
+  render();
+  render();
+  EXPECT_TRUE(rest == frame);
+}
+
 TEST_F(RenderTest, CaptureIncludesWhatLiesOffScreen) {
   // A group reaching 40 units past the right edge: red on screen, blue beyond it.
   auto g = add(*stage, std::make_shared<Group>(), 150, 50);
@@ -708,6 +773,10 @@ TEST(RenderWindow, LetterboxesAndFollowsResizes) {
   auto stage = std::make_shared<Group>();
   rect(*stage, 400, 711, 800, 1422, kRed);
   // A screenshot between a resize and the next frame is the frame as it was drawn.
+  // A window draws into itself; the frame a screenshot reads is kept when asked for.
+  backend.render(*stage, ContentArea::fit(800, 1422, 600, 500));
+  EXPECT_TRUE(backend.readFrame().empty());
+  backend.keepNextFrame();
   backend.render(*stage, ContentArea::fit(800, 1422, 600, 500));
   SDL_SetWindowSize(backend.window(), 700, 900);
   resizes();
@@ -722,6 +791,7 @@ TEST(RenderWindow, LetterboxesAndFollowsResizes) {
   resizes();
 
   ContentArea a = ContentArea::fit(800, 1422, 600, 500);
+  backend.keepNextFrame();
   backend.render(*stage, a);
   std::vector<uint8_t> px = backend.readFrame();
   ASSERT_EQ(px.size(), 600u * 500u * 4u);
@@ -731,6 +801,45 @@ TEST(RenderWindow, LetterboxesAndFollowsResizes) {
   EXPECT_TRUE(near(at(px, 600, bar / 2, 250), kBlack)) << at(px, 600, bar / 2, 250);
   EXPECT_TRUE(near(at(px, 600, 300, 250), kRed)) << at(px, 600, 300, 250);
   EXPECT_TRUE(near(at(px, 600, 600 - bar / 2, 250), kBlack)) << at(px, 600, 600 - bar / 2, 250);
+}
+
+// A window whose only change is an ambient animation (fireflies drifting) draws one frame in
+// kAmbientTicks; any other change is drawn at once. Headless, every change is drawn, so that a
+// screenshot is the same whatever the rate.
+TEST(RenderWindow, AmbientAnimationsAloneAreDrawnAtALowerRate) {
+  for (bool headless : {false, true}) {
+    SCOPED_TRACE(headless ? "headless" : "window");
+    BackendOptions o;
+    o.headless = headless;
+    o.pixelWidth = 300;
+    o.pixelHeight = 300;
+    SdlBackend backend(o);
+    ASSERT_TRUE(backend.ok());
+    auto stage = std::make_shared<Group>();
+    auto box = rect(*stage, 100, 100, 50, 50, kRed);
+    auto drift = std::make_shared<Group>();
+    drift->ambient = true;
+    stage->insert(drift);
+    auto dot = rect(*drift, 20, 20, 4, 4, kBlue);
+    const ContentArea area = ContentArea::fit(300, 300, 300, 300);
+    for (int i = 0; i < 3; ++i) backend.render(*stage, area);
+    const uint64_t rested = backend.framesDrawn();
+    constexpr int kTicks = 4 * static_cast<int>(SdlBackend::kAmbientTicks);
+    for (int i = 0; i < kTicks; ++i) {
+      dot->x += 1;
+      backend.render(*stage, area);
+    }
+    const uint64_t ambientFrames = backend.framesDrawn() - rested;
+    if (headless)
+      EXPECT_EQ(ambientFrames, static_cast<uint64_t>(kTicks));
+    else
+      EXPECT_EQ(ambientFrames, 4u);
+    const uint64_t before = backend.framesDrawn();
+    box->x += 1;
+    dot->x += 1;
+    backend.render(*stage, area);
+    EXPECT_EQ(backend.framesDrawn(), before + 1) << "a change beside the ambient one";
+  }
 }
 
 // F11 and Alt+Enter put the window over the whole screen and back; the game sees neither, while

@@ -623,7 +623,10 @@ void SceneLevel::show(engine::Phase phase, const nlohmann::json&) {
   if (ctx_.settings->getInt(settings::maxSolvedLevelKey) >=
       ctx_.config->getInt(conf::snowStartLevel, 1) - 1) {
     emitter_ = engine::newEmitter(eng_, qArea_.get(), kParticles);
-    if (emitter_) emitter_->name = "fireflies";
+    if (emitter_) {
+      emitter_->name = "fireflies";
+      emitter_->ambient = true;
+    }
   }
   if (options_.debug && !keyListener_) {
     keyListener_ = eng_.input().addKeyListener([this](const engine::KeyEvent& e) {

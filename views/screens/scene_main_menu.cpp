@@ -381,7 +381,10 @@ void SceneMainMenu::show(engine::Phase phase, const nlohmann::json&) {
   if (catalogue_ && !catalogue_->built()) catalogue_->get();
   if (logo_) {
     emitter_ = engine::newEmitter(eng_, &view(), kParticles, logo_->x, logo_->y);
-    if (emitter_) emitter_->name = "fireflies";
+    if (emitter_) {
+      emitter_->name = "fireflies";
+      emitter_->ambient = true;
+    }
   }
 }
 
