@@ -78,7 +78,15 @@ void Bot::play(const ScriptAction& a) {
           {engine::TouchPhase::Cancelled, "cancel"}};
       script_ += t + " " + names.at(a.phase) + " " + std::to_string(a.id) + " " + fixed(a.x) + " " +
                  fixed(a.y) + "\n";
+      const bool timed = a.phase == engine::TouchPhase::Ended && a.time == moveEndsAt_;
+      const auto t0 = std::chrono::steady_clock::now();
       eng_.input().touch(a.phase, a.id, a.x, a.y);
+      if (timed) {
+        const std::chrono::duration<double, std::milli> took =
+            std::chrono::steady_clock::now() - t0;
+        moveEndsAt_ = -1;
+        if (level_) level_->moveTimes.push_back({took.count(), moveJoins_});
+      }
       break;
     }
     case ScriptAction::Kind::Key:
@@ -126,6 +134,12 @@ void Bot::drag(Point from, Point to, int64_t ms) {
   a.time = t + (steps + 1) * 33;
   a.phase = engine::TouchPhase::Ended;
   queue_.push_back(a);
+}
+
+void Bot::moveBlock(Point from, Point to, int64_t ms, bool joins) {
+  drag(from, to, ms);
+  moveEndsAt_ = queue_.back().time;
+  moveJoins_ = joins;
 }
 
 void Bot::key(const std::string& name) {

@@ -83,7 +83,9 @@ class Bot {
   // The finger.
   void tap(engine::Point p);
   void tapObject(const engine::DisplayObject& o) { tap(centreOf(o)); }
+  // A finger drag; a move of a level's block is timed at its release (see BotMove).
   void drag(engine::Point from, engine::Point to, int64_t ms);
+  void moveBlock(engine::Point from, engine::Point to, int64_t ms, bool joins);
   void key(const std::string& name);
   void wait(int64_t ms);
   void play(const engine::ScriptAction& a);
@@ -107,6 +109,9 @@ class Bot {
   int64_t lastProgress_ = 0;
   int stuckInARow_ = 0;
   std::string lastScreen_;
+  // The release of the block being moved: its time on the queue and whether the move joins.
+  int64_t moveEndsAt_ = -1;
+  bool moveJoins_ = false;
 
   // The dialog in front and when it was first seen (dialogs are answered once settled).
   const void* dialogSeen_ = nullptr;
@@ -147,6 +152,7 @@ struct Bot::LevelPlay {
   size_t next = 0;
   int64_t startMs = 0;
   int moves = 0;
+  std::vector<BotMove> moveTimes;
   int corrections = 0;
   int unsettled = 0;
   bool failed = false;     // the plan could not be followed: the level is skipped

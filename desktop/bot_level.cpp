@@ -206,7 +206,7 @@ void Bot::playLevel(Group& v, DisplayObject& blocks) {
           const double lx = (cell.c - 0.5) * kTile, ly = (cell.r - 0.5) * kTile;
           const Point from = blocks.localToContent({lx + dc * kTile, ly + dr * kTile});
           const Point to = blocks.localToContent({lx + 30, ly + 40});
-          drag(from, to, 600);
+          moveBlock(from, to, 600, false);
           ++lp.moves;
           lp.unsettled = 0;
           wait(900);
@@ -250,7 +250,7 @@ void Bot::playLevel(Group& v, DisplayObject& blocks) {
       bestTo = to;
     }
   }
-  drag(bestFrom, bestTo, 500);
+  moveBlock(bestFrom, bestTo, 500, !m.joined.empty());
   lp.sim->move(m.block, m.row, m.col);
   ++lp.next;
   ++lp.moves;
@@ -283,12 +283,16 @@ void Bot::levelDone(bool skipped) {
   l.startMs = lp.startMs;
   l.gameMs = eng_.now() - lp.startMs;
   l.moves = lp.moves;
+  l.moveTimes = lp.moveTimes;
   l.plannedMoves = static_cast<int>(lp.plan.moves.size());
   l.coins = static_cast<long>(lp.coins.size());
   l.skipped = skipped;
   const bool first = solved_.insert(lp.level).second;
   report_.coins.earnedLevels += l.coins;
   int maxSolved = solved_.empty() ? 0 : *solved_.rbegin();
+  // The files are read as they lie on the disk: what the game still has on its way there lands
+  // first, as when the game is put away.
+  eng_.files().flushWrites();
   l.storeFaults = checkStores(opts_.documents, maxSolved);
   l.storesValid = l.storeFaults.empty();
   l.rssKb = residentKb();

@@ -1,5 +1,6 @@
 #include "desktop/bot_report.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -9,6 +10,32 @@
 namespace velkoro::desktop {
 
 using Json = nlohmann::json;
+
+TimeSpread spreadOf(std::vector<double> times) {
+  TimeSpread s;
+  if (times.empty()) return s;
+  std::sort(times.begin(), times.end());
+  const std::size_t n = times.size();
+  s.count = static_cast<int>(n);
+  s.median = n % 2 ? times[n / 2] : (times[n / 2 - 1] + times[n / 2]) / 2;
+  s.p90 = times[(9 * n + 9) / 10 - 1];  // the smallest time at or above 90 % of them
+  s.max = times.back();
+  return s;
+}
+
+TimeSpread BotReport::moveHandler(bool joiningOnly) const {
+  std::vector<double> times;
+  for (const BotLevel& l : levels)
+    for (const BotMove& m : l.moveTimes)
+      if (m.joins || !joiningOnly) times.push_back(m.handlerMs);
+  return spreadOf(std::move(times));
+}
+
+namespace {
+Json spreadJson(const TimeSpread& s) {
+  return {{"moves", s.count}, {"medianMs", s.median}, {"p90Ms", s.p90}, {"maxMs", s.max}};
+}
+}  // namespace
 
 Json BotReport::toJson() const {
   Json j;
@@ -20,8 +47,13 @@ Json BotReport::toJson() const {
   j["gameMs"] = gameMs;
   j["wallMs"] = wallMs;
   j["peakRssKb"] = peakRssKb;
+  j["moveHandler"] = {{"all", spreadJson(moveHandler(false))},
+                      {"joining", spreadJson(moveHandler(true))}};
   Json lv = Json::array();
   for (const BotLevel& l : levels) {
+    Json moves = Json::array();
+    for (const BotMove& m : l.moveTimes)
+      moves.push_back({{"handlerMs", m.handlerMs}, {"joins", m.joins}});
     lv.push_back({{"level", l.level},
                   {"startMs", l.startMs},
                   {"gameMs", l.gameMs},
@@ -32,7 +64,8 @@ Json BotReport::toJson() const {
                   {"storesValid", l.storesValid},
                   {"storeFaults", l.storeFaults},
                   {"rssKb", l.rssKb},
-                  {"displayObjects", l.displayObjects}});
+                  {"displayObjects", l.displayObjects},
+                  {"moveTimes", moves}});
   }
   j["levels"] = lv;
   Json series = Json::array();
@@ -76,6 +109,10 @@ std::string BotReport::summary() const {
   o << "  skipped " << skipped << ", stores invalid after " << invalid << " level(s)\n";
   o << "  game time " << gameMs / 1000 << " s, wall time " << wallMs / 1000 << " s, peak memory "
     << peakRssKb / 1024 << " MB\n";
+  const TimeSpread all = moveHandler(false), joining = moveHandler(true);
+  o << "  move handler: " << all.count << " moves, median " << all.median << " ms, p90 " << all.p90
+    << " ms, max " << all.max << " ms; joining moves " << joining.count << ", median "
+    << joining.median << " ms, p90 " << joining.p90 << " ms\n";
   o << "  coins: start " << coins.start << " + levels " << coins.earnedLevels << " + elsewhere "
     << coins.earnedElsewhere << " - spent " << coins.spent << " = "
     << coins.start + coins.earnedLevels + coins.earnedElsewhere - coins.spent << ", on screen "

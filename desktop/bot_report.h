@@ -12,6 +12,22 @@
 
 namespace velkoro::desktop {
 
+// One move of a level: the time the game took to handle the finger's release (the whole touch
+// handler: the drop, word finding, and for a join its effects and saves), and whether the plan
+// had it join blocks.
+struct BotMove {
+  double handlerMs = 0;
+  bool joins = false;
+};
+
+// The median, the 90th percentile (nearest rank) and the largest of a set of times; all 0 for
+// none.
+struct TimeSpread {
+  int count = 0;
+  double median = 0, p90 = 0, max = 0;
+};
+TimeSpread spreadOf(std::vector<double> times);
+
 struct BotLevel {
   int level = 0;
   int64_t startMs = 0, gameMs = 0;  // game time from its first frame to the celebration
@@ -20,8 +36,9 @@ struct BotLevel {
   bool skipped = false;
   bool storesValid = true;
   std::vector<std::string> storeFaults;
-  long rssKb = 0;          // the process's resident memory when it was solved
-  int displayObjects = 0;  // objects in the display tree then (a tree that grows is a leak)
+  long rssKb = 0;                  // the process's resident memory when it was solved
+  int displayObjects = 0;          // objects in the display tree then (a tree that grows is a leak)
+  std::vector<BotMove> moveTimes;  // each move's handler, in the order made
 };
 
 struct BotDialog {
@@ -60,6 +77,9 @@ struct BotReport {
   std::map<std::string, int> screens;  // scene and overlay names, and the named dialogs, met
   std::vector<BotFault> faults;
   std::string replay;  // the command line that plays the same run again
+
+  // The move handler's times over every level of the run: all moves, and the joining ones.
+  TimeSpread moveHandler(bool joiningOnly) const;
 
   nlohmann::json toJson() const;
   // A few lines for a person: levels, coins, dialogs by title, screens, faults.

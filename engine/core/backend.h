@@ -7,6 +7,7 @@
 
 #include "engine/core/content_area.h"
 #include "engine/core/display.h"
+#include "engine/core/image_decoder.h"
 #include "engine/core/input_events.h"
 
 namespace velkoro::engine {
@@ -79,14 +80,17 @@ class Backend {
   virtual int pixelHeight() const = 0;
   // Waits until the renderer has finished the last frame (a renderer may queue frames).
   virtual void finish() {}
+  // The backend's own picture decoding, as it decodes what it draws; null for a backend that
+  // draws nothing (and so decodes nothing either).
+  virtual const ImageDecoder* imageDecoder() const { return nullptr; }
 };
 
-// Draws nothing; remembers the sounds it was asked to play. Unit tests use it.
+// Draws nothing; remembers the sounds it was asked to load and to play. Unit tests use it.
 class NullSound : public SoundPlayer {
  public:
   bool load(const std::string& path) override;
   void play(const std::string& path) override { played.push_back(path); }
-  std::vector<std::string> played;
+  std::vector<std::string> loaded, played;
 };
 
 class NullBackend : public Backend {

@@ -16,8 +16,11 @@ Engine::Engine(std::unique_ptr<Backend> backend, platform::Files files, EngineOp
       files_(std::move(files)),
       text_(std::make_unique<text::TextEngine>()),
       rng_(opts.seed) {
-  ContentArea area = ContentArea::fit(opts_.contentWidth, opts_.contentHeight,
-                                      backend_->pixelWidth(), backend_->pixelHeight());
+  ContentArea area =
+      ContentArea::fit(opts_.contentWidth, opts_.contentHeight, backend_->pixelWidth(),
+                       backend_->pixelHeight(), opts_.safeInsets);
+  firstWidth_ = backend_->pixelWidth();
+  firstHeight_ = backend_->pixelHeight();
   display_ = std::make_unique<Display>(*text_, files_, area);
   input_ = std::make_unique<Input>(display_->stage(), clock_);
   http_ = std::make_unique<platform::HttpClient>();
@@ -61,7 +64,14 @@ void Engine::appEvent(AppEventType t) {
 
 void Engine::resize(int pw, int ph) {
   if (pw <= 0 || ph <= 0) return;
-  display_->setArea(ContentArea::fit(opts_.contentWidth, opts_.contentHeight, pw, ph));
+  // A window made larger or smaller keeps the device's bands in proportion.
+  Insets in = opts_.safeInsets;
+  if (firstWidth_ > 0 && firstHeight_ > 0) {
+    const double kx = static_cast<double>(pw) / firstWidth_;
+    const double ky = static_cast<double>(ph) / firstHeight_;
+    in = {in.top * ky, in.bottom * ky, in.left * kx, in.right * kx};
+  }
+  display_->setArea(ContentArea::fit(opts_.contentWidth, opts_.contentHeight, pw, ph, in));
 }
 
 void Engine::feed(const RawEvent& e) {

@@ -11,6 +11,7 @@
 
 #include "engine/core/backend.h"
 #include "engine/core/clock.h"
+#include "engine/core/content_area.h"
 #include "engine/core/display_factory.h"
 #include "engine/core/event_bus.h"
 #include "engine/core/input.h"
@@ -36,6 +37,8 @@ struct EngineOptions {
   // Prints "first frame: <scene> <ns>" on stdout once the first frame is drawn and finished, ns
   // on the system's monotonic clock: a benchmark's cold start ends there.
   bool reportFirstFrame = false;
+  // The device's unsafe bands at the backend's pixel size; the content area fits inside them.
+  Insets safeInsets;
 };
 
 class Engine {
@@ -93,6 +96,7 @@ class Engine {
   void resize(int pw, int ph);
 
   EngineOptions opts_;
+  int firstWidth_ = 0, firstHeight_ = 0;  // the pixels safeInsets were given for
   std::unique_ptr<Backend> backend_;
   platform::Files files_;
   std::unique_ptr<text::TextEngine> text_;

@@ -19,6 +19,7 @@ const char* toString(AppEventType t) {
 }
 
 bool NullSound::load(const std::string& path) {
+  loaded.push_back(path);
   return std::ifstream(path).good();
 }
 

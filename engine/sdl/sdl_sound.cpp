@@ -19,6 +19,18 @@ namespace {
 #ifndef __EMSCRIPTEN__
 void quietAlsa(const char*, int, const char*, int, const char*, ...) {}
 #endif
+
+// CD-quality stereo. The device is opened with no changes allowed (SDL converts for a device
+// that wants something else), so this is the format every effect is decoded to, also before the
+// device is open.
+SDL_AudioSpec wantedSpec() {
+  SDL_AudioSpec want{};
+  want.freq = 44100;
+  want.format = AUDIO_S16SYS;
+  want.channels = 2;
+  want.samples = 1024;
+  return want;
+}
 }  // namespace
 
 SdlSound::SdlSound(Opening opening) {
@@ -47,12 +59,7 @@ void SdlSound::openDevice() {
 #endif
   bool ok = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
   if (ok) {
-    // CD-quality stereo; SDL converts for a device that wants something else.
-    SDL_AudioSpec want{};
-    want.freq = 44100;
-    want.format = AUDIO_S16SYS;
-    want.channels = 2;
-    want.samples = 1024;
+    SDL_AudioSpec want = wantedSpec();
     want.callback = SoundMixer::callback;
     mixer_.emplace(want.format);
     want.userdata = &*mixer_;
@@ -82,16 +89,15 @@ bool SdlSound::open() {
 }
 
 bool SdlSound::load(const std::string& fullPath) {
-  // Decoding needs the device's format; until the device is open (and for good, silent) a sound
-  // counts as loaded when its file is there, and nothing is remembered, so it is decoded once a
-  // device is open.
-  if (!ready()) {
-    auto it = clips_.find(fullPath);
-    return it != clips_.end() ? it->second != nullptr : std::ifstream(fullPath).good();
-  }
   auto it = clips_.find(fullPath);
   if (it != clips_.end()) return it->second != nullptr;
-  std::optional<Clip> clip = decodeClip(fullPath, spec_);
+  // Without a device (for good, silent) a sound counts as loaded when its file is there, and
+  // nothing is decoded. While the device is still being opened the sound is decoded all the same,
+  // in the format the device is opened with, so that a sound loaded early (a level's, before the
+  // level starts) costs nothing when it is first played.
+  if (settled() && !open_) return std::ifstream(fullPath).good();
+  std::optional<Clip> clip = decodeClip(fullPath, wantedSpec());
+  ++decodes_;
   if (!clip) platform::log::warning("velkoro: cannot load sound %s", fullPath.c_str());
   auto& slot = clips_[fullPath];
   if (clip) slot = std::make_shared<const Clip>(std::move(*clip));

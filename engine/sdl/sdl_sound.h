@@ -6,7 +6,8 @@
 //
 // Opening a device can take a tenth of a second (more where there is none and every driver is
 // tried), so the backend opens it on a thread of its own while the first frames are drawn:
-// effects asked for before it is open are not played, and nothing waits for it.
+// effects asked for before it is open are not played, and nothing waits for it. Effects loaded
+// meanwhile are decoded all the same, in the format the device is opened with.
 //
 // The effects are a handful of short MP3s; a general-purpose mixing library would bring a decoder
 // for every format there is (and their libraries) into every start, so the channels are ours and
@@ -40,7 +41,8 @@ class SdlSound : public SoundPlayer {
   bool open();
   // Whether the opening is over, with or without a device.
   bool settled() const { return settled_.load(std::memory_order_acquire); }
-  int plays() const { return plays_; }  // effects handed to the mixer
+  int plays() const { return plays_; }      // effects handed to the mixer
+  int decodes() const { return decodes_; }  // decodings tried (each file once for the run)
 
  private:
   void openDevice();
@@ -56,6 +58,7 @@ class SdlSound : public SoundPlayer {
   SDL_AudioSpec spec_{};
   std::optional<SoundMixer> mixer_;  // made with the device, in its format
   int plays_ = 0;
+  int decodes_ = 0;
   // A failed load stays remembered as null, so a missing file costs one line, not one per play.
   std::unordered_map<std::string, std::shared_ptr<const Clip>> clips_;
 };

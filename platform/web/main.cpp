@@ -130,6 +130,11 @@ int main(int argc, char** argv) {
   eopts.contentWidth = content.width;
   eopts.contentHeight = content.height;
   eopts.seed = opts.seed.value_or(1);
+  const app::SafeInsets& in = facts.safeInsets;
+  eopts.safeInsets = {.top = static_cast<double>(in.top),
+                      .bottom = static_cast<double>(in.bottom),
+                      .left = static_cast<double>(in.left),
+                      .right = static_cast<double>(in.right)};
   eopts.holdTimeForHttp = false;
 
   engine::BackendOptions b;

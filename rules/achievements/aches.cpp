@@ -12,7 +12,7 @@ namespace velkoro::achievements {
 
 Aches::Aches(app::IoUtils& io, GameService& service, const app::NetworkClock& clock,
              engine::Timers& timers, bool ios)
-    : store_(io, kStore),
+    : store_(io, kStore, app::Writes::Behind),
       service_(service),
       clock_(clock),
       timers_(timers),

@@ -37,7 +37,15 @@ std::optional<double> Device::getMyReleaseNumber() const {
 }
 
 ContentSize Device::contentSize() const {
-  return contentSizeFor(*this, facts_.pixelWidth, facts_.pixelHeight);
+  return contentSizeFor(*this, safePixelWidth(), safePixelHeight());
+}
+
+int Device::safePixelWidth() const {
+  return facts_.pixelWidth - facts_.safeInsets.left - facts_.safeInsets.right;
+}
+
+int Device::safePixelHeight() const {
+  return facts_.pixelHeight - facts_.safeInsets.top - facts_.safeInsets.bottom;
 }
 
 ContentSize contentSizeFor(const Device& device, int pixelWidth, int pixelHeight) {

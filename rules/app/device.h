@@ -6,6 +6,13 @@
 
 namespace velkoro::app {
 
+// The bands along the screen's edges, in pixels, that the platform keeps clear of texts and
+// buttons: a notch or a camera cutout, rounded corners, a home indicator.
+struct SafeInsets {
+  int top = 0, bottom = 0, left = 0, right = 0;
+  bool operator==(const SafeInsets&) const = default;
+};
+
 // What the platform reports.
 struct DeviceFacts {
   std::string model;                   // "iPhone14,2", "iPad13,4", "Pixel 7" ...
@@ -13,6 +20,7 @@ struct DeviceFacts {
   int pixelWidth = 900, pixelHeight = 1600;
   double displayWidthInches = 0, displayHeightInches = 0;
   std::string version = "1.0";  // the application's version text
+  SafeInsets safeInsets;        // none on most screens
 };
 
 // The logical screen in content units.
@@ -40,8 +48,11 @@ class Device {
 
   // The content area: 1422 units high (and 1422 / r wide, rounded, r = pixel height / pixel
   // width) on an iPad, in the simulator and on an Android device at least 3.9 inches high;
-  // 800 units wide and 800 * r high everywhere else.
+  // 800 units wide and 800 * r high everywhere else. The pixels are those of the safe area.
   ContentSize contentSize() const;
+  // The screen's pixels inside its safe insets.
+  int safePixelWidth() const;
+  int safePixelHeight() const;
 
   const DeviceFacts& facts() const { return facts_; }
 

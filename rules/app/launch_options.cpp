@@ -1,4 +1,5 @@
 #include "app/launch_options.h"
+#include "app/phone_models.h"
 #include "engine/platform/number_text.h"
 
 #include <charconv>
@@ -239,6 +240,10 @@ const char* defaultModel(Platform p) {
 DeviceFacts deviceFacts(const LaunchOptions& o) {
   DeviceFacts f;
   f.model = o.model.empty() ? defaultModel(o.platform) : o.model;
+  // Without a model named, a phone's screen is imitated as the listed phone that has it.
+  if (o.model.empty() && o.platform != Platform::Simulator)
+    if (auto phone = phoneWithScreen(o.platform == Platform::Ios, o.screenW, o.screenH))
+      f.model = phone->model;
   f.environment = o.platform == Platform::Simulator ? "simulator" : "device";
   f.pixelWidth = o.screenW;
   f.pixelHeight = o.screenH;
@@ -246,6 +251,7 @@ DeviceFacts deviceFacts(const LaunchOptions& o) {
   f.displayWidthInches = o.inchesW.value_or(android ? 2.7 : 2.5);
   f.displayHeightInches = o.inchesH.value_or(android ? 5.9 : 5.4);
   f.version = o.appVersion;
+  if (o.platform != Platform::Simulator) f.safeInsets = safeInsetsOf(f.model, o.screenW, o.screenH);
   return f;
 }
 

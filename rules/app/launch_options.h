@@ -60,7 +60,8 @@ const char* toString(Platform p);
 // simulator, "Pixel 7" for android, "iPhone14,2" for ios.
 const char* defaultModel(Platform p);
 
-// What the platform would report for these options: the model (--model or the default), the
+// What the platform would report for these options: the model (--model, or the listed phone of
+// that screen (app/phone_models.h), or the default), its safe insets on that screen, the
 // environment ("simulator" for the simulator, else "device"), the screen pixels, the display
 // inches (--inches, or a phone of the platform's usual size: 2.7x5.9 for android, 2.5x5.4 for ios
 // and the simulator) and the version text.

@@ -84,7 +84,7 @@ const Json& defaultOf(std::string_view key) {
 }
 }  // namespace
 
-Settings::Settings(IoUtils& io) : store_(io, std::string(settings::fileName)) {}
+Settings::Settings(IoUtils& io) : store_(io, std::string(settings::fileName), Writes::Behind) {}
 
 Json Settings::get(std::string_view key) const {
   return store_.get(key, defaultOf(key));

@@ -5,12 +5,25 @@ namespace velkoro::app {
 Sounds::Sounds(const Settings& settings, engine::SoundPlayer& player, std::string resourceRoot)
     : settings_(settings), player_(player), root_(std::move(resourceRoot)) {}
 
-void Sounds::play(std::string_view path) {
-  if (!settings_.getBool(settings::soundOn)) return;
-  std::string full = root_.empty() ? std::string(path) : root_ + "/" + std::string(path);
+std::string Sounds::fullPath(std::string_view path) const {
+  return root_.empty() ? std::string(path) : root_ + "/" + std::string(path);
+}
+
+bool Sounds::load(const std::string& full) {
   auto it = loaded_.find(full);
   if (it == loaded_.end()) it = loaded_.emplace(full, player_.load(full)).first;
-  if (it->second) player_.play(full);
+  return it->second;
+}
+
+void Sounds::play(std::string_view path) {
+  if (!settings_.getBool(settings::soundOn)) return;
+  const std::string full = fullPath(path);
+  if (load(full)) player_.play(full);
+}
+
+void Sounds::preload(std::span<const std::string_view> paths) {
+  if (!settings_.getBool(settings::soundOn)) return;
+  for (std::string_view p : paths) load(fullPath(p));
 }
 
 void Sounds::setTapSound(engine::DisplayObject& object) {

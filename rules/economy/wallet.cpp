@@ -42,7 +42,7 @@ std::int32_t storedCopy(const app::DataSaver& store, std::string_view key, std::
 }  // namespace
 
 app::DataSaver& CoinsManager::store() {
-  if (!store_) store_.emplace(io_, std::string(coins::fileName));
+  if (!store_) store_.emplace(io_, std::string(coins::fileName), app::Writes::Behind);
   return *store_;
 }
 

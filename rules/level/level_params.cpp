@@ -78,7 +78,8 @@ double bannerRoom(bool toShowAd, const app::Device& device, double bannerPixels,
     if (device.isIphone4Size) return 100;
     return 105;
   }
-  const int pixelHeight = device.facts().pixelHeight;
+  // The content area spans the safe area's pixels.
+  const int pixelHeight = device.safePixelHeight();
   if (pixelHeight <= 0 || !(bannerPixels > 0)) return 0;
   return bannerPixels / pixelHeight * contentHeight;
 }

@@ -324,8 +324,7 @@ TEST_F(DesktopServiceTest, ADamagedOrHostileFileNeverCrashesAndIsKeptAside) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    std::filesystem::remove_all(dir_ + "/docs");
-    std::filesystem::create_directories(dir_ + "/docs");
+    clearDocs();
     writeDoc("gameservice", c.text);
     GGGameCenter& gc = run();
     EXPECT_EQ(service_->file().keptAside().has_value(), c.keptAside);

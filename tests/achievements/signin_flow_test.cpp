@@ -45,7 +45,9 @@ class ServiceInGame : public MenusTest {
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     return platform::parse(text).value_or(Json::object());
   }
+  // A file changed between runs: what the run on screen still has on its way lands first.
   void writeDoc(const std::string& name, const Json& value) {
+    if (engine_) engine_->files().flushWrites();
     std::filesystem::create_directories(dir_ / "docs");
     std::ofstream(dir_ / "docs" / name, std::ios::binary) << value.dump();
   }
@@ -152,7 +154,7 @@ TEST_F(ServiceInGame, RestoreMovesAFreshPlayerToTheLevelOnTheLevelsBoard) {
   for (const char* m : {"Pixel 7", "iPhone14,2"}) {
     SCOPED_TRACE(m);
     model = m;
-    std::filesystem::remove_all(dir_ / "docs");
+    clearDocs();
     // A fresh documents folder but for the service's own file, which remembers the player.
     const bool ios = model.rfind("iP", 0) == 0;
     const std::string board = ios ? "velkoro_levels_leader" : "CgkIvelkoro01EAIQAQ";

@@ -280,5 +280,58 @@ TEST(ConstsTest, ValuesAndPlatformShortKey) {
   EXPECT_EQ(ios.text(consts::allOpen), "");
 }
 
+// A phone with a notch or a camera cutout, imitated on its own screen, reports its insets, and
+// the content area spans what is left; a model on a screen not its own, an unlisted phone and
+// the simulator report none.
+TEST(LaunchDeviceTest, NotchedPhonesReportTheirSafeInsets) {
+  struct Row {
+    std::vector<std::string> args;
+    std::string model;
+    SafeInsets insets;
+    ContentSize content;
+  };
+  const std::vector<Row> rows = {
+      {{"--platform", "ios", "--screen", "1170x2532"},
+       "iPhone14,2",
+       {.top = 141, .bottom = 102},
+       {800, 800 * 2289 / 1170.0}},
+      {{"--platform", "ios", "--screen", "1242x2688"},
+       "iPhone11,6",
+       {.top = 132, .bottom = 102},
+       {800, 800 * 2454 / 1242.0}},
+      // An Android phone at least 3.9 inches high keeps 1422 units of height.
+      {{"--platform", "android", "--screen", "1080x2400"},
+       "Pixel 7",
+       {.top = 118},
+       {std::round(1422 * 1080 / 2282.0), 1422}},
+      {{"--platform", "android", "--screen", "1080x2340"},
+       "SM-A505F",
+       {.top = 80},
+       {std::round(1422 * 1080 / 2260.0), 1422}},
+      {{"--platform", "ios", "--screen", "750x1334"}, "iPhone14,2", {}, {800, 800 * 1334 / 750.0}},
+      {{"--platform", "ios", "--model", "iPhone14,2", "--screen", "1242x2688"},
+       "iPhone14,2",
+       {},
+       {800, 800 * 2688 / 1242.0}},
+      {{"--platform", "android"}, "Pixel 7", {}, {std::round(1422 * 900 / 1600.0), 1422}},
+      {{"--screen", "1170x2532"},
+       "Desktop Simulator",
+       {},
+       {std::round(1422 * 1170 / 2532.0), 1422}},
+  };
+  for (const Row& r : rows) {
+    auto parsed = parseLaunchOptions(r.args);
+    ASSERT_EQ(parsed.error, "");
+    const DeviceFacts f = deviceFacts(parsed.options);
+    SCOPED_TRACE(f.model + " " + std::to_string(f.pixelWidth) + "x" +
+                 std::to_string(f.pixelHeight));
+    EXPECT_EQ(f.model, r.model);
+    EXPECT_EQ(f.safeInsets, r.insets);
+    const ContentSize c = Device(f).contentSize();
+    EXPECT_NEAR(c.width, r.content.width, 1e-9);
+    EXPECT_NEAR(c.height, r.content.height, 1e-9);
+  }
+}
+
 }  // namespace
 }  // namespace velkoro::app

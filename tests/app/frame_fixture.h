@@ -17,6 +17,7 @@ class DocsTest : public ::testing::Test {
  protected:
   DocsTest() : dir_(makeDir()), files_(dir_ + "/res", dir_ + "/docs", dir_ + "/tmp"), io_(files_) {}
   ~DocsTest() override {
+    files_.flushWrites();  // a write still on its way would make the folder again
     std::error_code ec;
     std::filesystem::remove_all(dir_, ec);
   }
@@ -31,6 +32,13 @@ class DocsTest : public ::testing::Test {
     files_.flushWrites();
     std::ifstream in(docPath(name), std::ios::binary);
     return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  }
+  // An empty documents folder, as on a fresh install (what is still on its way lands first, so
+  // that it cannot come back after).
+  void clearDocs() const {
+    files_.flushWrites();
+    std::filesystem::remove_all(dir_ + "/docs");
+    std::filesystem::create_directories(dir_ + "/docs");
   }
   void writeDoc(const std::string& name, const std::string& text) const {
     files_.flushWrites();

@@ -63,8 +63,7 @@ TEST_F(HostileStoreTest, FilesBeyondTheReadersLimitsAreKeptAsideAndTheGameStarts
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    std::filesystem::remove_all(dir_ + "/docs");
-    std::filesystem::create_directories(dir_ + "/docs");
+    clearDocs();
     reported_.clear();
     writeDoc("settings1", c.content);
 
@@ -193,11 +192,13 @@ TEST_F(HostileStoreTest, ADocumentsFolderThatCannotBeWrittenPlaysOnInMemoryAndSa
   std::vector<std::string> said;
   io.setReporter([&](std::string_view line) { said.emplace_back(line); });
   Settings s(io);
+  // Each save fails (counted once the writer has tried it), and the values stay in memory.
   s.set(settings::soundOn, false);
+  EXPECT_EQ(io.failedWrites(), 1);
   s.set(settings::lastViewPack, 3);
+  EXPECT_EQ(io.failedWrites(), 2);
   EXPECT_EQ(s.getBool(settings::soundOn), false);
   EXPECT_EQ(s.getInt(settings::lastViewPack), 3);
-  EXPECT_EQ(io.failedWrites(), 2);
   ASSERT_EQ(said.size(), 1u) << "one line for the store, not one a write";
   EXPECT_EQ(said[0], "store settings1: cannot be saved; changes last until the game ends");
   EXPECT_TRUE(files_.writable(platform::Folder::Documents));

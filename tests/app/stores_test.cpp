@@ -92,8 +92,7 @@ TEST_F(DataSaverTest, DamagedFileIsKeptAsideAndTheStoreStartsEmpty) {
   };
   for (const std::string& content : damaged) {
     SCOPED_TRACE(::testing::PrintToString(content));
-    std::filesystem::remove_all(dir_ + "/docs");
-    std::filesystem::create_directories(dir_ + "/docs");
+    clearDocs();
     writeDoc("settings1", content);
 
     DataSaver s(io_, "settings1");

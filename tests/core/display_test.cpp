@@ -164,3 +164,105 @@ TEST_F(EngineTest, DumpShowsTheTree) {
 }
 
 }  // namespace
+
+// The content area inside a screen's safe insets: it fills the safe part (bars where the ratios
+// differ), the safe area in content units is the screen less its bands, and a screen without
+// insets is fitted exactly as before, its safe area the whole screen.
+TEST(ContentAreaTest, FitsInsideTheSafeInsets) {
+  struct Row {
+    const char* what;
+    double w, h;
+    int pw, ph;
+    Insets in;
+    double scale, offsetX, offsetY;
+    double safeX, safeY, safeW, safeH;  // content units
+  };
+  const Row rows[] = {
+      {"no insets",
+       800,
+       1422,
+       900,
+       1600,
+       {},
+       900 / 800.0,
+       0,
+       (1600 - 1422 * 900 / 800.0) / 2,
+       0,
+       -(1600 - 1422 * 900 / 800.0) / 2 / (900 / 800.0),
+       800,
+       1600 / (900 / 800.0)},
+      {"a notch and a home indicator",
+       800,
+       1565,
+       1170,
+       2532,
+       {.top = 141, .bottom = 102},
+       1170 / 800.0,
+       0,
+       141 + (2289 - 1565 * 1170 / 800.0) / 2,
+       0,
+       -(2289 - 1565 * 1170 / 800.0) / 2 / (1170 / 800.0),
+       800,
+       2289 / (1170 / 800.0)},
+      {"a cutout, the height bound",
+       671,
+       1422,
+       1080,
+       2400,
+       {.top = 118},
+       2282 / 1422.0,
+       (1080 - 671 * 2282 / 1422.0) / 2,
+       118,
+       -(1080 - 671 * 2282 / 1422.0) / 2 / (2282 / 1422.0),
+       0,
+       1080 / (2282 / 1422.0),
+       1422},
+      {"side bands", 100, 100, 300, 100, {.left = 50, .right = 150}, 1, 50, 0, 0, 0, 100, 100},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    const ContentArea a = ContentArea::fit(r.w, r.h, r.pw, r.ph, r.in);
+    EXPECT_NEAR(a.scale, r.scale, 1e-9);
+    EXPECT_NEAR(a.offsetX, r.offsetX, 1e-9);
+    EXPECT_NEAR(a.offsetY, r.offsetY, 1e-9);
+    EXPECT_NEAR(a.safeOriginX(), r.safeX, 1e-9);
+    EXPECT_NEAR(a.safeOriginY(), r.safeY, 1e-9);
+    EXPECT_NEAR(a.safeWidth(), r.safeW, 1e-9);
+    EXPECT_NEAR(a.safeHeight(), r.safeH, 1e-9);
+    // The screen itself still reaches the bands.
+    EXPECT_NEAR(a.toContentY(0), a.screenOriginY(), 1e-9);
+    EXPECT_NEAR(a.screenOriginY() + a.actualHeight(), a.toContentY(r.ph), 1e-9);
+  }
+  // Without insets nothing moves by a single bit.
+  const ContentArea plain = ContentArea::fit(800, 1422, 900, 1600);
+  const ContentArea none = ContentArea::fit(800, 1422, 900, 1600, Insets{});
+  EXPECT_EQ(plain.scale, none.scale);
+  EXPECT_EQ(plain.offsetY, none.offsetY);
+  EXPECT_EQ(plain.safeOriginY(), plain.screenOriginY());
+  EXPECT_EQ(plain.safeHeight(), plain.actualHeight());
+}
+
+// A window made larger keeps the device's bands in proportion.
+TEST(ContentAreaTest, AResizedWindowScalesItsInsets) {
+  const auto dir = velkoro::testing::freshDir("insets");
+  velkoro::platform::Files files((dir / "res").string(), (dir / "docs").string(),
+                                 (dir / "tmp").string());
+  EngineOptions o;
+  o.contentWidth = 800;
+  o.contentHeight = 1565;
+  o.safeInsets = {.top = 141, .bottom = 102};
+  Engine eng(std::make_unique<NullBackend>(1170, 2532), std::move(files), o);
+  // The content's ratio is rounded: a bar of a few hundredths of a unit.
+  EXPECT_NEAR(eng.display().area().safeOriginY(), 0, 0.1);
+  RawEvent e;
+  e.type = RawEvent::Type::Resize;
+  e.width = 585;
+  e.height = 1266;
+  eng.feed(e);
+  const ContentArea& a = eng.display().area();
+  EXPECT_EQ(a.insets.top, 70.5);
+  EXPECT_EQ(a.insets.bottom, 51);
+  EXPECT_NEAR(a.safeOriginY(), 0, 0.1);
+  EXPECT_NEAR(a.safeWidth(), 800, 1e-9);
+  std::filesystem::remove_all(dir);
+}

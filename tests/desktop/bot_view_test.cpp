@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "desktop/bot_report.h"
 #include "desktop/bot_view.h"
@@ -122,6 +123,41 @@ TEST(BotReport, CoinsBalanceOnlyWhenEveryCoinIsAccounted) {
   EXPECT_TRUE(c.balanced());
   c.final = 3;
   EXPECT_FALSE(c.balanced());
+}
+
+TEST(BotReport, MoveHandlerTimesSpreadOverTheWholeRun) {
+  struct Case {
+    std::vector<double> times;
+    desktop::TimeSpread want;
+  };
+  const Case cases[] = {
+      {{}, {0, 0, 0, 0}},
+      {{0.4}, {1, 0.4, 0.4, 0.4}},
+      {{0.3, 0.1}, {2, 0.2, 0.3, 0.3}},  // even: the middle two's mean; the p90 of two is the top
+      // Nearest rank: the 9th of ten, whatever order they come in.
+      {{1, 10, 2, 9, 3, 8, 4, 7, 5, 6}, {10, 5.5, 9, 10}},
+      {{5, 1, 3, 2, 4, 6, 7, 8, 9, 10, 11}, {11, 6, 10, 11}},  // 90 % of 11 rounds up to 10
+  };
+  for (const Case& c : cases) {
+    const desktop::TimeSpread got = desktop::spreadOf(c.times);
+    SCOPED_TRACE(::testing::PrintToString(c.times));
+    EXPECT_EQ(got.count, c.want.count);
+    EXPECT_DOUBLE_EQ(got.median, c.want.median);
+    EXPECT_DOUBLE_EQ(got.p90, c.want.p90);
+    EXPECT_DOUBLE_EQ(got.max, c.want.max);
+  }
+  // The report's spreads are over every level's moves, or the joining ones alone.
+  desktop::BotReport r;
+  r.levels.resize(2);
+  r.levels[0].moveTimes = {{0.5, true}, {0.1, false}};
+  r.levels[1].moveTimes = {{0.7, true}, {0.2, false}, {0.9, true}};
+  EXPECT_EQ(r.moveHandler(false).count, 5);
+  EXPECT_DOUBLE_EQ(r.moveHandler(false).median, 0.5);
+  EXPECT_EQ(r.moveHandler(true).count, 3);
+  EXPECT_DOUBLE_EQ(r.moveHandler(true).median, 0.7);
+  EXPECT_DOUBLE_EQ(r.moveHandler(true).max, 0.9);
+  EXPECT_EQ(r.toJson()["levels"][1]["moveTimes"].size(), 3u);
+  EXPECT_DOUBLE_EQ(r.toJson()["moveHandler"]["joining"]["p90Ms"].get<double>(), 0.9);
 }
 
 }  // namespace

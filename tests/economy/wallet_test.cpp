@@ -48,19 +48,25 @@ struct GameRun : velkoro::testing::StoresRun {
 
 class WalletTest : public ::testing::Test {
  protected:
-  void TearDown() override { std::filesystem::remove_all(dir_); }
+  void TearDown() override {
+    run_.reset();  // the run's last saves land before the folder goes
+    std::filesystem::remove_all(dir_);
+  }
 
   GameRun& game() { return *run_; }
   void restart() {
     run_.reset();
     run_ = std::make_unique<GameRun>(dir_);
   }
-  // The stored file as a fresh reader sees it.
+  // The stored file as a fresh reader sees it, once the run has put away what it saves.
   platform::Json storedFile() const {
+    run_->engine.files().flushWrites();
     return platform::parse(velkoro::testing::fileText(dir_ / "docs" / "coins"))
         .value_or(platform::Json());
   }
+  // The file changed between runs: the run's own saves land first, as when it ended.
   void writeFile(const platform::Json& content) const {
+    run_->engine.files().flushWrites();
     std::ofstream(dir_ / "docs" / "coins") << content.dump();
   }
   // Balance b as the file holds it.
@@ -317,6 +323,7 @@ TEST(WalletAlone, PaysChargesAndAnnouncesWithOnlyItsStoreAndTheBus) {
   settings.set(app::settings::lastPlayedLevel, 1);
   CoinsManager again(io, settings, bus);
   EXPECT_EQ(again.coins(), 17);
+  files.flushWrites();
   std::filesystem::remove_all(dir);
 }
 

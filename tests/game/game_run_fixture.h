@@ -38,14 +38,24 @@ class GameRunTest : public ::testing::Test {
     engine_.reset();
   }
 
+  // A fresh install: the run on screen ends (what it still had on its way to the disk lands, so
+  // that none of it comes back afterwards) and the documents folder goes.
+  void clearDocs() {
+    stop();
+    std::filesystem::remove_all(dir_ / "docs");
+  }
+
   // A new engine over the documents folder of the runs before.
   void makeEngine() {
     auto backend = std::make_unique<engine::NullBackend>(pixelWidth, pixelHeight);
     backend_ = backend.get();
     platform::Files files(VELKORO_TEST_RES_DIR, (dir_ / "docs").string(), (dir_ / "tmp").string());
-    engine_ = std::make_unique<engine::Engine>(
-        std::move(backend), std::move(files),
-        engine::EngineOptions{contentWidth, contentHeight, 1, true});
+    engine_ = std::make_unique<engine::Engine>(std::move(backend), std::move(files),
+                                               engine::EngineOptions{.contentWidth = contentWidth,
+                                                                     .contentHeight = contentHeight,
+                                                                     .seed = 1,
+                                                                     .holdTimeForHttp = true,
+                                                                     .safeInsets = safeInsets});
   }
   // What every run starts with: a fixed seed and the first screen with its parameters.
   static game::StartupOptions startOptions(const std::string& firstScene, platform::Json params) {
@@ -89,12 +99,13 @@ class GameRunTest : public ::testing::Test {
     eng().advance(33);
   }
 
-  // Sounds asked of the null backend, as paths under the resources.
-  std::vector<std::string> soundsPlayed() const {
+  // Sounds asked of the null backend (played, or loaded), as paths under the resources.
+  std::vector<std::string> soundsPlayed() const { return underResources(backend_->sound_.played); }
+  std::vector<std::string> soundsLoaded() const { return underResources(backend_->sound_.loaded); }
+  static std::vector<std::string> underResources(const std::vector<std::string>& paths) {
     std::vector<std::string> out;
     const std::string root = std::string(VELKORO_TEST_RES_DIR) + "/";
-    for (const auto& p : backend_->sound_.played)
-      out.push_back(p.rfind(root, 0) == 0 ? p.substr(root.size()) : p);
+    for (const auto& p : paths) out.push_back(p.rfind(root, 0) == 0 ? p.substr(root.size()) : p);
     return out;
   }
 
@@ -104,6 +115,7 @@ class GameRunTest : public ::testing::Test {
   // The screen the next engine draws on: the device's pixels and the content area in them.
   int pixelWidth = 900, pixelHeight = 1600;
   double contentWidth = 800, contentHeight = 1422;
+  engine::Insets safeInsets;  // the pixels' unsafe bands (a notch, a home indicator)
 
   std::filesystem::path dir_;
   engine::NullBackend* backend_ = nullptr;

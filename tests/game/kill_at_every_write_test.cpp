@@ -1,12 +1,15 @@
 // Level 1 solved by its script, with the process killed at each write, sync and rename of a
 // store (the reminders' file and the crash log among them) in turn: every store is afterwards
 // absent, as it was before the write, or as it was after it, and the next start of the game finds
-// all of them readable and leaves no temporary file behind.
+// all of them readable and leaves no temporary file behind. Played to its end, the run leaves each
+// store with the last content it handed over, and no move waits for the disk: every file synced
+// while the level is played is synced on the background writer's thread.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +19,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/data_saver.h"
@@ -53,6 +57,11 @@ std::string readAll(const fs::path& p) {
   return ss.str();
 }
 
+// Set while the level is played (from its intro's dismissal to the end of the run).
+std::atomic<bool> gPlaying = false;
+// The intro of level 1 is dismissed at 3200 ms by the script; its blocks are up a moment later.
+constexpr int64_t kPlayFromMs = 3300;
+
 // A run of the game as the desktop program starts it headless with --start scene_level
 // --level 1 --input tests/level/level1_solve.script, on the given documents folder, for runMs.
 void runGame(const fs::path& dir, const std::string& script, int64_t runMs) {
@@ -73,7 +82,10 @@ void runGame(const fs::path& dir, const std::string& script, int64_t runMs) {
   engine::ScriptPlayer player(eng, std::move(parsed.actions));
   player.attach();
   if (!startup.run()) return;
-  eng.advance(runMs);
+  eng.advance(std::min(runMs, kPlayFromMs));
+  gPlaying = true;
+  eng.advance(runMs - std::min(runMs, kPlayFromMs));
+  gPlaying = false;
   eng.scenes().destroyAll();
 }
 
@@ -88,15 +100,23 @@ struct Steps {
   std::map<std::string, std::set<std::string>> versions;  // by file name; "" stands for absent
 };
 Steps gSteps;
+// Each store's last content handed to the background writer.
+std::map<std::string, std::string> gLastHandedOver;
+// The files synced on the game's thread while the level was played.
+std::vector<std::string> gSyncedOnGameThread;
+std::thread::id gGameThread;
 int gKillAt = -1;
 std::atomic<int> gSeen = 0;
 
 void recordStep(platform::WriteStep step, const std::string& target, std::string_view data) {
-  if (!isStore(target)) return;
   std::lock_guard lock(gStepsMutex);
+  if (step == platform::WriteStep::Sync && gPlaying && std::this_thread::get_id() == gGameThread)
+    gSyncedOnGameThread.push_back(fs::path(target).filename().string());
+  if (!isStore(target)) return;
   const std::string name = fs::path(target).filename().string();
   if (step == platform::WriteStep::HandOver) {
     gSteps.versions[name].emplace(data);
+    gLastHandedOver[name] = data;
     return;
   }
   gSteps.list.emplace_back(step, target);
@@ -128,6 +148,7 @@ TEST_F(KillAtEveryWriteTest, EveryStoreIsOldOrNewAndTheNextStartIsClean) {
   constexpr int64_t kSolveMs = 13500;
 
   // The whole solve, uninterrupted: the steps and every version of every store.
+  gGameThread = std::this_thread::get_id();
   platform::setWriteStepHook(recordStep);
   runGame(dir_ / "whole", script, kSolveMs);
   platform::setWriteStepHook(nullptr);
@@ -137,6 +158,13 @@ TEST_F(KillAtEveryWriteTest, EveryStoreIsOldOrNewAndTheNextStartIsClean) {
   }
   ASSERT_GE(gSteps.list.size(), 9u) << "a solve saves progress, settings and coins";
   ASSERT_TRUE(fs::exists(dir_ / "whole/docs/settings1"));
+  EXPECT_EQ(gSyncedOnGameThread, std::vector<std::string>{}) << "synced while the level was played";
+  // The stores a move changes go through the background writer, and the end of the run leaves
+  // each with the newest content it handed over, none lost to a newer one taking its place.
+  for (const char* s : {"progress", "settings1", "coins", "notifications.json"}) {
+    ASSERT_TRUE(gLastHandedOver.count(s)) << s << " was never handed to the background writer";
+    EXPECT_EQ(readAll(dir_ / "whole/docs" / s), gLastHandedOver[s]) << s;
+  }
 
   for (std::size_t k = 0; k < gSteps.list.size(); ++k) {
     const auto& [step, target] = gSteps.list[k];

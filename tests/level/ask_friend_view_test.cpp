@@ -37,13 +37,18 @@ class AskFriendTest : public testing::LevelChromeTest {
           if (b->name == "share_" + network) return std::static_pointer_cast<engine::Group>(b);
     return nullptr;
   }
+  // The documents folder as another program sees it once the game has put away what it saves.
   std::string readDoc(const std::string& name) {
+    eng().files().flushWrites();
     std::ifstream in(dir_ / "docs" / name, std::ios::binary);
     std::stringstream ss;
     ss << in.rdbuf();
     return ss.str();
   }
-  bool docExists(const std::string& name) { return std::filesystem::exists(dir_ / "docs" / name); }
+  bool docExists(const std::string& name) {
+    eng().files().flushWrites();
+    return std::filesystem::exists(dir_ / "docs" / name);
+  }
   // Signed out, an unlocked achievement waits in the store "aches" under its iOS identifier.
   bool askFriendUnlocked() {
     return readDoc("aches").find("\"velkoro_askFriend\":true") != std::string::npos;

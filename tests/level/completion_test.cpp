@@ -124,6 +124,7 @@ TEST_F(CompletionTest, LevelOneEndsOnLevelTwosIntroWithSixtyThreeCoins) {
   EXPECT_TRUE(intro_->intro().showing());
   EXPECT_FALSE(completion_->celebrating());
 
+  eng().files().flushWrites();  // as when the game is put away: the file holds what was set
   const Json stored = Json::parse(readFile(dir_ / "docs" / "settings1"));
   EXPECT_EQ(stored.value("maxSolvedLevelKey", 0), 1);
   // The next run reads the same balance from the coins store.

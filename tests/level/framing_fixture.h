@@ -105,8 +105,10 @@ class FramingTest : public ::testing::Test {
     std::filesystem::remove_all(dir_);
   }
 
-  // Settings written before the game starts, as a previous run would have left them.
+  // Settings written before the game starts, as a previous run would have left them (what the
+  // run on screen still has on its way to the disk lands first, as it would when it ended).
   void presetSettings(const Json& values) {
+    if (engine_) engine_->files().flushWrites();
     std::ofstream(dir_ / "docs" / "settings1") << values.dump();
   }
 

@@ -45,10 +45,15 @@ TEST_F(LevelScreenTest, OpensTheLevelWithItsTitleBlocksAndFooter) {
 
 TEST_F(LevelScreenTest, ADragThatSpellsAWordAcrossTwoBlocksJoinsThemAndSavesTheProgress) {
   open({{"level", 1}});
+  // The level's sounds are loaded before it starts, so that no move waits for their decoding.
+  const std::vector<std::string> loaded = soundsLoaded();
+  for (std::string_view s : app::sounds::level)
+    EXPECT_NE(std::find(loaded.begin(), loaded.end(), s), loaded.end()) << s;
   BlockPtr end = blockAt(5, 1);
   ASSERT_TRUE(end);
   dragBlockTo(end, kSalamEnd.r, kSalamEnd.c);
   eng().advance(500);
+  EXPECT_EQ(soundsLoaded(), loaded) << "the move loaded a sound";
 
   ASSERT_EQ(blocks().size(), 3u);
   BlockPtr joined = blockAt(2, 7);
@@ -260,7 +265,7 @@ TEST_F(LevelScreenTest, RestartWithTwoBlocksLeftUnlocksTheAchievement) {
   };
   for (const Case c : {Case{1, false}, Case{2, true}}) {
     SCOPED_TRACE(c.joins);
-    std::filesystem::remove_all(dir_ / "docs");
+    clearDocs();
     open({{"level", 1}});
     dragBlockTo(blockAt(5, 1), kSalamEnd.r, kSalamEnd.c);
     eng().advance(500);

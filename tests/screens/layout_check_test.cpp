@@ -6,14 +6,20 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "achievements/achievement_table.h"
 #include "achievements/service_screens.h"
+#include "ads/desktop_ad_views.h"
+#include "app/consts.h"
 #include "app/device.h"
+#include "app/phone_models.h"
 #include "comm/layout_check.h"
 #include "economy/coupon_form.h"
+#include "economy/coupon_form_view.h"
+#include "economy/coupons.h"
 #include "economy/hint_shop.h"
 #include "level/level_completion.h"
 #include "level/scene_level.h"
@@ -58,6 +64,16 @@ class LayoutCheck : public MenusTest, public ::testing::WithParamInterface<Shape
     model = platform == "simulator" ? "Desktop"
             : platform == "ios"     ? (s.tablet ? "iPad13,4" : "iPhone14,2")
                                     : (s.tablet ? "SM-T870" : "Pixel 7");
+    // A phone whose screen has a notch or a cutout is that phone, with its insets.
+    if (platform != "simulator" && !s.tablet)
+      if (auto phone = app::phoneWithScreen(platform == "ios", s.width, s.height)) {
+        model = phone->model;
+        const app::SafeInsets& in = phone->insets;
+        safeInsets = {.top = static_cast<double>(in.top),
+                      .bottom = static_cast<double>(in.bottom),
+                      .left = static_cast<double>(in.left),
+                      .right = static_cast<double>(in.right)};
+      }
     inchesWidth = platform == "simulator" ? 0 : s.width / ppi;
     inchesHeight = platform == "simulator" ? 0 : s.height / ppi;
     pixelWidth = s.width;
@@ -69,6 +85,7 @@ class LayoutCheck : public MenusTest, public ::testing::WithParamInterface<Shape
     facts.pixelHeight = s.height;
     facts.displayWidthInches = inchesWidth;
     facts.displayHeightInches = inchesHeight;
+    facts.safeInsets = app::safeInsetsOf(model, s.width, s.height);
     const app::ContentSize content = app::Device(facts).contentSize();
     contentWidth = content.width;
     contentHeight = content.height;
@@ -81,7 +98,11 @@ class LayoutCheck : public MenusTest, public ::testing::WithParamInterface<Shape
     screen.add(engine::Point{a.screenOriginX(), a.screenOriginY()});
     screen.add(
         engine::Point{a.screenOriginX() + a.actualWidth(), a.screenOriginY() + a.actualHeight()});
-    const auto faults = comm::checkLayout(eng().display().stage(), {.screen = screen});
+    engine::Bounds safe;
+    safe.add(engine::Point{a.safeOriginX(), a.safeOriginY()});
+    safe.add(engine::Point{a.safeOriginX() + a.safeWidth(), a.safeOriginY() + a.safeHeight()});
+    const auto faults =
+        comm::checkLayout(eng().display().stage(), {.screen = screen, .safeArea = safe});
     looked_.push_back(where);
     for (const auto& f : faults) faults_.push_back(where + ": " + f.what);
   }
@@ -124,10 +145,7 @@ class LayoutCheck : public MenusTest, public ::testing::WithParamInterface<Shape
       }
     }
     closeOverlay();
-    ctx().couponForm->createForm();
-    eng().advance(800);
-    look(b + " coupon form");
-    closeOverlay();
+    walkCouponForm(b);
     economy::openHintShop(eng());
     eng().advance(800);
     look(b + " hint shop");
@@ -160,8 +178,51 @@ class LayoutCheck : public MenusTest, public ::testing::WithParamInterface<Shape
     }
   }
 
-  // A level of each kind: its intro, the board with the footer and the hint strip, the hint
-  // drawer, and the celebration.
+  // The coupon form as it opens, and its status line while a code is checked (the spinner at
+  // the line's end) and with each report the check can give.
+  void walkCouponForm(const std::string& b) {
+    ctx().couponForm->createForm();
+    eng().advance(800);
+    look(b + " coupon form");
+    auto* form = dynamic_cast<economy::CouponFormView*>(&*ctx().couponForm);
+    ASSERT_NE(form, nullptr);
+    using economy::CouponStatus;
+    namespace text = economy::coupon_text;
+    const struct {
+      CouponStatus status;
+      std::string line;
+    } reports[] = {{CouponStatus::Checking, text::checking},
+                   {CouponStatus::FailConnection, text::failConnection},
+                   {CouponStatus::WrongCode, text::wrong},
+                   {CouponStatus::WrongCode, text::expired},
+                   {CouponStatus::WrongCode, text::used},
+                   {CouponStatus::Success, text::success(50)},
+                   {CouponStatus::Success, text::success(99999)}};
+    for (const auto& r : reports) {
+      // Each line follows a check under way, as it does when the player confirms a code.
+      form->onReport({.status = CouponStatus::Checking, .str = text::checking});
+      form->onReport({.status = r.status, .str = r.line});
+      eng().advance(400);
+      look(b + " coupon form saying " + r.line);
+    }
+    closeOverlay();
+  }
+
+  // Ads the desktop's simulated networks draw over the screen in front: an interstitial once
+  // its close button has come, and a rewarded video counting down.
+  void walkFullscreenAds(const std::string& at) {
+    ads::DesktopAdViews views(eng(), ctx().consts->text(app::consts::font));
+    views.showInterstitial("admob", "ca-app-pub-0000000000000000/0000000000", [] {});
+    eng().advance(ads::DesktopAdViews::kCloseDelayMs + 200);
+    look(at + ", an interstitial over it");
+    views.showVideo(
+        "unityAds", [] {}, [] {});
+    eng().advance(1200);
+    look(at + ", a video over it");
+  }
+
+  // A level of each kind: its intro, the board with the footer, the hint drawer open, the hint
+  // strip, and the celebration.
   void walkLevels(const std::string& b) {
     for (int level : {1, 5, 18, 33}) {
       const std::string at = b + " level " + std::to_string(level);
@@ -173,6 +234,14 @@ class LayoutCheck : public MenusTest, public ::testing::WithParamInterface<Shape
       look(at + " board");
       auto* s = dynamic_cast<level::SceneLevel*>(eng().scenes().current());
       ASSERT_NE(s, nullptr);
+      tap(*s->footer().hintButton);
+      eng().advance(800);
+      look(at + " hint drawer");
+      tap(*s->footer().hintButton);
+      eng().advance(800);
+      s->hooks().hints->applyHint(*s, false);
+      eng().advance(2500);
+      look(at + " hint strip");
       s->hooks().completion->levelCompleted(*s, false);
       // Level 5's celebration shows the games banner for its first five seconds.
       eng().advance(2500);
@@ -232,6 +301,26 @@ class LayoutCheck : public MenusTest, public ::testing::WithParamInterface<Shape
     eng().advance(100);
   }
 
+  // A run where every ad network fills: a level with its banner, and ads over it and over the
+  // main menu.
+  void walkAds() {
+    ::setenv("VELKORO_ADS", "fill:300", 1);
+    coins = 60;
+    open();
+    ::unsetenv("VELKORO_ADS");
+    walkFullscreenAds("ads: main menu");
+    goTo(level::SceneLevel::kName, {{"levelIndex", 5}});
+    eng().advance(2000);
+    tap(contentWidth / 2, contentHeight * 0.75);
+    eng().advance(2500);
+    // Every iOS phone and tablet shows a level's banner (Android only from a tall enough screen).
+    if (std::string(GetParam().platform) == "ios") {
+      ASSERT_NE(find(&eng().display().stage(), "adBanner"), nullptr);
+    }
+    look("ads: level 5 with its banner");
+    walkFullscreenAds("ads: level 5");
+  }
+
   void walk() {
     for (long balance : {0L, 60L, 9999L, 99999L}) {
       coins = balance;
@@ -251,6 +340,7 @@ class LayoutCheck : public MenusTest, public ::testing::WithParamInterface<Shape
       walkService(b);
       walkLevels(b);
     }
+    walkAds();
   }
 
   std::vector<std::string> looked_, faults_;

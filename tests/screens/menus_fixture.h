@@ -104,6 +104,10 @@ class MenusTest : public velkoro::testing::GameRunTest {
     so.device.pixelHeight = pixelHeight;
     so.device.displayWidthInches = inchesWidth;
     so.device.displayHeightInches = inchesHeight;
+    so.device.safeInsets = {.top = static_cast<int>(safeInsets.top),
+                            .bottom = static_cast<int>(safeInsets.bottom),
+                            .left = static_cast<int>(safeInsets.left),
+                            .right = static_cast<int>(safeInsets.right)};
     game::ServiceTable f = game::productionServices();
     f.replace(&app::Context::remoteConfig,
               [this](app::Context&) { return std::make_unique<SharedRemoteConfig>(config); });
@@ -208,7 +212,10 @@ class MenusTest : public velkoro::testing::GameRunTest {
     eng().advance(waitMs);
   }
 
+  // Settings changed in the file between runs: what the run on screen still has on its way to
+  // the disk lands first, as it would when that run ended.
   void setSetting(std::string_view key, Json value) {
+    if (engine_) engine_->files().flushWrites();
     Json all = Json::object();
     std::ifstream in(dir_ / "docs" / "settings1", std::ios::binary);
     if (in) {

@@ -81,6 +81,20 @@ TEST_F(SoundTest, EffectsLoadOnceAndMayOverlap) {
   EXPECT_EQ(sound.plays(), 2);
 }
 
+// A sound loaded while the device is still being opened (a level's sounds, loaded before the level
+// starts) is decoded there and then, in the device's format: its first play decodes nothing.
+TEST_F(SoundTest, ASoundLoadedBeforeTheDeviceIsOpenPlaysWithoutDecodingAgain) {
+  SdlSound sound(SdlSound::Opening::InBackground);
+  EXPECT_TRUE(sound.load(tone));
+  EXPECT_FALSE(sound.load(missing));
+  EXPECT_EQ(sound.decodes(), 2);
+  ASSERT_TRUE(sound.open());
+  EXPECT_TRUE(sound.load(tone));
+  sound.play(tone);
+  EXPECT_EQ(sound.plays(), 1);
+  EXPECT_EQ(sound.decodes(), 2) << "decoded again when played";
+}
+
 // A headless backend plays through SDL's dummy driver unless sound is asked for, whatever the
 // machine has; its device is opened on a thread of its own, and sounds play once it is open.
 TEST_F(SoundTest, HeadlessBackendsUseTheDummyDriverUnlessSoundIsAsked) {

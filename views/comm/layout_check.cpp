@@ -229,6 +229,9 @@ std::vector<LayoutFault> checkLayout(const engine::DisplayObject& root,
     if (!o.marks.bleeds && !inside(it.box, options.screen, tol))
       faults.push_back(
           {label(o) + " " + fmt(it.box) + " leaves the screen " + fmt(options.screen)});
+    else if (!o.marks.bleeds && options.safeArea && !inside(it.box, *options.safeArea, tol))
+      faults.push_back(
+          {label(o) + " " + fmt(it.box) + " leaves the safe area " + fmt(*options.safeArea)});
     if (o.kind() != engine::Kind::Text) continue;
     const auto& t = static_cast<const engine::TextObject&>(o);
     const text::TextLayout& layout = t.layout();

@@ -138,7 +138,7 @@ void DailyView::stopWaiting() {
 
 double DailyView::screenRight() const {
   const engine::ContentArea& a = ctx_.engine->display().area();
-  return a.screenOriginX() + a.actualWidth();
+  return a.safeOriginX() + a.safeWidth();
 }
 
 void DailyView::build() {
@@ -241,7 +241,7 @@ void DailyView::show(const ShowOptions& o) {
 
   const engine::ContentArea& a = e.display().area();
   const double w = card_ ? card_->width() : 210;
-  group_->y = tagY(o.onLevelScreen, a.screenOriginY(), a.actualHeight());
+  group_->y = tagY(o.onLevelScreen, a.safeOriginY(), a.safeHeight());
   e.tweens().to(group_,
                 {.props = {{engine::Prop::X, tagX(o.peeking ? TagPlace::Peeking : TagPlace::Visible,
                                                   screenRight(), w)},

@@ -56,8 +56,12 @@ class CouponFormView : public CouponForm {
   const std::shared_ptr<engine::Group>& getCouponsButton() const { return getButton_; }
   Coupons& coupons() { return coupons_; }
 
- private:
+  // What the form shows for a report of the check: the spinner while it runs, the status line
+  // in its colour, the rocked button for a wrong code. The check calls it; so may a test that
+  // looks at each line on screen.
   void onReport(const CouponReport& r);
+
+ private:
   void getCoupons();
   void build(engine::Group& parent);
   void stopSpinner();

@@ -60,8 +60,8 @@ void Celebration::open(LevelScreen& scene, CelebrationEvents events) {
   back_->toBack();
   front_ = d.newGroup(&scene.layer());
   front_->name = "completionFront";
-  auto catcher = d.newRect(front_.get(), area.centerX(), area.centerY(), area.actualWidth(),
-                           area.actualHeight());
+  auto catcher = d.newRect(front_.get(), area.screenCenterX(), area.screenCenterY(),
+                           area.actualWidth(), area.actualHeight());
   catcher->name = "completionTouch";
   catcher->isVisible = false;
   catcher->isHitTestable = true;

@@ -64,8 +64,10 @@ void LevelFooter::createFooter() {
   footerGroup = d.newGroup(&parent_);
   footerGroup->name = "footerGroup";
   footerGroup->y = hiddenY();
-  auto bar = d.newRect(footerGroup.get(), area.centerX(), 0,
-                       std::max(area.width, area.actualWidth()), kHeight);
+  // Down under a home indicator too.
+  const double below = area.bandBelow();
+  auto bar = d.newRect(footerGroup.get(), area.centerX(), below / 2,
+                       std::max(area.width, area.actualWidth()), kHeight + below);
   bar->name = "footerBar";
   bar->fill = ctx_.colors->toRGB(app::colors::white, 0.8f);
   // Touches on the bar do not reach the board beneath it.

@@ -42,8 +42,11 @@ void LevelHeader::showHeader() {
   bubbles_.setHeader(headerGroup);
   Group* g = headerGroup.get();
 
-  // The bar runs under the letterbox bars too, so that it meets the screen's edges.
-  auto bar = d.newRect(g, area.centerX(), mid, std::max(area.width, area.actualWidth()), kHeight);
+  // The bar runs under the letterbox bars too, so that it meets the screen's edges, and up under
+  // a notch.
+  const double above = area.bandAbove();
+  auto bar = d.newRect(g, area.centerX(), mid - above / 2, std::max(area.width, area.actualWidth()),
+                       kHeight + above);
   bar->name = "headerBar";
   bar->fill = ctx_.colors->toRGB(app::colors::darkBlue);
 
@@ -264,9 +267,9 @@ void LevelHeader::openClueImage() {
   auto picture = d.newImageRect(&parent_, clueFile_, side, side, clueFolder_);
   if (!picture) return;
   // The dim takes every touch, and a tap on it closes the picture.
-  dim_ =
-      d.newRect(&parent_, area.centerX(), area.centerY(), std::max(area.width, area.actualWidth()),
-                std::max(area.height, area.actualHeight()));
+  dim_ = d.newRect(&parent_, area.screenCenterX(), area.screenCenterY(),
+                   std::max(area.width, area.actualWidth()),
+                   std::max(area.height, area.actualHeight()));
   dim_->name = "clueDim";
   dim_->fill = engine::Color{0, 0, 0, 0.5f};
   dim_->alpha = 0;

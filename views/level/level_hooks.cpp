@@ -29,7 +29,7 @@ void NextLevelCompletion::levelCompleted(LevelScreen& scene, bool) {
   // The solved level stays on screen for a moment; touches are swallowed meanwhile, so that the
   // last block cannot be dropped into a second completion.
   engine::Display& d = ctx.engine->display();
-  auto shield = d.newRect(&scene.layer(), d.area().centerX(), d.area().centerY(),
+  auto shield = d.newRect(&scene.layer(), d.area().screenCenterX(), d.area().screenCenterY(),
                           d.area().actualWidth(), d.area().actualHeight());
   shield->name = "completionShield";
   shield->isVisible = false;

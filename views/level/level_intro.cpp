@@ -260,8 +260,8 @@ void LevelIntroView::showIntro(LevelScreen& scene, std::function<void()> dismiss
 
   // A touch anywhere starts the level once the intro may be dismissed. The header stays in
   // front and keeps its buttons.
-  catcher_ = d.newRect(&scene.layer(), area.centerX(), area.centerY(), area.actualWidth(),
-                       area.actualHeight());
+  catcher_ = d.newRect(&scene.layer(), area.screenCenterX(), area.screenCenterY(),
+                       area.actualWidth(), area.actualHeight());
   catcher_->name = "introTouch";
   catcher_->isVisible = false;
   catcher_->isHitTestable = true;
@@ -307,7 +307,7 @@ void LevelIntroView::keepClearOfBubble() {
   if (need <= 0) return;
   // As far down as the screen lets "start" stay on it.
   const engine::ContentArea& area = ctx_.engine->display().area();
-  const double screenBottom = area.screenOriginY() + area.actualHeight();
+  const double screenBottom = area.safeOriginY() + area.safeHeight();
   const double startBottom = group_->y + (start_ ? start_->y + start_->height() / 2 : 0);
   const double room = std::max(0.0, screenBottom - kGap - startBottom);
   group_->y += std::min(need, room);

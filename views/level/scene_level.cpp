@@ -253,6 +253,8 @@ void SceneLevel::goToMenuSoon(bool flushDaily) {
 // A level opens with its number in the header and the intro; the blocks come after it.
 void SceneLevel::openLevel() {
   if (!loadRecord()) return;
+  // Decoded now, while the intro is up, rather than in the handler of the first move.
+  ctx_.sounds->preload(app::sounds::level);
   readClue();
   showLevelNumber();
   readPlayOptions();

@@ -137,6 +137,8 @@ void Training::showTraining(LevelScreen& scene) {
   puzzle::LetterBlockView* ghostView = puzzle::drawingOf(*ghost_);
   if (ghostView) {
     ghostView->group()->name = "trainingGhost";
+    // It passes over the other blocks' letters on its way, as a lesson shown for a moment.
+    ghostView->group()->marks.notice = true;
     ghostView->group()->alpha = 0;
     ghostView->group()->toFront();
   }

@@ -42,8 +42,11 @@ MenuHeader::MenuHeader(app::Context& ctx, engine::Group& parent, std::function<v
   engine::Group* g = group_.get();
   const double mid = kHeight / 2;
 
-  // The band runs under the letterbox bars too, so that it meets the screen's edges.
-  auto band = d.newRect(g, area.centerX(), mid, std::max(area.width, area.actualWidth()), kHeight);
+  // The band runs under the letterbox bars too, so that it meets the screen's edges, and up under
+  // a notch.
+  const double above = area.bandAbove();
+  auto band = d.newRect(g, area.centerX(), mid - above / 2,
+                        std::max(area.width, area.actualWidth()), kHeight + above);
   band->name = "headerBand";
   band->fill = ctx.colors->toRGB(app::colors::darkBlue);
   band->alpha = 0.85;

@@ -100,7 +100,7 @@ void PopupScene::create(const nlohmann::json&) {
   dialog_->name = "dialog";
   dialog_->x = area.centerX();
   dialog_->y = 0.4 * area.height;
-  p.width = std::min(p.width, area.actualWidth() - 2 * kScreenMargin);
+  p.width = std::min(p.width, area.safeWidth() - 2 * kScreenMargin);
 
   if (p.height) {
     height_ = *p.height;
@@ -123,7 +123,7 @@ void PopupScene::create(const nlohmann::json&) {
   }
   textY_ = -40;
   if (p.text && !p.contentGroup) {
-    const double maxHeight = area.actualHeight() - 2 * kScreenMargin;
+    const double maxHeight = area.safeHeight() - 2 * kScreenMargin;
     for (int round = 0; round < 30; ++round) {
       const auto tl = eng.text().layout(*p.text, dialogStyle(ctx_, p.textFontSize, 0.9 * p.width));
       const auto [a, b] = inkSpan(*tl);
@@ -141,9 +141,9 @@ void PopupScene::create(const nlohmann::json&) {
       p.textFontSize -= 2;
     }
   }
-  // The whole frame on the screen.
-  const double screenTop = area.screenOriginY() + kScreenMargin;
-  const double screenBottom = area.screenOriginY() + area.actualHeight() - kScreenMargin;
+  // The whole frame on the screen, clear of a notch and a home indicator.
+  const double screenTop = area.safeOriginY() + kScreenMargin;
+  const double screenBottom = area.safeOriginY() + area.safeHeight() - kScreenMargin;
   dialog_->y = std::clamp(dialog_->y, screenTop + height_ / 2,
                           std::max(screenTop + height_ / 2, screenBottom - height_ / 2));
 

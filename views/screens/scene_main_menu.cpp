@@ -88,10 +88,15 @@ void SceneMainMenu::create(const nlohmann::json&) {
   // sides would fall on the screen's edges, where filtering blends them with what lies behind:
   // it runs a little past them instead.
   const double bleed = H / W < 1422.0 / 800 ? 8 : 0;
-  if (auto bg = ctx_.imageUtil->scaleFill(kBackground, 800, 1422, W + bleed, H, &view()).image) {
+  // On a phone with a notch or a home indicator the picture runs under them too.
+  const engine::ContentArea& area = d.area();
+  const double bgW = area.hasInsets() ? std::max(W, area.actualWidth()) : W;
+  const double bgH = area.hasInsets() ? std::max(H, area.actualHeight()) : H;
+  if (auto bg =
+          ctx_.imageUtil->scaleFill(kBackground, 800, 1422, bgW + bleed, bgH, &view()).image) {
     bg->name = "background";
-    bg->x = W / 2;
-    bg->y = H / 2;
+    bg->x = area.hasInsets() ? area.screenCenterX() : W / 2;
+    bg->y = area.hasInsets() ? area.screenCenterY() : H / 2;
   }
 
   // The top row: the sound switch on the left, the share button on the right.

@@ -91,7 +91,7 @@ std::shared_ptr<engine::RectObject> Utils::createBgOverlay(Group* parent, double
   const engine::ContentArea& area = engine_.display().area();
   // The whole device screen, letterbox bars included, so nothing around the content can be
   // touched either.
-  auto rect = engine_.display().newRect(parent, area.centerX(), area.centerY(),
+  auto rect = engine_.display().newRect(parent, area.screenCenterX(), area.screenCenterY(),
                                         std::max(area.width, area.actualWidth()),
                                         std::max(area.height, area.actualHeight()));
   rect->name = "bgOverlay";

@@ -27,10 +27,10 @@ constexpr double kBannerHeight = 130, kBannerY = 137 + kBannerHeight / 2 + 12;
 
 // A panel's size: its own, or the screen's less a margin where the screen is smaller.
 double panelWidth(const engine::ContentArea& a) {
-  return std::min(kPanelWidth, a.actualWidth() - 2 * kScreenMargin);
+  return std::min(kPanelWidth, a.safeWidth() - 2 * kScreenMargin);
 }
 double panelHeight(const engine::ContentArea& a) {
-  return std::min(kPanelHeight, a.actualHeight() - 2 * kScreenMargin);
+  return std::min(kPanelHeight, a.safeHeight() - 2 * kScreenMargin);
 }
 
 }  // namespace
@@ -179,7 +179,7 @@ void ServiceScreens::nextBanner() {
   banner_->marks.notice = true;
   banner_->x = W / 2;
   banner_->y = -kBannerY;
-  const double bw = std::min(700.0, d.area().actualWidth() - 2 * kScreenMargin);
+  const double bw = std::min(700.0, d.area().safeWidth() - 2 * kScreenMargin);
   auto bg = d.newRoundedRect(banner_.get(), 0, 0, bw, kBannerHeight, 28);
   bg->fill = ctx_.colors->toRGB(app::colors::white);
   bg->strokeColor = ctx_.colors->toRGB(app::colors::darkBlue);

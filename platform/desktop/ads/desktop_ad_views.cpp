@@ -54,6 +54,9 @@ void DesktopAdViews::showBanner(const std::string& network, const std::string& u
   auto unit =
       d.newText(banner_.get(), unitId, 0, height * 0.28, text::centred(font_, height * 0.16));
   unit->fill = kGold;
+  // The ad's lines are printed on its strip.
+  label->marks.sitsOn = strip;
+  unit->marks.sitsOn = strip;
   // A tap on the strip is the ad's, as on a phone.
   strip->addTapListener([](engine::TapEvent&) { return true; });
   strip->addTouchListener([](engine::TouchEvent&) { return true; });
