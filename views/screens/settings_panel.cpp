@@ -20,8 +20,9 @@
 #include "screens/games_banner.h"
 #include "screens/makers_tag.h"
 #include "screens/popup_dialog.h"
+#include "screens/press_feedback.h"
+#include "screens/share_icons.h"
 #include "screens/toggle_button.h"
-#include "screens/utils.h"
 
 namespace velkoro::screens {
 
@@ -52,7 +53,7 @@ Button settingsButton(app::Context& ctx, Group& parent, double x, double y, cons
   if (b.circle) b.circle->fill = ctx.colors->toRGB(colour);
   std::shared_ptr<engine::DisplayObject> iconObj;
   if (icon) iconObj = d.newImage(b.group.get(), icon);
-  ctx.utils->addTapTransition(b.group, b.circle, iconObj);
+  ctx.pressFeedback->addTapTransition(b.group, b.circle, iconObj);
   if (action) {
     b.group->addTapListener([action = std::move(action)](engine::TapEvent&) {
       action();
@@ -102,7 +103,7 @@ void showSettingsPanel(app::Context& ctx, SignedInThen signedInThen) {
                  [c] { c->linkOpener->openURL(c->config->getString(conf::developerPageURL)); });
   ++rows;
 
-  if (!ctx.utils->inReviewWindow(2)) {
+  if (!ctx.shareIcons->inReviewWindow(2)) {
     y += kSettingsRowGap + kSettingsIcon;
     settingsButton(ctx, *content, left, y, "res/ui/bttn_coin.png", app::colors::yellow, "مساعدات",
                    40,
