@@ -166,7 +166,7 @@ TEST_F(ShareTest, TheRewardSharePaysOnceAcrossTwoPicksAndSharesEachTime) {
   EXPECT_EQ(static_cast<const engine::TextObject*>(title)->text(), "أنشر اللعبة");
   pick("twitter");
   eng().advance(600);
-  EXPECT_NE(sharedText("twitter").find("إنضم الى "), std::string::npos);
+  EXPECT_NE(sharedText("twitter").find("انضم إلى "), std::string::npos);
   EXPECT_TRUE(std::filesystem::exists(dir_ / "docs" / "share_icon.png"));
   EXPECT_EQ(ctx().settings->getInt(app::settings::shareTimes), 1);
   EXPECT_EQ(ctx().wallet->coins(), 0) << "paid 10 s after the pick";

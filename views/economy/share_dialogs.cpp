@@ -20,7 +20,7 @@ using engine::Prop;
 std::string gameShareText(const app::Configuration& config, const std::string& network) {
   const std::string tags = config.getString(app::conf::shareHashTags);
   std::string text =
-      network == "twitter" ? "إنضم الى " + tags : "لا تفوتكم هذه اللعبة الرائعة " + tags;
+      network == "twitter" ? "انضم إلى " + tags : "لا تفوتكم هذه اللعبة الرائعة " + tags;
   text += config.getString(network == "instagram" ? app::conf::socialTextNoLink
                                                   : app::conf::socialPostLinks);
   return text;

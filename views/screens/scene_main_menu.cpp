@@ -313,7 +313,7 @@ void SceneMainMenu::soundTapped() {
 
 std::string SceneMainMenu::shareText(const std::string& network) const {
   const std::string tags = ctx_.config->getString(conf::shareHashTags);
-  std::string text = network == "twitter" ? "إنضم الى " + tags : "لا تفوتوا اللعبة الجديدة " + tags;
+  std::string text = network == "twitter" ? "انضم إلى " + tags : "لا تفوتوا اللعبة الجديدة " + tags;
   text += network == "instagram" ? ctx_.config->getString(conf::socialTextNoLink)
                                  : ctx_.config->getString(conf::socialPostLinks);
   return text;
@@ -373,7 +373,7 @@ void SceneMainMenu::show(engine::Phase phase, const nlohmann::json&) {
     gs->setRefuseListener([c](int refusals) {
       if (refusals != 1) return;
       Popup(*c).show({.title = "تسجيل الدخول غير إلزامي!",
-                      .text = "ولكن يمنحك ميزات اضافية،\nيمكنك التسجيل عبر الصفحة الرئيسية",
+                      .text = "ولكن يمنحك ميزات إضافية،\nيمكنك التسجيل عبر الصفحة الرئيسية",
                       .width = 0.8 * c->engine->display().area().width,
                       .height = 400,
                       .positiveText = "حســـــــــــناً"});

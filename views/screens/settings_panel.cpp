@@ -211,7 +211,7 @@ void restoreProgress(app::Context& ctx, SignedInThen signedInThen) {
           c->settings->set(settings::maxSolvedLevelKey, level);
           Popup(*c).show(
               {.title = "مبروك!",
-               .text = "لقد تم نقلك الى مرحلة " + std::to_string(level) + "\n استمتع باللعبة !",
+               .text = "لقد تم نقلك إلى مرحلة " + std::to_string(level) + "\n استمتع باللعبة !",
                .width = 0.8 * W,
                .height = 400,
                .positiveText = "حســـــــــــناً",
@@ -227,8 +227,8 @@ void restoreProgress(app::Context& ctx, SignedInThen signedInThen) {
     });
   };
   Popup(ctx).show({.title = "استعادة تقدمك في اللعبة",
-                   .text = "اذا كنت قد لعبت برنقوز من قبل ووصلت الى مرحلة متقدمة أكثر سيتم نقلك "
-                           "اليها",
+                   .text = "إذا كنت قد لعبت برنقوز من قبل ووصلت إلى مرحلة متقدمة أكثر سيتم نقلك "
+                           "إليها",
                    .width = 0.9 * W,
                    .height = 400,
                    .positiveText = "موافق",
