@@ -67,9 +67,10 @@ bool readScript(const std::string& path, std::vector<engine::ScriptAction>& out)
 }
 
 // The folders the options name, checked before anything runs: a resources folder must be there,
-// and a temporary folder must be one or be made (a file in its place would leave every download
-// of the run, a promotion's picture among them, with nowhere to go). The documents folder is
-// not checked here: when it cannot be written the game says so and plays on in memory.
+// and the documents and temporary folders must be folders or be made (a file in the documents'
+// place would leave nothing of the run saved, one in the temporary folder's every download of the
+// run, a promotion's picture among them, with nowhere to go). A documents folder that is there
+// but cannot be written (read-only, full) is not refused: the game says so and plays on in memory.
 bool foldersUsable(const app::LaunchOptions& o) {
   namespace fs = std::filesystem;
   std::error_code ec;
@@ -77,19 +78,21 @@ bool foldersUsable(const app::LaunchOptions& o) {
     platform::log::error("velkoro: --res-dir %s is not a folder", o.resDir->c_str());
     return false;
   }
-  if (o.tmpDir) {
-    if (fs::exists(*o.tmpDir, ec) && !fs::is_directory(*o.tmpDir, ec)) {
-      platform::log::error("velkoro: --tmp-dir %s is not a folder", o.tmpDir->c_str());
+  auto madeFolder = [&ec](const char* option, const std::string& dir) {
+    if (fs::exists(dir, ec) && !fs::is_directory(dir, ec)) {
+      platform::log::error("velkoro: %s %s is not a folder", option, dir.c_str());
       return false;
     }
-    fs::create_directories(*o.tmpDir, ec);
-    if (!fs::is_directory(*o.tmpDir, ec)) {
-      platform::log::error("velkoro: --tmp-dir %s cannot be made: %s", o.tmpDir->c_str(),
+    fs::create_directories(dir, ec);
+    if (!fs::is_directory(dir, ec)) {
+      platform::log::error("velkoro: %s %s cannot be made: %s", option, dir.c_str(),
                            ec ? ec.message().c_str() : "not a folder");
       return false;
     }
-  }
-  return true;
+    return true;
+  };
+  if (o.dataDir && !madeFolder("--data-dir", *o.dataDir)) return false;
+  return !o.tmpDir || madeFolder("--tmp-dir", *o.tmpDir);
 }
 
 // The resources of an installed game: share/velkoro beside the bin/ folder the program is in

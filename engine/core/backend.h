@@ -7,6 +7,7 @@
 
 #include "engine/core/content_area.h"
 #include "engine/core/display.h"
+#include "engine/core/image_decoder.h"
 #include "engine/core/input_events.h"
 
 namespace velkoro::engine {
@@ -79,6 +80,9 @@ class Backend {
   virtual int pixelHeight() const = 0;
   // Waits until the renderer has finished the last frame (a renderer may queue frames).
   virtual void finish() {}
+  // The backend's own picture decoding, as it decodes what it draws; null for a backend that
+  // draws nothing (and so decodes nothing either).
+  virtual const ImageDecoder* imageDecoder() const { return nullptr; }
 };
 
 // Draws nothing; remembers the sounds it was asked to load and to play. Unit tests use it.

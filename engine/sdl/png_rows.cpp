@@ -41,6 +41,12 @@ bool readRows(png_structp png, uint8_t* out, int rows, size_t rowBytes) {
   for (int i = 0; i < rows; ++i) png_read_row(png, out + i * rowBytes, nullptr);
   return true;
 }
+
+bool readEnd(png_structp png) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  png_read_end(png, nullptr);
+  return true;
+}
 }  // namespace
 
 PngRows::~PngRows() {
@@ -59,7 +65,7 @@ void PngRows::close() {
   width_ = height_ = 0;
 }
 
-bool PngRows::open(const std::string& path) {
+bool PngRows::open(const std::string& path, bool strict) {
   close();
   file_ = std::fopen(path.c_str(), "rb");
   if (!file_) return false;
@@ -77,6 +83,7 @@ bool PngRows::open(const std::string& path) {
     return false;
   }
   png_set_sig_bytes(png, 8);
+  if (strict) png_set_benign_errors(png, 0);
   png_uint_32 w = 0, h = 0;
   if (!readHeader(png, info, file_, &w, &h, &alpha_) || w == 0 || h == 0 || w > 16384 ||
       h > 16384) {
@@ -91,6 +98,10 @@ bool PngRows::open(const std::string& path) {
 bool PngRows::read(uint8_t* out, int rows) {
   if (!png_ || rows <= 0) return false;
   return readRows(static_cast<png_structp>(png_), out, rows, static_cast<size_t>(width_) * 4);
+}
+
+bool PngRows::finish() {
+  return png_ && readEnd(static_cast<png_structp>(png_));
 }
 
 }  // namespace velkoro::engine::sdl

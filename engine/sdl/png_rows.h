@@ -17,8 +17,10 @@ class PngRows {
   PngRows(const PngRows&) = delete;
   PngRows& operator=(const PngRows&) = delete;
 
-  // False when the file is missing, is no PNG, is interlaced or its header is damaged.
-  bool open(const std::string& path);
+  // False when the file is missing, is no PNG, is interlaced or its header is damaged. A strict
+  // reader takes what libpng would let pass with a warning as damage too (a wrong check value of
+  // the compressed image data, image data left over after the last row).
+  bool open(const std::string& path, bool strict = false);
   int width() const { return width_; }
   int height() const { return height_; }
   // Whether the file can hold transparency at all (an alpha channel or a transparency colour).
@@ -26,6 +28,9 @@ class PngRows {
   // The next `rows` rows, width() × 4 bytes each, into out. False when the file is cut short or
   // damaged (what was read before stays valid).
   bool read(uint8_t* out, int rows);
+  // After the last row: reads the rest of the file through its end chunk, every check value
+  // included. False when the rest is damaged or missing.
+  bool finish();
 
  private:
   void close();

@@ -12,6 +12,7 @@
 
 #include "engine/core/backend.h"
 #include "engine/sdl/painter.h"
+#include "engine/sdl/sdl_image_decoder.h"
 #include "engine/sdl/sdl_input.h"
 #include "engine/sdl/sdl_sound.h"
 #include "engine/sdl/textures.h"
@@ -52,6 +53,7 @@ class SdlBackend : public Backend {
   // waited for: the rasteriser would otherwise pile up unfinished frames (memory without bound)
   // and a headless run's speed would leave the drawing out.
   void finish() override;
+  const ImageDecoder* imageDecoder() const override { return &images_; }
   // The last frame's pixels, RGBA, top row first, frameWidth() × frameHeight(); empty before the
   // first frame, and in a window unless that frame was kept (keepNextFrame()).
   std::vector<uint8_t> readFrame();
@@ -88,6 +90,7 @@ class SdlBackend : public Backend {
   std::unique_ptr<TextureCache> cache_;
   std::unique_ptr<Painter> painter_;
   std::unique_ptr<SdlSound> sound_;
+  SdlImageDecoder images_;
   InputTranslator input_;
 };
 

@@ -12,6 +12,7 @@
 #include "app/settings.h"
 #include "comm/analytics.h"
 #include "engine/core/engine.h"
+#include "engine/core/image_decoder.h"
 #include "engine/core/image_info.h"
 #include "engine/platform/datetime.h"
 #include "engine/platform/files.h"
@@ -93,6 +94,7 @@ DailyReach dailyReach(app::Context& ctx) {
   return {
       .http = &ctx.engine->http(),
       .files = &ctx.engine->files(),
+      .pictures = ctx.engine->backend().imageDecoder(),
       .link = [c] { return c->config->getString(app::conf::dailyLink); },
       .report = [c](const std::string& step,
                     const std::string& result) { c->analytics->report("Daily", step, result); },
@@ -214,16 +216,19 @@ void Daily::fetched(const std::string& id, const platform::HttpResponse& res) {
 void Daily::pictureFetched(const std::string& id, const platform::HttpResponse& res) {
   download_->request = 0;
   const platform::Files& files = *reach_.files;
-  // The picture counts only as a whole image of a size the game can draw (announced as an image
-  // too), and only then takes the place of the one there. Anything else is a failed download:
+  // The picture counts only as an image that decodes whole, of a size the game can draw
+  // (announced as an image too), and only then takes the place of the one there. Anything else,
+  // a file whose header is sound but whose pixel data is damaged included, is a failed download:
   // the day is asked again next time.
   const bool fetched = res.transportOk && res.status / 100 == 2 && res.downloadedTo &&
                        res.header("Content-Type").value_or("").find("image") != std::string::npos;
-  const bool image = fetched && engine::readWholeImage(*res.downloadedTo, kMaxPictureSide);
+  const bool image =
+      fetched && (reach_.pictures ? reach_.pictures->decode(*res.downloadedTo, kMaxPictureSide)
+                                  : engine::readWholeImage(*res.downloadedTo, kMaxPictureSide));
   if (fetched && !image) {
     platform::log::warning(
-        "daily puzzle %s: its picture is not a whole PNG or JPEG image of at most %d pixels a "
-        "side; not kept",
+        "daily puzzle %s: its picture does not decode as a PNG or JPEG image of at most %d "
+        "pixels a side; not kept",
         id.c_str(), kMaxPictureSide);
   }
   std::error_code ec;

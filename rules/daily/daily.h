@@ -22,6 +22,9 @@ struct Context;
 namespace velkoro::platform {
 class Files;
 }
+namespace velkoro::engine {
+class ImageDecoder;
+}
 
 namespace velkoro::app {
 struct Context;
@@ -65,6 +68,9 @@ bool sevenInARow(const std::vector<std::string>& solvedDays);
 struct DailyReach {
   platform::HttpClient* http = nullptr;
   const platform::Files* files = nullptr;
+  // Decodes a downloaded picture through to its last pixel before it is kept. Without one (a run
+  // that draws nothing) a picture is judged by its header and layout alone (readWholeImage).
+  const engine::ImageDecoder* pictures = nullptr;
   // The address the days' files are under (a day's file is link + day + ".txt").
   std::function<std::string()> link;
   // A report of the download of a day: its step ("Download_2027-01-04") and how it went.
@@ -73,7 +79,8 @@ struct DailyReach {
   std::function<void(const std::vector<std::string>& solvedDays)> solved;
 };
 
-// The reach of the running game: its HTTP client and files, the configured address, analytics,
+// The reach of the running game: its HTTP client and files, its backend's picture decoding, the
+// configured address, analytics,
 // and the streak achievement and the daily leaderboard (the leaderboard of levels when both are
 // one board). The context must outlive what this returns.
 DailyReach dailyReach(app::Context& ctx);

@@ -149,21 +149,15 @@ bool Coupons::checkCoupon(const std::string& code, Report report) {
   }
 
   list_.reset();
-  std::optional<std::string> path = s_.files.path(kFile, platform::Folder::Documents);
-  if (!path) {
-    finish(code, std::nullopt, report);
-    return true;
-  }
   platform::HttpRequest request;
   request.url = s_.config.getString(app::conf::couponsLink);
-  request.downloadPath = *path;
   request.maxBodyBytes = kMaxBodyBytes;
   request.connectTimeoutMs = kTimeoutMs;
   request.totalTimeoutMs = kTimeoutMs;
   request_ = s_.http.get(std::move(request), [this, code, report](const platform::HttpResponse& r) {
     request_.reset();
-    // Only a 2xx answer replaces the file; an error page or no answer is no list, whatever an
-    // earlier download left there.
+    // Only a 2xx answer that decodes as a list replaces the kept file; an error page, no answer
+    // or one that is no list is no list, and leaves what an earlier download kept.
     if (!r.transportOk || r.status < 200 || r.status >= 300) {
       platform::log::info(
           "coupons: download failed (%s)",
@@ -171,11 +165,12 @@ bool Coupons::checkCoupon(const std::string& code, Report report) {
       finish(code, std::nullopt, report);
       return;
     }
-    list_ = readFile();
+    list_ = readCouponList(r.body);
     if (list_) {
+      s_.io.writeToFile(r.body, kFile);
       s_.recorder.record(kDownloadedEvent);
     } else {
-      platform::log::warning("coupons: the downloaded list does not decode");
+      platform::log::warning("coupons: the downloaded list does not decode; the kept one stays");
     }
     finish(code, list_, report);
   });

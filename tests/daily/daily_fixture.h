@@ -20,6 +20,7 @@
 #include "engine/platform/datetime.h"
 #include "engine/platform/files.h"
 #include "engine/platform/scrambled.h"
+#include "engine/sdl/sdl_image_decoder.h"
 #include "tests/app/stores_run.h"
 #include "tests/core/engine_fixture.h"
 #include "tools/static_server.h"
@@ -82,8 +83,15 @@ struct DailyRun : velkoro::testing::StoresRun {
     return a;
   }
 
+  static DailyReach decoding(DailyReach reach, const engine::ImageDecoder& pictures) {
+    reach.pictures = &pictures;
+    return reach;
+  }
+
   NetworkClock clock;
-  Daily daily{io, clock, daily::dailyReach(ctx)};
+  // Pictures are decoded as the desktop's backend decodes them (the engine here draws nothing).
+  engine::sdl::SdlImageDecoder pictures;
+  Daily daily{io, clock, decoding(daily::dailyReach(ctx), pictures)};
   std::vector<std::string> console;
   std::vector<Json> synced;
 };

@@ -2,8 +2,12 @@
 // failure leaves, the records of opened, played and solved days, the streak and the leaderboard.
 #include "daily/daily.h"
 
+#include <sstream>
+
 #include "app/io_utils.h"
+#include "engine/core/image_info.h"
 #include "engine/platform/files.h"
+#include "tests/core/png_damage.h"
 #include "tests/daily/daily_fixture.h"
 #include "tests/doubles/network_clock_double.h"
 
@@ -179,14 +183,29 @@ TEST_F(DailyPuzzleTest, PicturesAreKeptOnlyWhenTheyAreImages) {
   EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()),
             kPng);
 
-  // A picture answered as a web page, not there, random bytes, a file cut short or one too large
-  // to draw: not kept, and the stored puzzle forgotten, so the day is asked again.
+  // A picture answered as a web page, not there, random bytes, a file cut short, one too large
+  // to draw, or a whole file whose image data is cut short or altered (every chunk's length and
+  // check value right, so only decoding it tells): not kept, and the stored puzzle forgotten, so
+  // the day is asked again.
   std::string noise(3000, '\0');
   for (size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<char>((i * 7919 + 13) % 251);
   publish("noise.png", noise);
   publish("cut.png", kPng.substr(0, 50));
   publish("huge.png", hugePng());
-  for (const char* path : {"/pic.html", "/nothing.png", "/noise.png", "/cut.png", "/huge.png"}) {
+  const std::string cutData =
+      velkoro::testing::withImageData(kPng, [](std::string d) { return d.substr(0, 8); });
+  const std::string badData = velkoro::testing::withImageData(kPng, [](std::string d) {
+    d[6] = static_cast<char>(d[6] ^ 0x5A);
+    return d;
+  });
+  for (const std::string* damaged : {&cutData, &badData}) {
+    std::istringstream in(*damaged);
+    ASSERT_TRUE(engine::readWholeImage(in, 4096));
+  }
+  publish("cut-data.png", cutData);
+  publish("bad-data.png", badData);
+  for (const char* path : {"/pic.html", "/nothing.png", "/noise.png", "/cut.png", "/huge.png",
+                           "/cut-data.png", "/bad-data.png"}) {
     SCOPED_TRACE(path);
     Json bad = wordRecord();
     bad["imgRes"] = server_->url(path);
@@ -205,8 +224,8 @@ TEST_F(DailyPuzzleTest, PicturesAreKeptOnlyWhenTheyAreImages) {
 
   // Once the host serves a whole picture at that address, the day comes down and it is kept.
   const int before = server_->requests("/2027-01-07.txt");
-  std::string other = kPng;
-  other[23] = '\x01';  // a twin 1 pixel high, to tell the files apart
+  // Another picture, 1 pixel high, to tell the files apart.
+  const std::string other = velkoro::testing::solidPng(2, 1, 0x3080C0FF);
   publish("noise.png", other);
   Json mendedDay = wordRecord();
   mendedDay["imgRes"] = server_->url("/noise.png");

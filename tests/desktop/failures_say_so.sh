@@ -50,10 +50,21 @@ check 2 "a time must lie from 0 to 604800000 ms" "$game" "${run[@]}" --data-dir 
   --input "$work/late.script"
 check 2 "cannot start: no puzzle catalogue" \
   "$game" "${run[@]}" --data-dir "$work/d6" --res-dir "$work/empty-res"
-# The documents folder is a file: said once, the level is still played, and the run ends with
-# a status that says its saves failed.
-check 1 "save(s) of this run failed" "$game" --headless --run-ms 13500 --data-dir "$work/afile" \
-  --start scene_level --level 1 --input "$solve"
+check 2 "--data-dir $work/afile is not a folder" "$game" "${run[@]}" --data-dir "$work/afile"
+check 2 "--data-dir $work/afile/docs cannot be made" "$game" "${run[@]}" \
+  --data-dir "$work/afile/docs"
+# A documents folder the run cannot write: said once, the level is still played, and the run ends
+# with a status that says its saves failed. Nothing stops root from writing a read-only folder, so
+# as root the run goes as the user nobody (the scratch folder open to it, the temporary one its).
+mkdir -p "$work/readonly" "$work/readonly-tmp"
+chmod 755 "$work"
+chmod 555 "$work/readonly"
+chmod 777 "$work/readonly-tmp"
+as_other=()
+[ "$(id -u)" = 0 ] && as_other=(setpriv --reuid=65534 --regid=65534 --clear-groups)
+check 1 "save(s) of this run failed" "${as_other[@]}" "$game" --headless --run-ms 13500 \
+  --data-dir "$work/readonly" --tmp-dir "$work/readonly-tmp" --start scene_level --level 1 \
+  --input "$solve"
 if [ "$(grep -c 'cannot be written' "$work/out.txt")" != 1 ]; then
   echo "FAILED: the unwritable documents folder is not said exactly once"
   failed=1

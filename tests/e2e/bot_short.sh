@@ -9,8 +9,9 @@ set -euo pipefail
 . "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 game=$1 platform=$2 run_ms=$3 min_levels=$4 replay=${5:-}
 start=$(date +%s)
-"$game" --headless --skip-frames --bot --platform "$platform" --data-dir "$work/docs" --tmp-dir "$work/tmp" \
-  --run-ms "$run_ms" > "$work/out.txt" 2>&1 || {
+mkdir -p "$work/docs" "$work/again"
+replay "$work/out.txt" "$work/docs" "$game" --headless --skip-frames --bot --platform "$platform" \
+  --data-dir "$work/docs" --tmp-dir "$work/tmp" --run-ms "$run_ms" || {
   cat "$work/out.txt"
   exit 1
 }
@@ -49,8 +50,9 @@ if [ "$replay" != replay ]; then
 fi
 # The bot's touches, replayed as a script on a fresh folder, solve the same levels.
 solved=$(python3 -c "import json,sys; print(json.load(open(sys.argv[1]))['maxSolvedLevelKey'])" "$report")
-"$game" --headless --skip-frames --platform "$platform" --data-dir "$work/again" --tmp-dir "$work/tmp2" \
-  --input "$work/docs/bot/run.script" --run-ms "$run_ms" > "$work/again.txt" 2>&1 || {
+replay "$work/again.txt" "$work/again" "$game" --headless --skip-frames --platform "$platform" \
+  --data-dir "$work/again" --tmp-dir "$work/tmp2" --input "$work/docs/bot/run.script" \
+  --run-ms "$run_ms" || {
   cat "$work/again.txt"
   exit 1
 }

@@ -10,18 +10,32 @@ server's does, so a time source's fault is in its answer and not in a missing he
   truncated    a 200 that promises twice the file's length and hangs up after half of it
   huge         a 200 of 40 MB sent as fast as the connection takes it
   garbage      a 200 of random bytes, with the Content-Type the file's name suggests
+  damaged      a 200 of the file with the data of its first IDAT chunk cut to half (the chunk's
+               length and check value right), for a PNG; the file with a byte changed otherwise
   loop         a redirect to itself
   file, ftp    a redirect to a file: or an ftp: address
 
-usage: fault_server.py DIR   (prints "serving DIR at http://127.0.0.1:PORT/" once it listens)
+With a BACKEND address, PATH under parse/ is not a file: it is asked of the real backend there
+(its X-Parse- headers passed on) and its answer given back, so that a mended backend cell gets
+the backend's own answer; each such answer logs "proxied REQUEST-PATH STATUS" on stderr.
+
+usage: fault_server.py DIR [BACKEND]   (prints "serving DIR at http://127.0.0.1:PORT/" once it
+listens)
 """
 import http.server
 import os
 import random
+import struct
 import sys
 import time
+import urllib.error
+import urllib.request
+import zlib
 
 root = os.path.abspath(sys.argv[1])
+backend = sys.argv[2].rstrip("/") if len(sys.argv) > 2 else None
+# Straight to the backend on loopback, whatever proxy the environment names.
+direct = urllib.request.build_opener(urllib.request.ProxyHandler({}))
 
 
 def content_type(path):
@@ -62,10 +76,25 @@ class Handler(http.server.BaseHTTPRequestHandler):
             if not os.path.exists(os.path.join(root, "mended", cell)):
                 return self.fault(kind, rest)
             path = rest
+        if backend and path.startswith("parse/"):
+            return self.proxy(backend + "/" + path[len("parse/"):])
         full = os.path.join(root, path)
         if not os.path.isfile(full):
             return self.answer(404, b"not here")
         self.answer(200, self.body_of(path), content_type(path))
+
+    def proxy(self, target):
+        headers = {k: v for k, v in self.headers.items() if k.lower().startswith("x-parse-")}
+        try:
+            with direct.open(urllib.request.Request(target, headers=headers), timeout=20) as r:
+                status, body, kind = r.status, r.read(), r.headers.get("Content-Type", "")
+        except urllib.error.HTTPError as e:
+            status, body, kind = e.code, e.read(), e.headers.get("Content-Type", "")
+        except OSError as e:
+            status, body, kind = 502, str(e).encode(), "text/plain"
+        sys.stderr.write("proxied %s %d\n" % (self.path, status))
+        sys.stderr.flush()
+        self.answer(status, body, kind or "application/json")
 
     def fault(self, kind, path):
         try:
@@ -106,6 +135,8 @@ class Handler(http.server.BaseHTTPRequestHandler):
                 rng = random.Random(path)
                 return self.answer(200, bytes(rng.randrange(256) for _ in range(4000)),
                                    content_type(path))
+            if kind == "damaged":
+                return self.answer(200, damaged(self.body_of(path)), content_type(path))
             if kind in ("loop", "file", "ftp"):
                 to = {"loop": self.path, "file": "file:///etc/passwd",
                       "ftp": "ftp://127.0.0.1/" + path}[kind]
@@ -113,6 +144,20 @@ class Handler(http.server.BaseHTTPRequestHandler):
         except (BrokenPipeError, ConnectionResetError):
             return
         self.answer(400, b"unknown fault " + kind.encode())
+
+
+def damaged(body):
+    at = 8
+    while body.startswith(b"\x89PNG") and at + 12 <= len(body):
+        length = struct.unpack(">I", body[at:at + 4])[0]
+        if body[at + 4:at + 8] == b"IDAT":
+            data = body[at + 8:at + 8 + length // 2]
+            chunk = struct.pack(">I", len(data)) + b"IDAT" + data
+            chunk += struct.pack(">I", zlib.crc32(b"IDAT" + data))
+            return body[:at] + chunk + body[at + 12 + length:]
+        at += 12 + length
+    middle = len(body) // 2
+    return body[:middle] + bytes([body[middle] ^ 0x5A]) + body[middle + 1:] if body else body
 
 
 class Server(http.server.ThreadingHTTPServer):

@@ -1,19 +1,27 @@
 #!/usr/bin/env bash
-# The network fault matrix: every download the game makes on its own at start and from the daily
-# tag (the clock's time source, the remote configuration, the day's puzzle file and the day's
-# picture), each met with every fault a server or a network can give (refused, 404, 500, a stall,
-# a trickle, a body cut short, a huge body, random bytes, a redirect loop, a redirect to file:
-# and to ftp:), served by tests/e2e/fault_server.py on loopback. Each cell plays one documents
-# folder through three headless starts:
-#   prime     the configuration of the cell is fetched and kept (it applies from the next start)
+# The network fault matrix: every download the game makes (the clock's time source, the remote
+# configuration, the day's puzzle file and the day's picture, the coupon list, the static
+# configuration file, a promotion's picture and the backend's configuration), each met with every
+# fault a server or a network can give (refused, 404, 500, a stall, a trickle, a body cut short,
+# a huge body, random bytes, a redirect loop, a redirect to file: and to ftp:; the pictures also
+# a whole file whose image data is damaged), served by tests/e2e/fault_server.py on loopback.
+# Each cell plays one documents folder through headless starts:
+#   prime     the configuration of the cell is fetched and kept, and what the download keeps is
+#             had once from a good server (the coupon list, the promotion's picture and the two
+#             configuration files; the day's picture is one from an earlier day)
 #   fault     the download meets its fault: the run must end as asked (status 0), the caches and
-#             stores it had stay as they were (the day's picture, a previous one, included), a
-#             line on the console says what failed, and the peak memory stays near a good run's
+#             stores it had stay as they were, a line on the console says what failed (and a
+#             promotion's link opens in place of its picture), and the peak memory stays near a
+#             good run's
 #   recovery  the fault mended: the same start gets what it asks for (the day stored, its
-#             picture in place, the fresh configuration kept)
-# Cells run side by side (JOBS at once, default 6); a stall or a trickle lasts until the request's
-# own time-out, the longest part of the run.
-# usage: network_faults.sh TOOL GAME [JOBS [DOWNLOAD FAULT]]
+#             picture in place, the coupon paid, the promotion's picture shown, the fresh
+#             configuration kept)
+# The backend's cells ask a real Parse Server on a throwaway PostgreSQL (scripts/backend, in the
+# game's build folder) through the fault server; without Node.js or PostgreSQL they are left out,
+# said in a line. Cells run side by side (JOBS at once, default 6); a stall or a trickle lasts
+# until the request's own time-out, the longest part of the run.
+# usage: network_faults.sh TOOL GAME [JOBS [DOWNLOAD FAULT]]   (GAME in its build folder, whose
+# resources, assets/, the cells start from)
 set -euo pipefail
 . "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 tool=$1 game=$2 jobs=${3:-6}
@@ -22,12 +30,40 @@ export TZ=UTC
 # Beyond a good run's peak, what a fault run may take (the sanitizer build's peaks vary by a few
 # megabytes from run to run; a body kept whole would be 40 MB).
 memory_margin_kb=$((30 * 1024))
+build=$(cd "$(dirname "$game")" && pwd)
+res=$build/assets
+[ -d "$res" ] || fail "no resources beside the game at $res"
+
+# The real backend for the backend's cells, its configuration set as the makers set it.
+downloads=(clock config daily picture coupons farse promo parse)
+backend_url=
+if command -v node > /dev/null && command -v npm > /dev/null &&
+  ls /usr/lib/postgresql/*/bin/pg_ctl > /dev/null 2>&1; then
+  backend="$here/../../scripts/backend" inst=$build/backend-faults
+  at_exit '"$backend" --dir "$inst" stop > /dev/null 2>&1'
+  "$backend" --dir "$inst" destroy > /dev/null
+  "$backend" --dir "$inst" start > "$work/backend.log" 2>&1 ||
+    fail "the backend did not start: $(tail -n 5 "$work/backend.log")"
+  eval "$("$backend" --dir "$inst" env)"
+  backend_url=$VELKORO_PARSE_URL parse_app=$VELKORO_PARSE_APP_ID parse_rest=$VELKORO_PARSE_REST_KEY
+  master=$(grep '^VELKORO_PARSE_MASTER_KEY=' "$inst/backend.env" | cut -d= -f2)
+  curl -sf -X PUT -H "X-Parse-Application-Id: $parse_app" -H "X-Parse-Master-Key: $master" \
+    -H "Content-Type: application/json" \
+    -d '{"params": {"configSrc": "parse", "ParseTTL": 0, "levelCoins2": [7, 9]}}' \
+    "$backend_url/config" | grep -q '"result":true' || fail "the backend refused the configuration"
+  unset VELKORO_PARSE_URL VELKORO_PARSE_APP_ID VELKORO_PARSE_CLIENT_KEY VELKORO_PARSE_REST_KEY
+else
+  echo "network_faults: the backend's cells are left out: Node.js or PostgreSQL is not installed"
+  downloads=(clock config daily picture coupons farse promo)
+fi
 
 site=$work/site
-mkdir -p "$site/mended" "$site/conf" "$site/pic"
-"$here/fault_server.py" "$site" > "$work/faults.out" 2> "$work/faults.err" &
+mkdir -p "$site/mended" "$site/conf" "$site/pic" "$site/farse"
+"$here/fault_server.py" "$site" ${backend_url:+"$backend_url"} > "$work/faults.out" \
+  2> "$work/faults.err" &
 e2e_pids+=("$!")
-for _ in $(seq 100); do
+# A machine under load may take a while to start Python: it is waited for as long as a minute.
+for _ in $(seq 600); do
   url=$(sed -n 's/^serving .* at \(http[^ ]*\)$/\1/p' "$work/faults.out" 2> /dev/null || true)
   [ -n "$url" ] && break
   sleep 0.1
@@ -69,22 +105,67 @@ for day in sys.argv[4:]:
     open("%s/%s.txt" % (sys.argv[3], day), "w").write("".join(out) + b[start:])
 EOF
 }
+# The coupon list: the first code is redeemed when the cell is primed, the second by the start
+# that meets the fault (it must not pay) and by the recovery (it must).
+printf 'GOLD50 50\nSILVER20 20\n' > "$work/coupons-src.txt"
+"$tool" coupons "$work/coupons-src.txt" --out "$site/coupons.txt" 2> /dev/null ||
+  fail "velkoro-tool coupons failed"
+# The static configuration file of a cell, where its files host has it; the mended one (MARKER
+# given) pays other coins, to tell it from the one kept before.
+farse_file() {  # farse_file CELL [MARKER]
+  local first=7
+  [ -n "${2:-}" ] && first=8
+  mkdir -p "$site/farse/$1/conf"
+  printf '{"configSrc": "farse", "ParseTTL": 0, "levelCoins2": [%d, 9]}\n' $first \
+    > "$work/farse-$1.json"
+  "$tool" config "$work/farse-$1.json" --out "$site/farse/$1/conf/velkoro_a" > /dev/null 2>&1
+}
+# The game's resources with the deployment's files host set to HOST: the static configuration
+# file, the coupon list, the days and the clock's time source are all under it.
+res_with_host() {  # res_with_host DIR HOST
+  rm -rf "$1"
+  mkdir -p "$1/deployment"
+  local e
+  for e in "$res"/*; do [ "$(basename "$e")" = deployment ] || ln -s "$e" "$1/"; done
+  for e in "$res"/deployment/*; do
+    [ "$(basename "$e")" = hosts.json ] || ln -s "$e" "$1/deployment/"
+  done
+  printf '{"files": "%s"}\n' "$2" > "$1/deployment/hosts.json"
+}
+# The desktop's link opener, standing in for the browser: each link it is handed goes into the
+# file that $OPENED_LINKS names.
+mkdir -p "$work/bin"
+printf '#!/bin/sh\nprintf "%%s\\n" "$1" >> "$OPENED_LINKS"\n' > "$work/bin/xdg-open"
+chmod +x "$work/bin/xdg-open"
+export PATH="$work/bin:$PATH"
+
 # The good configuration: everything on the fault server's plain paths. ParseTTL 0: every start
-# fetches again. The marker value tells a fresh fetch from the kept one.
-conf() {  # conf NAME TIME_SOURCE DAILY_LINK [MARKER]
-  printf '{"timeSourceLink": "%s", "dailyLink": "%s", "ParseTTL": "0"%s}\n' "$2" "$3" \
-    "${4:+, \"levelCoins2\": \"[7,9]\"}" > "$site/conf/$1.json"
+# fetches again. The marker value tells a fresh fetch from the kept one; MORE holds further
+# members (', "couponsLink": "..."').
+conf() {  # conf NAME TIME_SOURCE DAILY_LINK [MARKER [MORE]]
+  printf '{"timeSourceLink": "%s", "dailyLink": "%s", "ParseTTL": "0"%s%s}\n' "$2" "$3" \
+    "${4:+, \"levelCoins2\": \"[7,9]\"}" "${5:-}" > "$site/conf/$1.json"
 }
 conf good "$url" "$url"
 conf mended "$url" "$url" marker
 
-downloads=(clock config daily picture)
 faults=(refused 404 500 stall trickle truncated huge garbage loop file ftp)
 # The player past the daily tag's level, the sign-in dialog of such a player answered, the tag
 # tapped (800 x 1422 units: right edge, 0.6 of the way down).
 printf '1600 tap 534 900\n3000 tap 715 853\n' > "$work/play.script"
+# The sign-in dialog answered, then the coupon form from the main menu's settings, a code typed
+# and confirmed.
+for code in GOLD50 SILVER20; do
+  printf '1600 tap 534 900\n2500 tap 670 1280\n3500 tap 537 596\n4500 text %s\n4800 key enter\n' \
+    $code > "$work/$code.script"
+done
+# The sign-in dialog answered, then the maker's tag on the left edge: a tap opens the promotion.
+printf '1600 tap 534 900\n2500 tap 50 250\n' > "$work/promo.script"
 
-# One start: its console in LOG, its peak memory (kB) in LOG.rss; the status it ended with.
+# One start: its console in LOG, its peak memory (kB) in LOG.rss; the status it ended with. The
+# cell's own script ($script), further options ($extra) and environment ($envs) come from the
+# caller; with $hour, the run's calendar starts there (seconds since 1970) and the next start's an
+# hour later (a headless run's calendar otherwise starts at the same moment every time).
 # In the sanitizer build the leak check at exit can crash in the runtime's own reading of a
 # thread's storage after a clean run (see replay in lib.sh): then the same start is played again
 # from the folders as they were before, without the leak check, and its own status counts.
@@ -96,8 +177,10 @@ start() {  # start DOCS CONFIG_URL LOG RUN_MS
   while :; do
     status=0
     env ${leaks:+ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}$leaks"} VELKORO_REMOTE_CONFIG_URL="$2" \
+      OPENED_LINKS="$1.opened" "${envs[@]}" \
       /usr/bin/time -f %M -o "$3.rss" "$game" --headless --verbose --data-dir "$1" \
-      --tmp-dir "$1.tmp" --input "$work/play.script" --run-ms "$4" > "$3" 2>&1 || status=$?
+      --tmp-dir "$1.tmp" --input "$script" --run-ms "$4" ${hour:+--start-time $hour} \
+      "${extra[@]}" > "$3" 2>&1 || status=$?
     [ "$status" != 0 ] && [ -z "$leaks" ] && grep -q "Tracer caught signal" "$3" || break
     echo "network_faults: $(basename "$3"): the leak check crashed; played again without it" >&2
     leaks=detect_leaks=0
@@ -106,6 +189,7 @@ start() {  # start DOCS CONFIG_URL LOG RUN_MS
     [ -d "$1.tmp.before" ] && cp -r "$1.tmp.before" "$1.tmp"
   done
   rm -rf "$1.before" "$1.tmp.before"
+  [ -n "$hour" ] && hour=$((hour + 3600))
   return $status
 }
 # The kept files a download may change, as one line of checksums ("-" for a missing one).
@@ -133,6 +217,23 @@ day_stored() {
   python3 -c 'import json,sys; print(json.load(open(sys.argv[1])).get("dailyId", ""))' "$1/daily" \
     2> /dev/null || true
 }
+setting() {  # setting DOCS KEY
+  python3 -c 'import json,sys; print(json.load(open(sys.argv[1])).get(sys.argv[2], ""))' \
+    "$1/settings1" "$2" 2> /dev/null || true
+}
+lines_of() { [ -e "$1" ] && wc -l < "$1" || echo 0; }
+
+# The members of a cell's configuration that name its download's address under BASE. A promotion
+# is offered once a count of updates: each start that taps it has one more.
+more_of() {  # more_of DOWNLOAD BASE ID UPDATES
+  case $1 in
+    coupons) printf ', "couponsLink": "%scoupons.txt", "couponCacheTime": "0"' "$2" ;;
+    promo)
+      printf ', "promoUpdates": "%d", "promoType": "image", "promoContent": "%spic.png", "promoLink": "https://example.com/promo-%s"' \
+        "$4" "$2" "$3"
+      ;;
+  esac
+}
 
 cell() {  # cell DOWNLOAD FAULT: prints "ok ..." or "FAILED ..." lines
   local d=$1 k=$2 id="$1-$2"
@@ -144,7 +245,8 @@ cell() {  # cell DOWNLOAD FAULT: prints "ok ..." or "FAILED ..." lines
   # A picture from an earlier day is in place; a bad download must not replace it.
   cp "$work/previous.png" "$docs/dp_im"
   local config_url="$url"conf/good.json watch="remoteconfig daily dp_im coins progress"
-  local said ts=$url dl=$url
+  local said ts=$url dl=$url script=$work/play.script extra=() envs=() ready=
+  local fault_ms=4500 parse_good="$url"parse parse_bad="$bad"parse hour=
   case $d in
     clock)
       ts="$bad"time
@@ -171,17 +273,68 @@ cell() {  # cell DOWNLOAD FAULT: prints "ok ..." or "FAILED ..." lines
       config_url="$url"conf/$id.json
       said="daily tag:"
       ;;
+    coupons | promo)
+      # Had once from the good server first; the configuration that names the faulty address
+      # is then fetched by a start of its own, so that the start meeting the fault keeps it.
+      conf "$id" "$ts" "$dl" "" "$(more_of "$d" "$url" "$id" 1)"
+      config_url="$url"conf/$id.json
+      if [ "$d" = coupons ]; then
+        # Each start an hour after the one before: the list kept is never fresh (and the kept
+        # configuration holds a new time of its fetch each start).
+        script=$work/GOLD50.script ready=7000 fault_ms=7000 watch="cocos coins daily dp_im"
+        hour=$(date -u -d "2027-01-04 10:00:00" +%s)
+        said="coupon: failConnection"
+      else
+        script=$work/promo.script ready=4000 watch="remoteconfig ../$id.tmp/promo coins daily dp_im"
+        said="promotion: the picture at"
+      fi
+      ;;
+    farse)
+      # The static configuration chosen by an earlier start (on a device whose remote-config
+      # service is too old), at the address the deployment's files host gives it.
+      echo '{"maxSolvedLevelKey": 9, "configSrc": "farse"}' > "$docs/settings1"
+      farse_file "$id"
+      res_with_host "$docs.res" "$url"farse/$id/
+      extra=(--platform android --services-version 8000000 --res-dir "$docs.res")
+      script=$work/play.script watch="gc coins progress daily dp_im"
+      said="farse:"
+      ;;
+    parse)
+      echo '{"maxSolvedLevelKey": 9, "configSrc": "parse"}' > "$docs/settings1"
+      envs=(VELKORO_PARSE_URL="$parse_good" VELKORO_PARSE_APP_ID="$parse_app"
+        VELKORO_PARSE_REST_KEY="$parse_rest")
+      extra=(--platform android --services-version 8000000)
+      watch="parseConf2 coins progress daily dp_im"
+      said="parse:"
+      ;;
   esac
   start "$docs" "$config_url" "$log.prime" 300 || { echo "FAILED $id: the first start ended with $?"; return; }
-  local before
-  before=$(kept "$docs" $watch)
+  if [ -n "$ready" ]; then
+    start "$docs" "$config_url" "$log.ready" "$ready" || { echo "FAILED $id: the good start ended with $?"; return; }
+    conf "$id" "$ts" "$dl" "" "$(more_of "$d" "$bad" "$id" 2)"
+    local kept_script=$script
+    script=$work/play.script
+    start "$docs" "$config_url" "$log.reprime" 300 || { echo "FAILED $id: the re-fetch ended with $?"; return; }
+    script=$kept_script
+    [ "$d" = coupons ] && script=$work/SILVER20.script
+  fi
+  local problems=()
+  case $d in
+    coupons) [ -s "$docs/cocos" ] || problems+=("the good list was not kept") ;;
+    promo) cmp -s "$docs.tmp/promo" "$site/pic.png" || problems+=("the good picture was not kept") ;;
+    farse) [ -s "$docs/gc" ] || problems+=("the good configuration file was not kept") ;;
+    parse) [ -s "$docs/parseConf2" ] || problems+=("the backend's configuration was not kept") ;;
+  esac
+  local before coins_before opened_before
+  before=$(kept "$docs" $watch) coins_before=$(coins_in "$docs") opened_before=$(lines_of "$docs.opened")
   # The configuration's own fault is met by the start that fetches it; the others by a start
   # that works from the configuration kept.
   local fault_url=$config_url
   [ "$d" = config ] && fault_url="$bad"conf/mended.json
+  [ "$d" = farse ] && res_with_host "$docs.res" "$bad"farse/$id/
+  [ "$d" = parse ] && envs[0]=VELKORO_PARSE_URL=$parse_bad
   local status=0
-  start "$docs" "$fault_url" "$log.fault" 4500 || status=$?
-  local problems=()
+  start "$docs" "$fault_url" "$log.fault" $fault_ms || status=$?
   [ "$status" = 0 ] || problems+=("the fault run ended with status $status")
   # An error page, random bytes or a cut answer carry the server's time as well as any page (the
   # clock reads only the header): a clock that synchronises on them is right, and the day is
@@ -197,26 +350,72 @@ cell() {  # cell DOWNLOAD FAULT: prints "ok ..." or "FAILED ..." lines
     grep -q "$said" "$log.fault" || problems+=("no line saying \"$said\"")
   fi
   stores_valid "$docs" || problems+=("a store is damaged or was set aside")
+  case $d in
+    coupons)
+      [ "$(coins_in "$docs")" = "$coins_before" ] || problems+=("the fault run paid a coupon")
+      ;;
+    promo)
+      [ "$(lines_of "$docs.opened")" = $((opened_before + 1)) ] ||
+        problems+=("the promotion's link was not opened in place of its picture")
+      ;;
+    farse | parse)
+      [ "$(setting "$docs" configSrc)" = "$d" ] || problems+=("the source chosen is no longer $d")
+      ;;
+  esac
   # Mended: by the server itself, a refused address by a good one in its place. The cell's
   # configuration comes again with the marker, so that its fresh fetch shows; a refused time
   # source is asked before that fetch is back, so a start of its own learns the new one first.
   touch "$site/mended/$id"
   local recovery_url=$config_url
-  if [ "$d" = config ]; then
-    recovery_url="$url"conf/mended.json
-  else
-    if [ "$k" = refused ]; then
-      ts=${ts/$refused/$url} dl=${dl/$refused/$url}
-      [ "$d" = picture ] && picture_day "$site/pic/$id" "$url"pic.png
-    fi
-    conf "$id" "$ts" "$dl" marker
-    if [ "$k" = refused ] && [ "$d" = clock ]; then
-      start "$docs" "$config_url" "$log.reprime" 300 || problems+=("the re-fetch ended with $?")
-    fi
-  fi
-  start "$docs" "$recovery_url" "$log.recovery" 4500 || problems+=("the recovery run ended with $?")
-  [ "$(day_stored "$docs")" != "" ] || problems+=("recovery: the day was not stored")
-  grep -q levelCoins2 "$docs/remoteconfig" || problems+=("recovery: the fresh configuration was not kept")
+  case $d in
+    config) recovery_url="$url"conf/mended.json ;;
+    farse)
+      farse_file "$id" marker
+      [ "$k" = refused ] && res_with_host "$docs.res" "$url"farse/$id/
+      ;;
+    parse)
+      if [ "$k" = refused ]; then
+        parse_bad="$url"f/$k/$id/parse
+        envs[0]=VELKORO_PARSE_URL=$parse_bad
+      fi
+      ;;
+    *)
+      local base=$bad
+      if [ "$k" = refused ]; then
+        ts=${ts/$refused/$url} dl=${dl/$refused/$url} base=$url
+        [ "$d" = picture ] && picture_day "$site/pic/$id" "$url"pic.png
+      fi
+      conf "$id" "$ts" "$dl" marker "$(more_of "$d" "$base" "$id" 3)"
+      if [ "$k" = refused ] && [ "$d" = clock ]; then
+        start "$docs" "$config_url" "$log.reprime" 300 || problems+=("the re-fetch ended with $?")
+      fi
+      ;;
+  esac
+  opened_before=$(lines_of "$docs.opened") coins_before=$(coins_in "$docs")
+  start "$docs" "$recovery_url" "$log.recovery" $fault_ms || problems+=("the recovery run ended with $?")
+  case $d in
+    clock | config | daily | picture)
+      [ "$(day_stored "$docs")" != "" ] || problems+=("recovery: the day was not stored")
+      grep -q levelCoins2 "$docs/remoteconfig" || problems+=("recovery: the fresh configuration was not kept")
+      ;;
+    coupons)
+      [ "$(coins_in "$docs")" = $((coins_before + 20)) ] || problems+=("recovery: the coupon did not pay")
+      grep -q "coupon: success" "$log.recovery" || problems+=("recovery: no line of the coupon paid")
+      ;;
+    promo)
+      cmp -s "$docs.tmp/promo" "$site/pic.png" || problems+=("recovery: the promotion's picture is not in place")
+      [ "$(lines_of "$docs.opened")" = "$opened_before" ] || problems+=("recovery: the link opened, not the picture")
+      ! grep -q "$said" "$log.recovery" || problems+=("recovery: the picture still cannot be shown")
+      ;;
+    farse)
+      cmp -s "$docs/gc" "$site/farse/$id/conf/velkoro_a" || problems+=("recovery: the mended file was not kept")
+      ;;
+    parse)
+      grep -q "^proxied /${parse_bad#"$url"}/config 200" "$work/faults.err" ||
+        problems+=("recovery: the backend's answer did not come")
+      ! grep -q "$said" "$log.recovery" || problems+=("recovery: the backend's answer was not taken")
+      ;;
+  esac
   if [ "$d" = picture ]; then
     cmp -s "$docs/dp_im" "$site/pic.png" || problems+=("recovery: the day's picture is not in place")
   fi
@@ -232,13 +431,15 @@ cell() {  # cell DOWNLOAD FAULT: prints "ok ..." or "FAILED ..." lines
 }
 
 mkdir -p "$work/cells"
-# The slow cells first, so they overlap the quick ones.
+# The slow cells first, so they overlap the quick ones; the pictures also meet a whole file whose
+# image data is damaged.
 order=()
 for k in stall trickle; do for d in "${downloads[@]}"; do order+=("$d $k"); done; done
 for k in "${faults[@]}"; do
   [[ $k =~ ^(stall|trickle)$ ]] && continue
   for d in "${downloads[@]}"; do order+=("$d $k"); done
 done
+order+=("picture damaged" "promo damaged")
 # One cell alone: `network_faults.sh TOOL GAME 1 clock stall` (KEEP_WORK=1 keeps its logs).
 if [ $# -ge 5 ]; then order=("$4 $5"); fi
 running=0 cells=()

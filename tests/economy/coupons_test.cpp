@@ -143,7 +143,8 @@ TEST_F(CouponsTest, EveryFailureOfTheHostIsTheConnectionMessageWithNothingPaid) 
     // A list an earlier run downloaded is still in the file, but its time has passed.
     setSetting(app::settings::couponUsed, kMarkerOnly);
     open();
-    ctx().io->writeToFile(platform::scrambled::encodeEncrypt(doc.dump()), Coupons::kFile);
+    const std::string kept = platform::scrambled::encodeEncrypt(doc.dump());
+    ctx().io->writeToFile(kept, Coupons::kFile);
     if (c.refused) config.set(app::conf::couponsLink, "http://127.0.0.1:1/coupons.txt");
     const long before = wallet();
     CouponReport r = check("GOLD50");
@@ -153,6 +154,8 @@ TEST_F(CouponsTest, EveryFailureOfTheHostIsTheConnectionMessageWithNothingPaid) 
     EXPECT_FALSE(form().coupons().list());
     EXPECT_FALSE(ctx().recorder->hasOccurred(Coupons::kDownloadedEvent));
     EXPECT_EQ(ctx().settings->get(app::settings::couponUsed), kMarkerOnly);
+    // A failed answer, one that came whole as something else included, replaces nothing kept.
+    EXPECT_EQ(ctx().io->readFile(Coupons::kFile), kept);
     // The next check downloads again, and a host that works again pays.
     config.set(app::conf::couponsLink, url());
     setFault(Fault::None);

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <random>
@@ -547,6 +548,10 @@ class ImagePromotionTest : public PromotionsTest {
     server.put("/text.png", "this is no picture", "image/png");
     server.put("/huge.png", std::string(ImagePromotion::kMaxBytes + 4096, 'x'));
   }
+  std::string promoBytes() const {
+    std::ifstream in(dir_ / "tmp" / "promo", std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
   PictureServer server;
 };
 
@@ -590,6 +595,14 @@ TEST_F(ImagePromotionTest, TheBackKeyOnlyClosesThePicture) {
 }
 
 TEST_F(ImagePromotionTest, WhatIsNoPictureOpensTheLinkInstead) {
+  // A picture shown before; what comes after it and is no picture leaves it as it was.
+  promote(1, "image", server.url("/promo.png"));
+  open("scene_main_menu", Json::object(), 2500);
+  tapTag();
+  eng().advance(1500);
+  ASSERT_NE(onStage("promoImage"), nullptr);
+  const std::string shown = promoBytes();
+  ASSERT_FALSE(shown.empty());
   const char* paths[] = {"/missing.png", "/text.png", "/huge.png"};
   for (const char* path : paths) {
     native_.openedUrls.clear();
@@ -602,6 +615,8 @@ TEST_F(ImagePromotionTest, WhatIsNoPictureOpensTheLinkInstead) {
     EXPECT_EQ(onStage("promoImage"), nullptr) << path;
     EXPECT_EQ(opened(), std::vector<std::string>{kPromoLink}) << path;
     EXPECT_FALSE(eng().scenes().backKeys().has(engine::BackLayer::Overlay)) << path;
+    EXPECT_EQ(promoBytes(), shown) << path;
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "tmp" / kPromoDownload)) << path;
   }
 }
 

@@ -1,8 +1,13 @@
 #include "screens/image_promotion.h"
 
+#include <filesystem>
+
 #include "app/link_opener.h"
 #include "comm/image_util.h"
 #include "engine/core/engine.h"
+#include "engine/core/image_decoder.h"
+#include "engine/platform/files.h"
+#include "engine/platform/log.h"
 #include "screens/front_layer.h"
 #include "screens/utils.h"
 
@@ -26,21 +31,48 @@ void ImagePromotion::open(const std::string& address, const std::string& link) {
   request_ = 0;
   platform::HttpRequest req;
   req.url = address;
-  req.downloadPath = eng.files().path(kPromoFile, platform::Folder::Temporary);
+  req.downloadPath = eng.files().path(kPromoDownload, platform::Folder::Temporary);
   req.maxBodyBytes = kMaxBytes;
   std::weak_ptr<ImagePromotion*> weak = self_;
-  request_ = eng.http().get(req, [weak, link](const platform::HttpResponse& r) {
+  request_ = eng.http().get(req, [weak, address, link](const platform::HttpResponse& r) {
     auto me = weak.lock();
     if (!me || !*me) return;
     ImagePromotion& self = **me;
     self.request_ = 0;
-    // A 404 or a server error leaves no file: the link stands in for the picture.
-    if (!r.transportOk || r.status / 100 != 2 || !r.downloadedTo) {
+    if (!self.keep(r)) {
+      platform::log::info(
+          "promotion: the picture at %s cannot be shown (%s); its link opens instead",
+          address.c_str(),
+          !r.transportOk        ? r.error.c_str()
+          : r.status / 100 != 2 ? ("status " + std::to_string(r.status)).c_str()
+                                : "not a picture that decodes");
       self.ctx_.linkOpener->openURL(link);
       return;
     }
     self.build(link);
   });
+}
+
+bool ImagePromotion::keep(const platform::HttpResponse& r) {
+  engine::Engine& eng = *ctx_.engine;
+  const platform::Files& files = eng.files();
+  // The picture arrives under a name of its own and takes the place of the one shown last only
+  // once it decodes (as the backend decodes what it draws; by its header and layout without a
+  // backend that draws): a failed or wrong answer replaces nothing.
+  const engine::ImageDecoder* decoder = eng.backend().imageDecoder();
+  const bool image = r.transportOk && r.status / 100 == 2 && r.downloadedTo &&
+                     (decoder ? decoder->decode(*r.downloadedTo, kMaxSide)
+                              : engine::readWholeImage(*r.downloadedTo, kMaxSide));
+  std::error_code ec;
+  if (image) {
+    std::filesystem::rename(*r.downloadedTo, *files.path(kPromoFile, platform::Folder::Temporary),
+                            ec);
+  }
+  if (!image || ec) {
+    files.remove(kPromoDownload, platform::Folder::Temporary);
+    return false;
+  }
+  return true;
 }
 
 void ImagePromotion::build(const std::string& link) {

@@ -2,8 +2,8 @@
 // A picture the maker promotes: downloaded on the player's tap into the temporary folder as
 // "promo", fitted on a dimmed screen in a frame with a close cross. A tap on the picture opens the
 // promotion's link; the cross and the back key only close it. When the picture cannot be had (no
-// answer, an error status, a body that is not a picture or too large a one) the link opens
-// instead, so the tap is never lost.
+// answer, an error status, a body that is not a picture that decodes or too large a one) the link
+// opens instead, so the tap is never lost, and the picture kept from before stays as it was.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -14,14 +14,22 @@
 #include "engine/core/back_keys.h"
 #include "engine/core/display.h"
 
+namespace velkoro::platform {
+struct HttpResponse;
+}
+
 namespace velkoro::screens {
 
 inline constexpr const char* kPromoFile = "promo";
+// Where the picture is downloaded to before it is known to decode.
+inline constexpr const char* kPromoDownload = "promo.download";
 
 class ImagePromotion {
  public:
   // Far above any picture a phone screen needs; a larger body is not kept.
   static constexpr std::size_t kMaxBytes = 8u << 20;
+  // A picture wider or taller than this is not shown (64 MB as one texture at this side).
+  static constexpr int kMaxSide = 4096;
 
   explicit ImagePromotion(app::Context& ctx) : ctx_(ctx) {}
   ~ImagePromotion();
@@ -42,6 +50,8 @@ class ImagePromotion {
  private:
   void arrived(const std::string& link);
   void build(const std::string& link);
+  // Puts a downloaded picture in place when it decodes; false (nothing replaced) otherwise.
+  bool keep(const platform::HttpResponse& r);
 
   app::Context& ctx_;
   std::uint64_t request_ = 0;
