@@ -257,6 +257,8 @@ void BM_DisplayTree(benchmark::State& state) {
   backend.render(*stage, area());  // uploads the images and the texts' pictures
   backend.finish();
   for (auto _ : state) {
+    // The same tree again would not be drawn again: each frame is drawn as if it had changed.
+    backend.drawNextFrame();
     backend.render(*stage, area());
     backend.finish();
   }
@@ -292,6 +294,8 @@ void BM_MaskedPictureTiles(benchmark::State& state) {
   backend.render(*stage, area());
   backend.finish();
   for (auto _ : state) {
+    // The same tree again would not be drawn again: each frame is drawn as if it had changed.
+    backend.drawNextFrame();
     backend.render(*stage, area());
     backend.finish();
   }

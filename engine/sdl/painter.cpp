@@ -113,14 +113,21 @@ void Painter::draw(const DisplayObject& root, const Affine& toPixels, SDL_Textur
   pushTarget(target, width, height);
   drawObject(root, toPixels, 1.0, 0);
   targets_.clear();
+  releaseLayers();
+}
+
+void Painter::releaseLayers() {
+  size_t bytes = 0;
   for (auto it = layers_.begin(); it != layers_.end();) {
-    if (draws_ - it->second.lastUse > kLayerKeepDraws) {
+    if (cache_.ticks - it->second.lastUse > kLayerKeepTicks) {
       for (SDL_Texture* t : it->second.list) destroyTexture(r_, t);
       it = layers_.erase(it);
     } else {
+      bytes += it->second.list.size() * static_cast<size_t>(it->first.first) * it->first.second * 4;
       ++it;
     }
   }
+  cache_.setLayerBytes(bytes);
 }
 
 void Painter::pushTarget(SDL_Texture* t, int w, int h) {
@@ -149,7 +156,7 @@ SDL_Texture* Painter::makeTarget(int w, int h) {
 
 SDL_Texture* Painter::layer(int w, int h, int index) {
   Layers& set = layers_[{w, h}];
-  set.lastUse = draws_;
+  set.lastUse = cache_.ticks;
   auto& list = set.list;
   while (static_cast<int>(list.size()) <= index) {
     SDL_Texture* t = makeTarget(w, h);

@@ -44,6 +44,9 @@ class Painter {
   bool masks() const { return masks_; }
   // Lets go of the layers (the renderer lost them); they are made again when needed.
   void dropLayers();
+  // Lets go of the layers not drawn into for kLayerKeepTicks (an animation through them has
+  // ended), and tells the texture cache what the rest hold.
+  void releaseLayers();
   // How many composites (masked pictures and groups) have been made: a scene that does not
   // change makes none after its first frame.
   uint64_t compositesMade() const { return compositesMade_; }
@@ -108,12 +111,13 @@ class Painter {
   SDL_BlendMode premultiplied_, multiply_, composite_;
   SDL_BlendMode underMask_;  // colour from the source, alpha the source's times the target's
   std::vector<Target> targets_;
-  // Layers by size; a size not used for a while (a one-off capture's) is let go.
+  // Layers by size; a size not used for a second (an animation's that ended, a one-off
+  // capture's) is let go.
   struct Layers {
     std::vector<SDL_Texture*> list;
-    uint64_t lastUse = 0;
+    uint64_t lastUse = 0;  // the texture cache's tick
   };
-  static constexpr uint64_t kLayerKeepDraws = 300;
+  static constexpr uint64_t kLayerKeepTicks = 30;
   std::map<std::pair<int, int>, Layers> layers_;
   uint64_t draws_ = 0;
   uint64_t compositesMade_ = 0;

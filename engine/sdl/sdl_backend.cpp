@@ -276,7 +276,10 @@ void SdlBackend::render(const Group& stage, const ContentArea& area) {
     const bool ambientWaits =
         ambient_ == lastAmbient_ || (!headless_ && cache_->ticks - drawnTick_ < kAmbientTicks);
     if (ambientWaits) {
-      if (cache_->ticks % 60 == 0) cache_->sweep(cache_->frame);
+      if (cache_->ticks % 60 == 0) {
+        painter_->releaseLayers();
+        cache_->sweep(cache_->frame);
+      }
       return;
     }
   }

@@ -43,6 +43,9 @@ class SdlBackend : public Backend {
   void poll(std::vector<RawEvent>& out) override;
   void render(const Group& stage, const ContentArea& area) override;
   void keepNextFrame() override { keepNext_ = true; }
+  // The next render draws its frame even if the tree shows what the last one showed (a
+  // benchmark timing the drawing of one screen).
+  void drawNextFrame() { mustDraw_ = true; }
   bool saveScreenshot(const std::string& path) override;
   bool capture(const DisplayObject& obj, const ContentArea& area, const std::string& path) override;
   SoundPlayer& sound() override { return *sound_; }

@@ -394,8 +394,16 @@ size_t TextureCache::fileTextures() const {
                                            [](const auto& e) { return bool(e.second.tex); }));
 }
 
+size_t TextureCache::objectBytes() const {
+  size_t total = 0;
+  for (const auto& [k, s] : objects_) total += bytesOf(s.tex);
+  for (const auto& [k, c] : composites_) total += bytesOf(c.tex);
+  for (const auto& [k, g] : groups_) total += bytesOf(g.tex);
+  return total;
+}
+
 void TextureCache::sweepFiles(uint64_t now) {
-  size_t total = fileBytes();
+  size_t total = fileBytes() + objectBytes() + layerBytes_;
   if (total <= fileBudget_) return;
   // Drawn longest ago first; a file drawn within the last second is in use and stays.
   std::vector<decltype(files_)::iterator> old;

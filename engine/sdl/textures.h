@@ -129,10 +129,16 @@ class TextureCache {
   // longest ago while the files hold more than their budget.
   void sweep(uint64_t frame);
   size_t objectTextures() const { return objects_.size() + composites_.size() + groups_.size(); }
-  // Bytes of texels the loaded files may hold (a file drawn in the last second always stays).
+  // Bytes of texels the loaded files, the objects' own textures (texts, snapshots, composites)
+  // and the painter's layers may hold together: past it, loaded files go (a file drawn in the
+  // last second always stays).
   static constexpr size_t kFileBudget = size_t{48} << 20;
   void setFileBudget(size_t bytes) { fileBudget_ = bytes; }
+  // What the painter's layers hold, counted in the budget.
+  void setLayerBytes(size_t bytes) { layerBytes_ = bytes; }
+  size_t layerBytes() const { return layerBytes_; }
   size_t fileBytes() const;
+  size_t objectBytes() const;
   size_t fileTextures() const;
   // Frames drawn: what the textures' ages and an animation's "the frame before" count in.
   uint64_t frame = 0;
@@ -170,6 +176,7 @@ class TextureCache {
   SDL_Renderer* r_;
   double contentScale_ = 1;
   size_t fileBudget_ = kFileBudget;
+  size_t layerBytes_ = 0;
   // The size wanted (percent of a side) and, per picture, the file chosen for it.
   int sizedFor_ = 100;
   std::unordered_map<std::string, std::string> sized_;

@@ -595,6 +595,36 @@ TEST_F(RenderTest, LoadedFilesStayWithinTheirBudget) {
     EXPECT_TRUE(near(px(15 + 20.0 * k, 20), colours[k])) << "picture " << k;
 }
 
+// The layers a turned clip is drawn through go a second after their last frame, and while they
+// live they count in the budget the loaded files keep within.
+TEST_F(RenderTest, LayersGoOnceTheirAnimationEndsAndShareTheFilesBudget) {
+  TextureCache& cache = backend->textures();
+  auto turned = add(*stage, std::make_shared<Group>(), 75, 50);
+  turned->rotation = 20;
+  turned->clip = Bounds{-20, -20, 20, 20};
+  rect(*turned, 0, 0, 60, 60, kBlue);
+  render();
+  const size_t layers = cache.layerBytes();
+  EXPECT_EQ(layers, 2u * 300 * 300 * 4) << "a content and a coverage layer of the frame's size";
+
+  // Two pictures shown and put away beside the layers: a budget of the layers and one picture
+  // keeps one of them.
+  cache.setFileBudget(layers + 32 * 32 * 4);
+  for (const std::string& path : {solidPng(scratch, "a.png", 32, 32, {255, 0, 0, 255}), green32}) {
+    auto pic = image(*stage, path, 32, 32, 20, 20);
+    render();
+    stage->remove(pic.get());
+  }
+  for (uint64_t i = 0; i <= TextureCache::kRecheckFrames; ++i) render();
+  cache.sweep(cache.frame);
+  EXPECT_EQ(cache.fileTextures(), 1u);
+
+  stage->remove(turned.get());
+  for (int i = 0; i < 61; ++i) render();
+  EXPECT_EQ(cache.layerBytes(), 0u) << "the layers outlived what was drawn through them";
+  EXPECT_TRUE(near(px(75, 50), kBg)) << px(75, 50);
+}
+
 TEST_F(RenderTest, TextIsTheRasterisedLayoutTinted) {
   text::TextEngine engine;
   text::TextStyle style;
