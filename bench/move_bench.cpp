@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "app/scene_names.h"
+#include "desktop_services.h"
 #include "engine/core/engine.h"
 #include "engine/core/native_headless.h"
 #include "engine/platform/wall_clock.h"
@@ -154,8 +155,8 @@ class GameRun {
     so.seed = 1;
     so.firstScene = app::scene::level;
     so.firstSceneParams = {{"level", 1}};
-    startup_ =
-        std::make_unique<game::Startup>(*engine_, native_, wall_, so, game::productionServices());
+    startup_ = std::make_unique<game::Startup>(
+        *engine_, native_, wall_, so, game::productionServices(desktop::platformServices()));
     game::SceneSetup setup;
     setup.catalogue = catalogue_.get();
     // The intro waits for a tap that is not the move's; everything else is the game's own.

@@ -17,6 +17,7 @@
 #include "desktop/chrome_demo_scene.h"
 #include "desktop/demo_scene.h"
 #include "desktop/gallery_scene.h"
+#include "desktop_services.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_wall_clock.h"
 #include "engine/core/input_script.h"
@@ -172,7 +173,8 @@ int main(int argc, char** argv) {
   if (opts.headless) so.uptimeMs = [&gameClock] { return gameClock.uptimeMs(); };
   if (!opts.start.empty()) so.firstScene = opts.start;
   if (opts.level > 0) so.firstSceneParams["level"] = opts.level;
-  game::Startup startup(eng, native, wallClock, so, game::productionServices());
+  game::Startup startup(eng, native, wallClock, so,
+                        game::productionServices(desktop::platformServices()));
   app::Context& ctx = startup.context();
 
   // The game's screens, then the demo screens only the desktop opens. Each gets the context;

@@ -1,5 +1,6 @@
 #include "game/scenes.h"
 
+#include <functional>
 #include <memory>
 
 #include "app/scene_names.h"
@@ -37,9 +38,15 @@ std::shared_ptr<level::LevelCatalogue> registerScenes(engine::SceneManager& scen
   auto played = [catalogue, setup]() -> const puzzle::Catalogue& {
     return setup.catalogue ? *setup.catalogue : catalogue->get();
   };
-  level::LevelCatalogue* loaded = setup.catalogue ? nullptr : catalogue.get();
-  scenes.registerScene(app::scene::mainMenu, [&ctx, catalogue, loaded] {
-    return std::make_unique<screens::SceneMainMenu>(ctx, loaded);
+  // The menu has the built-in catalogue built once it is shown, unless a test plays its own.
+  std::function<void()> preload;
+  if (!setup.catalogue) {
+    preload = [catalogue] {
+      if (!catalogue->built()) catalogue->get();
+    };
+  }
+  scenes.registerScene(app::scene::mainMenu, [&ctx, preload] {
+    return std::make_unique<screens::SceneMainMenu>(ctx, preload);
   });
   scenes.registerScene(app::scene::packs, [&ctx, played] {
     return std::make_unique<screens::ScenePacks>(ctx, played);

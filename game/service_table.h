@@ -18,14 +18,13 @@
 #include <vector>
 
 #include "app/context.h"
+#include "app/platform_services.h"
 
 namespace velkoro::game {
 
 struct StartupOptions;
 
-// How a service is made from the services loaded before it.
-template <class T>
-using Make = std::function<std::unique_ptr<T>(app::Context&)>;
+using app::Make;
 
 // The services of one run as the table's steps load them: the context they fill, the start-up's
 // options, and what they made, kept for the run and let go in the reverse order of loading.

@@ -1,20 +1,13 @@
 #include "game/services.h"
 
 #include <cstdio>
-#include <map>
 #include <memory>
-#include <random>
 
 #include "achievements/aches.h"
-#include "achievements/desktop_setup.h"
+#include "achievements/game_service.h"
 #include "achievements/levels_achieve.h"
-#include "ads/banner_networks.h"
-#include "ads/desktop_networks.h"
-#include "ads/desktop_offer_wall.h"
-#include "ads/fullscreen_ads.h"
+#include "ads/mediators.h"
 #include "ads/network_ids.h"
-#include "ads/offer_wall_scene.h"
-#include "ads/video_networks.h"
 #include "app/colors.h"
 #include "app/config_source.h"
 #include "app/configuration.h"
@@ -22,6 +15,7 @@
 #include "app/deployment_hosts.h"
 #include "app/event_recorder.h"
 #include "app/io_utils.h"
+#include "app/services.h"
 #include "app/settings.h"
 #include "app/sounds.h"
 #include "comm/analytics.h"
@@ -43,67 +37,18 @@
 #include "game/startup.h"
 #include "level/scene_level.h"
 #include "screens/ad_banner.h"
+#include "screens/animations.h"
 #include "screens/browser.h"
 #include "screens/logo_promotion.h"
-#include "screens/utils.h"
+#include "screens/popups.h"
+#include "screens/press_feedback.h"
+#include "screens/share_icons.h"
 
 namespace velkoro::game {
 
 using namespace velkoro::app;
 
 namespace {
-
-// The desktop's simulated ad networks, made once per run for the three mediators that share
-// them. The mediators own them together, so that they go with the run (and before its engine);
-// here they are only found again, by the run's context.
-class DesktopAdNetworks {
- public:
-  std::shared_ptr<ads::DesktopNetworks> get(app::Context& c) {
-    std::weak_ptr<ads::DesktopNetworks>& known = runs_[&c];
-    if (auto n = known.lock()) return n;
-    auto made = std::make_shared<ads::DesktopNetworks>(*c.engine, *c.device,
-                                                       c.consts->text(app::consts::font));
-    known = made;
-    return made;
-  }
-
- private:
-  std::map<const app::Context*, std::weak_ptr<ads::DesktopNetworks>> runs_;
-};
-
-// A mediator that keeps the networks it was made over.
-template <class Mediator>
-class Keeping : public Mediator {
- public:
-  template <class... Args>
-  explicit Keeping(std::shared_ptr<ads::DesktopNetworks> networks, Args&&... args)
-      : Mediator(std::forward<Args>(args)...), networks_(std::move(networks)) {}
-
- private:
-  std::shared_ptr<ads::DesktopNetworks> networks_;
-};
-
-ads::MediationLog mediationLog(app::Context& c) {
-  return {
-      .crash = [&c](std::string_view line) { c.crash->log(line); },
-      .console =
-          [](std::string_view line) { platform::log::write(platform::log::Level::Info, line); }};
-}
-
-// The fullscreen mediator over the networks, drawing its placements' odds from the game's
-// random generator.
-std::unique_ptr<ads::FullscreenMediator> fullscreenAds(Context& c,
-                                                       std::shared_ptr<ads::DesktopNetworks> n) {
-  ads::PlacementInputs in{.table = n->table(),
-                          .config = *c.config,
-                          .settings = *c.settings,
-                          .ids = *c.adIds,
-                          .isAndroid = c.device->isAndroid,
-                          .random01 = [&c] {
-                            return std::uniform_real_distribution<double>(0, 1)(c.engine->random());
-                          }};
-  return std::make_unique<Keeping<ads::FullscreenAds>>(n, in, *c.settings, mediationLog(c));
-}
 
 // The server's time from the time source, moved on by the share bridge's uptime (seconds on an
 // iOS device, milliseconds elsewhere). The bridge is loaded after the clock, and read only once
@@ -200,10 +145,8 @@ bool offSimulator(const Context& c) {
 
 }  // namespace
 
-ServiceTable productionServices() {
+ServiceTable productionServices(const app::PlatformServices& platform) {
   using app::Context;
-  // The desktop's simulated ad networks, shared by the three mediators.
-  auto networks = std::make_shared<DesktopAdNetworks>();
   ServiceTable t;
   t.step("io", openStores)
       .service(&Context::settings, "settings",
@@ -241,25 +184,10 @@ ServiceTable productionServices() {
                      ads::NetworkIds::load(c.engine->files(), c.device->isiOS,
                                            c.device->is_iPad || c.device->isAndroidTablet));
                })
-      // The ad mediators over the desktop's simulated networks (each set to fill or fail by its
-      // VELKORO_AD_* variable).
-      .service(&Context::banner, "banner",
-               [networks](Context& c) {
-                 auto n = networks->get(c);
-                 return std::make_unique<Keeping<ads::BannerNetworks>>(
-                     n, n->table(), *c.config, *c.adIds, c.device->isAndroid);
-               })
-      .service(&Context::fullscreen, "fullscreen",
-               [networks](Context& c) { return fullscreenAds(c, networks->get(c)); })
-      // The desktop's own offer wall, with a screen of its offers, on Android only (the
-      // imitated one included).
-      .optional(
-          &Context::offerWall, "offerWall",
-          [](Context& c) {
-            return std::make_unique<ads::DesktopOfferWall>(
-                [&c](ads::DesktopOfferWall& wall) { screens::showOfferWall(c, wall); });
-          },
-          onAndroid)
+      // The ad mediators and the offer wall (on Android only) are the platform's.
+      .service(&Context::banner, "banner", platform.banner)
+      .service(&Context::fullscreen, "fullscreen", platform.fullscreen)
+      .optional(&Context::offerWall, "offerWall", platform.offerWall, onAndroid)
       // The coins live in their masked store, so a run's earnings are there on the next run.
       .service(&Context::wallet, "wallet",
                [](Context& c) {
@@ -273,17 +201,23 @@ ServiceTable productionServices() {
       // The clock starts its first sync.
       .step("clockSync", [](ServiceRun& run) { run.ctx.clock->sync(); })
       .step("share", shareBridge)
-      .service(&Context::utils, "utils",
+      // The pieces the screens share.
+      .service(
+          &Context::pressFeedback, "pressFeedback",
+          [](Context& c) { return std::make_unique<screens::PressFeedback>(*c.engine, *c.sounds); })
+      .service(&Context::popups, "popups",
                [](Context& c) {
-                 return std::make_unique<screens::Utils>(*c.engine, *c.sounds, *c.colors, *c.config,
-                                                         *c.device, *c.wallClock, *c.share);
+                 return std::make_unique<screens::Popups>(*c.engine, *c.colors, *c.pressFeedback);
                })
-      .service(&Context::video, "video",
-               [networks](Context& c) {
-                 auto n = networks->get(c);
-                 return std::make_unique<Keeping<ads::VideoNetworks>>(n, n->table(), *c.config,
-                                                                      mediationLog(c));
+      .service(&Context::animations, "animations",
+               [](Context& c) { return std::make_unique<screens::Animations>(*c.engine); })
+      .service(&Context::shareIcons, "shareIcons",
+               [](Context& c) {
+                 return std::make_unique<screens::ShareIcons>(*c.engine, *c.colors, *c.config,
+                                                              *c.device, *c.wallClock, *c.share,
+                                                              *c.pressFeedback);
                })
+      .service(&Context::video, "video", platform.video)
       .service(&Context::notifications, "notifications",
                [](Context& c) {
                  return std::make_unique<comm::NotificationsHandler>(
@@ -295,9 +229,8 @@ ServiceTable productionServices() {
       // The image functions come with the utilities; the first screen uses them.
       .service(&Context::imageUtil, "imageUtil",
                [](Context& c) { return std::make_unique<comm::ImageUtil>(c.engine->display()); })
-      // The desktop's own game service, with its sign-in dialog and screens drawn by the game.
-      .service(&Context::gameService, "gameService",
-               [](Context& c) { return achievements::desktopGameService(c); })
+      // The platform's game service.
+      .service(&Context::gameService, "gameService", platform.gameService)
       .service(&Context::daily, "daily",
                [](Context& c) {
                  return std::make_unique<daily::Daily>(*c.io, *c.clock, daily::dailyReach(c));
@@ -336,9 +269,8 @@ ServiceTable productionServices() {
               run.ctx.notifications->setLinkOpener(
                   [&opener](const std::string& link) { return opener.openURL(link); });
             })
-      // Push, once the first screen is open, except in the simulator. The desktop has no push
-      // service: push stays absent.
-      .optional(&Context::push, "push", nullptr, offSimulator, LoadTime::AfterFirstScreen);
+      // Push, once the first screen is open, where the platform has it, except in the simulator.
+      .optional(&Context::push, "push", platform.push, offSimulator, LoadTime::AfterFirstScreen);
   return t;
 }
 

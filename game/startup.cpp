@@ -26,7 +26,6 @@
 #include "engine/core/engine.h"
 #include "engine/core/native.h"
 #include "engine/platform/datetime.h"
-#include "screens/utils.h"
 
 namespace velkoro::game {
 

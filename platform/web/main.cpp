@@ -21,6 +21,7 @@
 #include "level/level_catalogue.h"
 #include "storage.h"
 #include "web_native.h"
+#include "web_services.h"
 
 using namespace velkoro;
 
@@ -161,7 +162,7 @@ int main(int argc, char** argv) {
   if (!opts.start.empty()) so.firstScene = opts.start;
   if (opts.level > 0) so.firstSceneParams["level"] = opts.level;
   g->startup = std::make_unique<game::Startup>(*g->engine, *g->native, g->wallClock, so,
-                                               game::productionServices());
+                                               game::productionServices(web::platformServices()));
   g->catalogue = game::registerScenes(g->engine->scenes(), g->startup->context());
   if (!g->startup->run()) return 2;
   if (g->catalogue->get().size() == 0) {

@@ -48,7 +48,10 @@ class ShareDialog;
 class CouponForm;
 }  // namespace velkoro::economy
 namespace velkoro::screens {
-class Utils;
+class PressFeedback;
+class Popups;
+class Animations;
+class ShareIcons;
 class MakersTag;
 class GamesBanner;
 }  // namespace velkoro::screens
@@ -106,7 +109,12 @@ struct Context {
   Service<Sounds> sounds;
   Service<Colors> colors;
   Service<const Consts> consts;
-  Service<screens::Utils> utils;
+  // The pieces every screen shares: press feedback, the dialogs' frame and motions, the small
+  // animations and the share row.
+  Service<screens::PressFeedback> pressFeedback;
+  Service<screens::Popups> popups;
+  Service<screens::Animations> animations;
+  Service<screens::ShareIcons> shareIcons;
   Service<comm::ImageUtil> imageUtil;
 
   Service<comm::CrashReport> crash;

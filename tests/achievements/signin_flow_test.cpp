@@ -19,8 +19,7 @@ class ServiceInGame : public MenusTest {
     MenusTest::SetUp();
     adjustServices = [this](game::ServiceTable& f) {
       // The desktop's own game service, and on iOS a clock that synchronises.
-      f.replace(&app::Context::gameService,
-                game::productionServices().factory(&app::Context::gameService));
+      f.replace(&app::Context::gameService, desktop::platformServices().gameService);
       if (model != "Desktop" && model.rfind("iP", 0) == 0) {
         // A clock whose time server answers at once.
         f.replace(&app::Context::clock, [](app::Context& c) {

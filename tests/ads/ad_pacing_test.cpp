@@ -12,6 +12,7 @@
 #include "ads/mediators.h"
 #include "app/event_recorder.h"
 #include "app/scene_names.h"
+#include "desktop_services.h"
 #include "engine/core/engine.h"
 #include "engine/core/native_headless.h"
 #include "engine/platform/wall_clock.h"
@@ -68,7 +69,7 @@ class AdPacingTest : public ::testing::Test {
     so.device.model = model;
     so.device.environment = environment;
     so.seed = 1;
-    game::ServiceTable f = game::productionServices();
+    game::ServiceTable f = game::productionServices(desktop::platformServices());
     if (adjustServices) adjustServices(f);
     startup_ = std::make_unique<game::Startup>(*engine_, native_, wall_, so, std::move(f));
     ASSERT_TRUE(startup_->run());

@@ -60,10 +60,10 @@ TEST_F(SystemShareTest, InstalledAppsComeFromTheEnvironmentOrTheOverride) {
 TEST_F(SystemShareTest, ShareLeavesThePictureAndTextAndFillsTheClipboard) {
   ASSERT_TRUE(files.write("share_icon.png", Folder::Documents, std::string("\x89PNG\0data", 9)));
   const std::string picture = *files.path("share_icon.png", Folder::Documents);
-  bridge.share("twitter", "إنضم الى #برنقوز", picture);
+  bridge.share("twitter", "انضم إلى #برنقوز", picture);
   EXPECT_EQ(doc("shared/twitter.png"), std::string("\x89PNG\0data", 9));
-  EXPECT_EQ(doc("shared/twitter.txt"), "إنضم الى #برنقوز");
-  EXPECT_EQ(native.clipboardText(), "إنضم الى #برنقوز");
+  EXPECT_EQ(doc("shared/twitter.txt"), "انضم إلى #برنقوز");
+  EXPECT_EQ(native.clipboardText(), "انضم إلى #برنقوز");
 
   bridge.systemSharePanel("لا تفوتكم هذه اللعبة الرائعة", picture);
   EXPECT_EQ(doc("shared/panel.txt"), "لا تفوتكم هذه اللعبة الرائعة");

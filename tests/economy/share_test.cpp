@@ -12,7 +12,7 @@
 #include "economy/share_dialogs.h"
 #include "economy/share_network.h"
 #include "economy/shop_leads.h"
-#include "screens/utils.h"
+#include "screens/share_icons.h"
 #include "tests/screens/menus_fixture.h"
 
 namespace velkoro::economy {
@@ -55,7 +55,7 @@ TEST_F(ShareTest, NetworksKnowWhetherTheyAreInstalledFromWhenTheyWereMade) {
                {"whatsapp", true, "#2db540"},
                {"other", true, "#b65dcf"}};
   for (const Case& c : cases) {
-    ShareNetwork n(c.name, *ctx().utils);
+    ShareNetwork n(c.name, *ctx().shareIcons);
     EXPECT_EQ(n.isInstalled(), c.installed) << c.name;
     EXPECT_EQ(n.getColor(), c.colour) << c.name;
     EXPECT_EQ(n.getIcon(), c.installed ? std::optional<std::string>("res/ui/bttn_" +
@@ -64,10 +64,10 @@ TEST_F(ShareTest, NetworksKnowWhetherTheyAreInstalledFromWhenTheyWereMade) {
         << c.name;
     EXPECT_EQ(n.getCircleIcon().has_value(), c.installed) << c.name;
   }
-  ShareNetwork before("twitter", *ctx().utils);
+  ShareNetwork before("twitter", *ctx().shareIcons);
   ctx().share->setInstalledApps("twitter");
   EXPECT_FALSE(before.isInstalled()) << "decided when made";
-  EXPECT_TRUE(ShareNetwork("twitter", *ctx().utils).isInstalled());
+  EXPECT_TRUE(ShareNetwork("twitter", *ctx().shareIcons).isInstalled());
 }
 
 TEST_F(ShareTest, TheFollowLinkIsTheFirstInstalledNetworkWithALinkChosenOnceARun) {
@@ -158,7 +158,7 @@ TEST_F(ShareTest, TheRewardSharePaysOnceAcrossTwoPicksAndSharesEachTime) {
   EXPECT_EQ(static_cast<const engine::TextObject*>(title)->text(), "أنشر اللعبة");
   pick("twitter");
   eng().advance(600);
-  EXPECT_NE(sharedText("twitter").find("إنضم الى "), std::string::npos);
+  EXPECT_NE(sharedText("twitter").find("انضم إلى "), std::string::npos);
   EXPECT_TRUE(std::filesystem::exists(dir_ / "docs" / "share_icon.png"));
   EXPECT_EQ(ctx().settings->getInt(app::settings::shareTimes), 1);
   EXPECT_EQ(ctx().wallet->coins(), 0) << "paid 10 s after the pick";

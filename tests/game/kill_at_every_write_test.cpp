@@ -24,6 +24,7 @@
 
 #include "app/data_saver.h"
 #include "app/scene_names.h"
+#include "desktop_services.h"
 #include "engine/core/engine.h"
 #include "engine/core/input_script.h"
 #include "engine/core/native_headless.h"
@@ -76,7 +77,8 @@ void runGame(const fs::path& dir, const std::string& script, int64_t runMs) {
   so.seed = 1;
   so.firstScene = app::scene::level;
   so.firstSceneParams = {{"level", 1}};
-  game::Startup startup(eng, native, wall, so, game::productionServices());
+  game::Startup startup(eng, native, wall, so,
+                        game::productionServices(desktop::platformServices()));
   game::registerScenes(eng.scenes(), startup.context());
   engine::ScriptParse parsed = engine::parseInputScript(script);
   engine::ScriptPlayer player(eng, std::move(parsed.actions));

@@ -13,6 +13,7 @@
 #include "app/settings.h"
 #include "app/sounds.h"
 #include "comm/crash_report.h"
+#include "desktop_services.h"
 #include "engine/core/engine.h"
 #include "engine/core/native_headless.h"
 #include "engine/platform/datetime.h"
@@ -107,7 +108,7 @@ class StartupTest : public testing::EngineTest {
     opts.device.model = model;
     opts.device.environment = std::move(environment);
     opts.seed = 1;
-    ServiceTable f = game::productionServices();
+    ServiceTable f = game::productionServices(desktop::platformServices());
     f.replace(&app::Context::fullscreen, [this](Context&) {
       auto p = std::make_unique<FakeFullscreen>();
       fullscreen_ = p.get();

@@ -18,6 +18,7 @@
 #include "app/device.h"
 #include "app/event_recorder.h"
 #include "app/settings.h"
+#include "desktop_services.h"
 #include "engine/core/engine.h"
 #include "engine/core/input_script.h"
 #include "engine/core/native_headless.h"
@@ -130,7 +131,7 @@ class FramingTest : public ::testing::Test {
     opts.seed = 1;
     opts.firstScene = levelParams.is_null() ? "host" : SceneLevel::kName;
     if (levelParams.is_object()) opts.firstSceneParams = levelParams;
-    game::ServiceTable f = game::productionServices();
+    game::ServiceTable f = game::productionServices(desktop::platformServices());
     f.replace(&app::Context::aches, [this](app::Context&) {
       auto a = std::make_unique<achievements::LoggedAchievements>();
       aches_ = a.get();

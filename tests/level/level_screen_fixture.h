@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/settings.h"
+#include "desktop_services.h"
 #include "engine/core/engine.h"
 #include "engine/core/input_script.h"
 #include "game/scenes.h"
@@ -161,7 +162,7 @@ class LevelScreenTest : public velkoro::testing::GameRunTest {
     game::StartupOptions so = startOptions(SceneLevel::kName, std::move(params));
     so.device.model = model.empty() ? "Desktop" : model;
     so.device.environment = environment;
-    game::ServiceTable f = game::productionServices();
+    game::ServiceTable f = game::productionServices(desktop::platformServices());
     // These tests count the coins from nothing, without the wallet's store and starting grant.
     f.replace(&app::Context::wallet,
               [](app::Context& c) { return std::make_unique<app::MemoryWallet>(c.engine->bus()); });

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/settings.h"
+#include "desktop_services.h"
 #include "engine/core/engine.h"
 #include "engine/core/native_headless.h"
 #include "engine/platform/wall_clock.h"
@@ -125,7 +126,7 @@ class ChromeTest : public ::testing::Test {
     opts.device.environment = environment;
     opts.seed = 1;
     opts.firstScene = "host";
-    game::ServiceTable f = game::productionServices();
+    game::ServiceTable f = game::productionServices(desktop::platformServices());
     f.replace(&app::Context::wallet, [this](app::Context&) {
       auto w = std::make_unique<app::MemoryWallet>(eng().bus(), 120);
       wallet_ = w.get();

@@ -243,10 +243,13 @@ class LayoutCheck : public MenusTest, public ::testing::WithParamInterface<Shape
       eng().advance(2500);
       look(at + " hint strip");
       s->hooks().completion->levelCompleted(*s, false);
-      // Level 5's celebration shows the games banner for its first five seconds.
+      // Level 5's celebration shows the games banner for its first five seconds; "next" comes
+      // in while it is still there.
       eng().advance(2500);
       look(at + " celebration");
-      eng().advance(3500);
+      eng().advance(1800);
+      look(at + " celebration with next");
+      eng().advance(1700);
       look(at + " celebration, later");
       closeOverlay();
     }

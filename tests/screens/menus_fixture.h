@@ -14,6 +14,7 @@
 
 #include "app/config_source.h"
 #include "app/settings.h"
+#include "desktop_services.h"
 #include "engine/core/engine.h"
 #include "game/scenes.h"
 #include "game/services.h"
@@ -108,7 +109,7 @@ class MenusTest : public velkoro::testing::GameRunTest {
                             .bottom = static_cast<int>(safeInsets.bottom),
                             .left = static_cast<int>(safeInsets.left),
                             .right = static_cast<int>(safeInsets.right)};
-    game::ServiceTable f = game::productionServices();
+    game::ServiceTable f = game::productionServices(desktop::platformServices());
     f.replace(&app::Context::remoteConfig,
               [this](app::Context&) { return std::make_unique<SharedRemoteConfig>(config); });
     f.replace(&app::Context::wallet, [this](app::Context&) {

@@ -479,7 +479,7 @@ TEST_F(MainMenu, TheSharedTextFollowsTheNetwork) {
   config.set(conf::socialTextNoLink, " NOLINK");
   open();
   const std::pair<const char*, const char*> cases[] = {
-      {"twitter", "إنضم الى #tags LINKS"},
+      {"twitter", "انضم إلى #tags LINKS"},
       {"instagram", "لا تفوتوا اللعبة الجديدة #tags NOLINK"},
       {"facebook", "لا تفوتوا اللعبة الجديدة #tags LINKS"},
       {"whatsapp", "لا تفوتوا اللعبة الجديدة #tags LINKS"},

@@ -75,4 +75,23 @@ double fitBetween(engine::TextObject& text, double left, double right) {
   return start > 0 ? size / start : 1;
 }
 
+void fixTextSize(engine::TextObject& text, double maxSize, double boxWidth, double boxHeight) {
+  if (maxSize <= 21) return;
+  double lo = 20, hi = maxSize;
+  bool lastFits = true;
+  while (hi - lo > 1) {
+    const double mid = (lo + hi) / 2;
+    text.setSize(mid);
+    lastFits = !(text.width() > boxWidth || text.height() > boxHeight);
+    if (lastFits) {
+      lo = mid;
+    } else {
+      hi = mid;
+    }
+  }
+  // The last size tried may be one that spills over (a wrapped text gains a whole line past some
+  // size): the text ends at the largest size found to fit, or at the smallest of the range.
+  if (!lastFits) text.setSize(lo);
+}
+
 }  // namespace velkoro::comm

@@ -1,6 +1,6 @@
 #pragma once
 // Keeping a text inside what holds it: the box its drawn lines cover, and fitting a text into a
-// circle or between two edges by making it smaller, never by letting it spill.
+// box, a circle or between two edges by making it smaller, never by letting it spill.
 #include <optional>
 
 #include "engine/core/display.h"
@@ -23,5 +23,9 @@ void fitInCircle(engine::TextObject& text, double maxSize, double wrapWidth, dou
 // Shrinks the text (from its size down to 20 at most) until its lines lie between x = left and
 // x = right in content units; returns the factor it was shrunk by (1 when it fitted).
 double fitBetween(engine::TextObject& text, double left, double right);
+
+// Shrinks the font size, by bisection between 20 and maxSize, until the text fits the box.
+// A maxSize of 21 or less leaves the size alone.
+void fixTextSize(engine::TextObject& text, double maxSize, double boxWidth, double boxHeight);
 
 }  // namespace velkoro::comm

@@ -11,11 +11,15 @@
 #include "app/services.h"
 #include "app/settings.h"
 #include "app/sounds.h"
+#include "comm/text_fit.h"
 #include "economy/share_dialog.h"
 #include "engine/core/engine.h"
 #include "engine/platform/log.h"
+#include "screens/animations.h"
 #include "screens/popup_dialog.h"
-#include "screens/utils.h"
+#include "screens/popups.h"
+#include "screens/press_feedback.h"
+#include "screens/share_icons.h"
 
 namespace velkoro::economy {
 
@@ -66,7 +70,6 @@ void CouponFormView::createForm() {
 
 void CouponFormView::build(engine::Group& parent) {
   engine::Display& d = ctx_.engine->display();
-  screens::Utils& utils = *ctx_.utils;
   app::Colors& colors = *ctx_.colors;
   const std::string rounded = ctx_.consts->text(app::consts::rounded2);
   const engine::ContentArea& area = d.area();
@@ -74,12 +77,13 @@ void CouponFormView::build(engine::Group& parent) {
 
   layer_ = d.newGroup(&parent);
   layer_->name = "couponForm";
-  utils.createBgOverlay(layer_.get(), 0.4);
+  ctx_.popups->createBgOverlay(layer_.get(), 0.4);
   form_ = d.newGroup(layer_.get());
   form_->name = "couponDialog";
   form_->x = area.width / 2;
   form_->y = area.height * 0.42;
-  utils.buildDialogBg(form_.get(), width, kHeight, true, [this](engine::Group&) { hideForm(); });
+  ctx_.popups->buildDialogBg(form_.get(), width, kHeight, true,
+                             [this](engine::Group&) { hideForm(); });
 
   const double top = -kHeight / 2;
   auto title = d.newText(form_.get(), kTitle, 0, top + 85, text::centred(rounded, 80));
@@ -89,7 +93,7 @@ void CouponFormView::build(engine::Group& parent) {
                         text::centred(ctx_.consts->text(app::consts::font), 54));
   line->name = "line";
   line->fill = colors.toRGB(app::colors::textColor);
-  screens::Utils::fixTextSize(*line, 54, width - 60, 80);
+  comm::fixTextSize(*line, 54, width - 60, 80);
 
   // The field on the right, where Arabic starts; the confirm button beside it.
   const double fieldW = width - 60 - 120 - 20, fieldY = top + 290;
@@ -107,10 +111,10 @@ void CouponFormView::build(engine::Group& parent) {
   confirmButton->name = "confirm";
   confirmButton->x = -(width - 60) / 2 + 60;
   confirmButton->y = fieldY;
-  auto circle = d.newImageRect(confirmButton.get(), screens::Utils::kCircleImage, 120, 120);
+  auto circle = d.newImageRect(confirmButton.get(), screens::ShareIcons::kCircleImage, 120, 120);
   if (circle) circle->fill = colors.toRGB(app::colors::green);
   auto yes = d.newImage(confirmButton.get(), "res/ui/bttn_yes.png");
-  utils.addTapTransition(confirmButton, circle, yes);
+  ctx_.pressFeedback->addTapTransition(confirmButton, circle, yes);
   confirmButton->addTapListener([this](engine::TapEvent&) {
     confirm();
     return true;
@@ -139,14 +143,14 @@ void CouponFormView::build(engine::Group& parent) {
   }
   auto label = d.newText(getButton_.get(), kGetCoupons, -35, 0, text::centred(rounded, 36));
   label->fill = colors.toRGB(app::colors::white);
-  screens::Utils::fixTextSize(*label, 36, 360, 80);
-  utils.addTouchEffects(getButton_);
+  comm::fixTextSize(*label, 36, 360, 80);
+  ctx_.pressFeedback->addTouchEffects(getButton_);
   getButton_->addTapListener([this](engine::TapEvent&) {
     getCoupons();
     return true;
   });
 
-  utils.addShowupTransition(form_);
+  ctx_.popups->addShowupTransition(form_);
   ctx_.native->setKeyboardFocus(field_.get());
   ctx_.sounds->play(app::sounds::dialogAppear);
 }
@@ -189,10 +193,10 @@ void CouponFormView::onReport(const CouponReport& r) {
   } else {
     stopSpinner();
   }
-  if (r.status == CouponStatus::WrongCode) ctx_.utils->shakeIt(getButton_, 4, 4, 50);
+  if (r.status == CouponStatus::WrongCode) ctx_.animations->shakeIt(getButton_, 4, 4, 50);
   if (!r.str.empty()) {
     status_->setText(r.str);
-    screens::Utils::fixTextSize(*status_, 50, 0.8 * ctx_.engine->display().area().width - 40, 70);
+    comm::fixTextSize(*status_, 50, 0.8 * ctx_.engine->display().area().width - 40, 70);
     status_->fill = ctx_.colors->toRGB(r.status == CouponStatus::Success ? app::colors::green
                                                                          : app::colors::red);
     status_->isVisible = true;
@@ -220,9 +224,9 @@ void CouponFormView::hideForm() {
   ctx_.native->setKeyboardFocus(nullptr);
   back_.reset();
   std::weak_ptr<CouponFormView*> weak = self_;
-  ctx_.utils->addDismissTransition(form_, {.onComplete = [weak] {
-                                     if (auto s = weak.lock(); s && *s) (*s)->removeNow();
-                                   }});
+  ctx_.popups->addDismissTransition(form_, {.onComplete = [weak] {
+                                      if (auto s = weak.lock(); s && *s) (*s)->removeNow();
+                                    }});
 }
 
 void CouponFormView::removeNow() {

@@ -9,7 +9,8 @@
 #include "app/settings.h"
 #include "economy/hint_store.h"
 #include "engine/text/text_layout.h"
-#include "screens/utils.h"
+#include "screens/press_feedback.h"
+#include "screens/share_icons.h"
 
 namespace velkoro::economy {
 
@@ -28,8 +29,8 @@ HintButtonLook lookOf(const std::string& k) {
 
 ShopFacts HintUtils::facts() const {
   ShopFacts f;
-  f.reviewWindow1 = ctx_.utils->inReviewWindow(1);
-  f.reviewWindow2 = ctx_.utils->inReviewWindow(2);
+  f.reviewWindow1 = ctx_.shareIcons->inReviewWindow(1);
+  f.reviewWindow2 = ctx_.shareIcons->inReviewWindow(2);
   f.clockSynced = ctx_.clock->isSynced();
   f.rateTimes = ctx_.hintStore->rateTimes();
   f.shareTimes = ctx_.hintStore->shareTimes();
@@ -108,7 +109,7 @@ HintButton HintUtils::buildHintButton(engine::Group& parent, const std::string& 
     n->name = "amount";
     n->fill = ctx_.colors->toRGB(app::colors::darkBlue);
   }
-  ctx_.utils->addTouchEffects(b.group);
+  ctx_.pressFeedback->addTouchEffects(b.group);
   std::weak_ptr<engine::ImageObject> icon = b.icon;
   b.group->addTapListener([this, k, chosen = std::move(chosen), icon](engine::TapEvent&) {
     if (auto i = icon.lock()) {

@@ -8,7 +8,7 @@
 #include "app/sounds.h"
 #include "comm/analytics.h"
 #include "engine/text/text_layout.h"
-#include "screens/utils.h"
+#include "screens/popups.h"
 
 namespace velkoro::economy {
 
@@ -32,7 +32,7 @@ HintShopScene::~HintShopScene() {
 void HintShopScene::create(const nlohmann::json&) {
   ctx_.analytics->reportOnce("Get-Coins-opened");
   engine::Display& d = ctx_.engine->display();
-  ctx_.utils->createBgOverlay(&view(), 0.4);
+  ctx_.popups->createBgOverlay(&view(), 0.4);
   dialog_ = d.newGroup(&view());
   dialog_->name = "hintShop";
   dialog_->x = d.area().width / 2;
@@ -42,14 +42,14 @@ void HintShopScene::create(const nlohmann::json&) {
   buttons_ = utils_.getAllHintButtons(
       *buttons, [this](const std::string& k, long amount) { chosen(k, amount); }, kFirstRowY,
       kRowHeight, height_);
-  ctx_.utils->buildDialogBg(dialog_.get(), kWidth, height_, true,
-                            [this](engine::Group&) { close(); });
+  ctx_.popups->buildDialogBg(dialog_.get(), kWidth, height_, true,
+                             [this](engine::Group&) { close(); });
   dialog_->insert(buttons);
   auto title = d.newText(dialog_.get(), kTitle, 0, -height_ / 2 + 70,
                          text::centred(ctx_.consts->text(app::consts::font), 52));
   title->name = "title";
   title->fill = ctx_.colors->toRGB(app::colors::darkBlue);
-  ctx_.utils->addShowupTransition(dialog_);
+  ctx_.popups->addShowupTransition(dialog_);
 }
 
 void HintShopScene::show(engine::Phase phase, const nlohmann::json&) {

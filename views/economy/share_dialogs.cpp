@@ -8,8 +8,10 @@
 #include "app/settings.h"
 #include "app/sounds.h"
 #include "comm/systemshare.h"
+#include "comm/text_fit.h"
 #include "engine/core/engine.h"
-#include "screens/utils.h"
+#include "screens/popups.h"
+#include "screens/share_icons.h"
 
 namespace velkoro::economy {
 
@@ -18,7 +20,7 @@ using engine::Prop;
 std::string gameShareText(const app::Configuration& config, const std::string& network) {
   const std::string tags = config.getString(app::conf::shareHashTags);
   std::string text =
-      network == "twitter" ? "إنضم الى " + tags : "لا تفوتكم هذه اللعبة الرائعة " + tags;
+      network == "twitter" ? "انضم إلى " + tags : "لا تفوتكم هذه اللعبة الرائعة " + tags;
   text += config.getString(network == "instagram" ? app::conf::socialTextNoLink
                                                   : app::conf::socialPostLinks);
   return text;
@@ -51,7 +53,6 @@ void ShareDialogs::newDialog(const ShareDialogOptions& options,
   }
   engine::Engine& eng = *ctx_.engine;
   engine::Display& d = eng.display();
-  screens::Utils& utils = *ctx_.utils;
   const engine::ContentArea& area = d.area();
   engine::SceneManager& scenes = eng.scenes();
   engine::Group* parent = options.parent;
@@ -59,7 +60,7 @@ void ShareDialogs::newDialog(const ShareDialogOptions& options,
 
   layer_ = d.newGroup(parent);
   layer_->name = "shareDialogLayer";
-  utils.createBgOverlay(layer_.get(), 0.4);
+  ctx_.popups->createBgOverlay(layer_.get(), 0.4);
   dialog_ = d.newGroup(layer_.get());
   dialog_->name = "shareDialog";
   dialog_->x = area.width / 2;
@@ -67,7 +68,7 @@ void ShareDialogs::newDialog(const ShareDialogOptions& options,
   const double width = 0.6 * area.width, height = options.height;
   std::weak_ptr<ShareDialogs*> weak = self_;
   std::function<void()> cancelled = options.onCancelled;
-  utils.buildDialogBg(dialog_.get(), width, height, true, [weak, cancelled](engine::Group&) {
+  ctx_.popups->buildDialogBg(dialog_.get(), width, height, true, [weak, cancelled](engine::Group&) {
     if (cancelled) cancelled();
     if (auto s = weak.lock(); s && *s) (*s)->removeDialog();
   });
@@ -78,7 +79,7 @@ void ShareDialogs::newDialog(const ShareDialogOptions& options,
   auto title = d.newText(dialog_.get(), options.title, 0, y, text::centred(font, 44));
   title->name = "shareTitle";
   title->fill = blue;
-  screens::Utils::fixTextSize(*title, 44, width - 80, 70);
+  comm::fixTextSize(*title, 44, width - 80, 70);
   y += 50;
   if (!options.title2.empty()) {
     auto title2 = d.newText(dialog_.get(), options.title2, 0, y, text::centred(font, 30));
@@ -107,11 +108,11 @@ void ShareDialogs::newDialog(const ShareDialogOptions& options,
 
   const double rowY = picture->y + side / 2 + 95;
   auto select = std::make_shared<std::function<void(const std::string&)>>(std::move(onSelect));
-  utils.getShareIcons(*dialog_, rowY, 0.9 * width, options.iconDelay,
-                      [select](engine::Group&, const std::string& network) {
-                        if (*select) (*select)(network);
-                      });
-  utils.addShowupTransition(dialog_);
+  ctx_.shareIcons->getShareIcons(*dialog_, rowY, 0.9 * width, options.iconDelay,
+                                 [select](engine::Group&, const std::string& network) {
+                                   if (*select) (*select)(network);
+                                 });
+  ctx_.popups->addShowupTransition(dialog_);
   ctx_.sounds->play(app::sounds::dialogAppear);
 
   back_ = scenes.backKeys().push(engine::BackLayer::Screen, [weak] {
@@ -151,10 +152,10 @@ void ShareDialogs::removeDialog() {
     eng.tweens().to(layer->child(0), {.props = {{Prop::Alpha, 0}}, .time = 300, .delay = 200});
   }
   engine::Tweens* tweens = &eng.tweens();
-  ctx_.utils->addDismissTransition(dialog, {.onComplete = [layer, glow, tweens] {
-                                     if (glow) tweens->cancel(glow.get());
-                                     layer->removeSelf();
-                                   }});
+  ctx_.popups->addDismissTransition(dialog, {.onComplete = [layer, glow, tweens] {
+                                      if (glow) tweens->cancel(glow.get());
+                                      layer->removeSelf();
+                                    }});
 }
 
 void ShareDialogs::showShareDialog(bool reward, long amount) {

@@ -20,7 +20,7 @@
 namespace velkoro::economy {
 
 // The text shared with the game's picture to a network (the menus' and the reward dialog's).
-// twitter: "إنضم الى " and the hashtags; the others: the invitation and the hashtags; then the
+// twitter: "انضم إلى " and the hashtags; the others: the invitation and the hashtags; then the
 // line without a link for instagram, the store links for the rest.
 std::string gameShareText(const app::Configuration& config, const std::string& network);
 

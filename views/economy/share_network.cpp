@@ -1,11 +1,11 @@
 #include "economy/share_network.h"
 
-#include "screens/utils.h"
+#include "screens/share_icons.h"
 
 namespace velkoro::economy {
 
-ShareNetwork::ShareNetwork(std::string name, const screens::Utils& utils)
-    : name_(std::move(name)), installed_(utils.shareNetworkInstalled(name_)) {}
+ShareNetwork::ShareNetwork(std::string name, const screens::ShareIcons& icons)
+    : name_(std::move(name)), installed_(icons.shareNetworkInstalled(name_)) {}
 
 std::optional<std::string> ShareNetwork::getIcon() const {
   if (!installed_) return std::nullopt;
@@ -14,11 +14,11 @@ std::optional<std::string> ShareNetwork::getIcon() const {
 
 std::optional<std::string> ShareNetwork::getCircleIcon() const {
   if (!installed_) return std::nullopt;
-  return std::string(screens::Utils::kCircleImage);
+  return std::string(screens::ShareIcons::kCircleImage);
 }
 
 std::string_view ShareNetwork::getColor() const {
-  return screens::Utils::networkColor(name_);
+  return screens::ShareIcons::networkColor(name_);
 }
 
 }  // namespace velkoro::economy

@@ -7,7 +7,7 @@
 #include <string_view>
 
 namespace velkoro::screens {
-class Utils;
+class ShareIcons;
 }
 
 namespace velkoro::economy {
@@ -15,8 +15,8 @@ namespace velkoro::economy {
 class ShareNetwork {
  public:
   // "other" always counts as installed, "facebook" always on iOS, the rest as the share bridge
-  // says (screens::Utils::shareNetworkInstalled, the row's own rule).
-  ShareNetwork(std::string name, const screens::Utils& utils);
+  // says (screens::ShareIcons::shareNetworkInstalled, the row's own rule).
+  ShareNetwork(std::string name, const screens::ShareIcons& icons);
 
   const std::string& name() const { return name_; }
   bool isInstalled() const { return installed_; }

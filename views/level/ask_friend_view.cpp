@@ -12,8 +12,10 @@
 #include "app/sounds.h"
 #include "comm/image_util.h"
 #include "comm/systemshare.h"
+#include "comm/text_fit.h"
 #include "engine/platform/log.h"
-#include "screens/utils.h"
+#include "screens/popups.h"
+#include "screens/share_icons.h"
 
 namespace velkoro::level {
 
@@ -43,7 +45,6 @@ void AskFriendView::open(const ShareSubject& subject) {
   engine::Engine& eng = *ctx_.engine;
   engine::Display& d = eng.display();
   const engine::ContentArea& area = d.area();
-  screens::Utils& utils = *ctx_.utils;
   subject_ = subject;
   Group& qArea = *subject_.qAreaGroup;
   Group& blocks = *subject_.blocksGroup;
@@ -64,7 +65,7 @@ void AskFriendView::open(const ShareSubject& subject) {
   if (Group* f = footer_ ? footer_() : nullptr) f->toFront();
   shareGroup_ = d.newGroup(&scene_);
   shareGroup_->name = "shareGroup";
-  dim_ = utils.createBgOverlay(shareGroup_.get(), 0.5);
+  dim_ = ctx_.popups->createBgOverlay(shareGroup_.get(), 0.5);
   showingShare_ = true;
 
   const BlocksBox& box = subject_.box;
@@ -85,7 +86,7 @@ void AskFriendView::open(const ShareSubject& subject) {
   dialog_->name = "shareDialog";
   dialog_->x = area.centerX();
   dialog_->y = area.centerY();
-  utils.buildDialogBg(dialog_.get(), 1.06 * S, S + 360, true, [self](Group&) {
+  ctx_.popups->buildDialogBg(dialog_.get(), 1.06 * S, S + 360, true, [self](Group&) {
     if (auto s = self.lock(); s && *s) (*s)->close();
   });
   back_ = eng.scenes().backKeys().push(engine::BackLayer::Overlay, [self] {
@@ -142,7 +143,7 @@ void AskFriendView::open(const ShareSubject& subject) {
   clue->name = "shareClue";
   clue->fill = blue;
   // Long clues shrink to the band, clear of the logo at its left end.
-  screens::Utils::fixTextSize(*clue, 53, S - 2 * (0.12 * area.width) - 180, T);
+  comm::fixTextSize(*clue, 53, S - 2 * (0.12 * area.width) - 180, T);
   const double logoX = -S / 2 + 75;
   auto logo =
       d.newText(masked_.get(), kGameName, logoX, bandMid, style(ctx_, app::consts::font, 56));
@@ -152,11 +153,12 @@ void AskFriendView::open(const ShareSubject& subject) {
                            style(ctx_, app::consts::font, 55));
   logoTop->fill = ctx_.colors->toRGB(app::colors::white);
   logoTop->rotation = -2;
-  for (auto* t : {logo.get(), logoTop.get()}) screens::Utils::fixTextSize(*t, t->size(), 150, T);
+  for (auto* t : {logo.get(), logoTop.get()}) comm::fixTextSize(*t, t->size(), 150, T);
 
-  utils.getShareIcons(*dialog_, S / 2 + 95, S, 0, [self](Group&, const std::string& network) {
-    if (auto s = self.lock(); s && *s) (*s)->onNetwork(network);
-  });
+  ctx_.shareIcons->getShareIcons(*dialog_, S / 2 + 95, S, 0,
+                                 [self](Group&, const std::string& network) {
+                                   if (auto s = self.lock(); s && *s) (*s)->onNetwork(network);
+                                 });
 }
 
 std::string AskFriendView::shareText(const std::string& network) const {
@@ -233,10 +235,10 @@ void AskFriendView::close() {
   // soon as the dialog has popped out.
   std::shared_ptr<Group> group = std::move(shareGroup_);
   std::vector<engine::ObjectPtr> leftovers = {dialog_, bgCopy_, cluePicture_};
-  ctx_.utils->addDismissTransition(dialog_, {.onComplete = [leftovers, group] {
-                                     for (const auto& o : leftovers)
-                                       if (o) o->removeSelf();
-                                   }});
+  ctx_.popups->addDismissTransition(dialog_, {.onComplete = [leftovers, group] {
+                                      for (const auto& o : leftovers)
+                                        if (o) o->removeSelf();
+                                    }});
   eng.timers().performWithDelay(800, [group](const engine::TimerEvent&) {
     if (group) group->removeSelf();
   });

@@ -4,7 +4,8 @@
 
 #include "app/colors.h"
 #include "app/consts.h"
-#include "screens/utils.h"
+#include "comm/text_fit.h"
+#include "screens/curves.h"
 
 namespace velkoro::level {
 
@@ -35,7 +36,7 @@ Bubbles::Made Bubbles::make(Group& parent, const Look& look, const std::string& 
   // edges. The text stands off the image's centre by half the tail's share of the height.
   const double bodyHeight = h * (1 - 2 * std::abs(look.textYShare)) - 12;
   if (label->height() > bodyHeight) {
-    screens::Utils::fixTextSize(*label, look.textSize, style.boxWidth, bodyHeight);
+    comm::fixTextSize(*label, look.textSize, style.boxWidth, bodyHeight);
   }
   label->fill = ctx_.colors->toRGB(app::colors::darkBlue);
   return {bubble, w, h};
@@ -49,7 +50,7 @@ void Bubbles::comeIn(const std::shared_ptr<Group>& bubble, int64_t delay) {
                            {.props = {{Prop::XScale, 1}, {Prop::YScale, 1}, {Prop::Alpha, 1}},
                             .time = kComeInMs,
                             .delay = delay,
-                            .easing = screens::Utils::overShoot});
+                            .easing = screens::overShoot});
 }
 
 void Bubbles::onTapHide(const std::shared_ptr<Group>& bubble, std::function<void()> onTap) {
@@ -123,7 +124,7 @@ void Bubbles::hideBubble() {
   tw.cancel(going.get());
   tw.to(going, {.props = {{Prop::XScale, 0.1}, {Prop::YScale, 0.1}, {Prop::Alpha, 0}},
                 .time = kComeInMs,
-                .easing = screens::Utils::overShoot,
+                .easing = screens::overShoot,
                 .onComplete = [](engine::DisplayObject* o) { o->removeSelf(); }});
 }
 

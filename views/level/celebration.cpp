@@ -9,6 +9,7 @@
 #include "app/consts.h"
 #include "app/sounds.h"
 #include "comm/image_util.h"
+#include "comm/text_fit.h"
 #include "engine/core/particles.h"
 #include "level/level_completion.h"
 #include "level/level_header.h"
@@ -18,7 +19,8 @@
 #include "puzzle/block_view.h"
 #include "puzzle/controller.h"
 #include "puzzle/zoom_touch.h"
-#include "screens/utils.h"
+#include "screens/animations.h"
+#include "screens/curves.h"
 
 namespace velkoro::level {
 
@@ -137,7 +139,7 @@ void Celebration::build(LevelScreen& scene, const CelebrationFacts& facts) {
   praise_->name = "completionPraise";
   // Where the gap between the header and the circle is short (a tablet's wide circle), the
   // praise is made smaller to stay inside it rather than run under the header.
-  screens::Utils::fixTextSize(*praise_, 95, 0.9 * W, std::max(0.0, G - 2 * completion::textMargin));
+  comm::fixTextSize(*praise_, 95, 0.9 * W, std::max(0.0, G - 2 * completion::textMargin));
   praise_->fill = green;
   praise_->isVisible = !facts.timed;
   praise_->xScale = praise_->yScale = 0.1;
@@ -148,7 +150,7 @@ void Celebration::build(LevelScreen& scene, const CelebrationFacts& facts) {
                     0.5 * H + 0.5 * C + (facts.rankShown ? 0.65 : 0.5) * G,
                     centred(ctx_.consts->text(app::consts::bold), 80));
   next_->name = "completionNext";
-  screens::Utils::fixTextSize(*next_, 80, 0.9 * W, std::max(0.0, G - 2 * completion::textMargin));
+  comm::fixTextSize(*next_, 80, 0.9 * W, std::max(0.0, G - 2 * completion::textMargin));
   next_->fill = ctx_.colors->toRGB(app::colors::darkBlue);
   next_->xScale = next_->yScale = 0.1;
   next_->alpha = 0;
@@ -339,8 +341,8 @@ void Celebration::revealIfDone(LevelScreen& /*scene*/) {
     // The rank that arrived may be longer than the stored one: placed again for the longest
     // number the count shows, it cannot run into the label.
     placeRank(std::max(rank, completion::rankCountFrom(rank)));
-    ctx_.utils->showScore(rankNumber_, completion::rankCountFrom(rank), rank,
-                          engine::easing::inQuad, 1300, 500);
+    ctx_.animations->showScore(rankNumber_, completion::rankCountFrom(rank), rank,
+                               engine::easing::inQuad, 1300, 500);
     std::weak_ptr<Celebration*> self = self_;
     growIn(tw, rankLabel_, 1500, 0, nullptr, [self] {
       if (auto me = self.lock(); me && *me) (*me)->showNext();
@@ -390,7 +392,7 @@ void Celebration::close(LevelScreen& scene, std::function<void()> then) {
     const double grown = 4 * 0.85 * ctx_.engine->display().area().width / completion::maskSide;
     tw.to(bgCopy_, {.props = {{Prop::MaskScaleX, grown}, {Prop::MaskScaleY, grown}},
                     .time = 600,
-                    .easing = screens::Utils::overShoot,
+                    .easing = screens::overShoot,
                     .onComplete = done});
   } else {
     scene.later(600, [done] { done(nullptr); });

@@ -6,7 +6,9 @@
 #include "app/sounds.h"
 #include "engine/text/text_layout.h"
 #include "level/level_footer.h"
-#include "screens/utils.h"
+#include "screens/animations.h"
+#include "screens/curves.h"
+#include "screens/share_icons.h"
 
 namespace velkoro::level {
 
@@ -20,7 +22,7 @@ std::shared_ptr<engine::Group> roundButton(app::Context& ctx, engine::Group* par
   engine::Display& d = ctx.engine->display();
   auto g = d.newGroup(parent);
   g->y = y;
-  circle = d.newImage(g.get(), screens::Utils::kCircleImage);
+  circle = d.newImage(g.get(), screens::ShareIcons::kCircleImage);
   if (circle) circle->fill = ctx.colors->toRGB(app::colors::green);
   return g;
 }
@@ -116,7 +118,7 @@ void HintDrawer::open(const DrawerButtonsState& state) {
   takeBackKey();
   ctx_.sounds->play(app::sounds::hintAreaShow);
   tw.cancel(panel_.get());
-  tw.to(panel_, {.props = {{Prop::Y, 0}}, .time = kSlideMs, .easing = screens::Utils::overShoot});
+  tw.to(panel_, {.props = {{Prop::Y, 0}}, .time = kSlideMs, .easing = screens::overShoot});
 
   // The video button is bright only while a video can be shown; the paid one only while the
   // player can pay, and otherwise shows the add-coins sign, which beats twice.
@@ -128,16 +130,15 @@ void HintDrawer::open(const DrawerButtonsState& state) {
   if (paidCircle) paidCircle->alpha = state.canAfford ? 1 : 0.8;
   if (addCoins) {
     addCoins->isVisible = !state.canAfford;
-    if (!state.canAfford) ctx_.utils->beatTransition(addCoins, 300, kSlideMs, 2);
+    if (!state.canAfford) ctx_.animations->beatTransition(addCoins, 300, kSlideMs, 2);
   }
   paid_->rotation = 100;
-  tw.to(paid_,
-        {.props = {{Prop::Rotation, 0}}, .time = kSlideMs, .easing = screens::Utils::overShoot});
+  tw.to(paid_, {.props = {{Prop::Rotation, 0}}, .time = kSlideMs, .easing = screens::overShoot});
   video_->rotation = 180;
   video_->alpha = 0;
   tw.to(video_, {.props = {{Prop::Rotation, 0}, {Prop::Alpha, 1}},
                  .time = kSlideMs,
-                 .easing = screens::Utils::overShoot});
+                 .easing = screens::overShoot});
 
   // The hint icon blinks off, on and off while the flash blinks once; the cross comes in.
   if (footer_.hintIcon) {

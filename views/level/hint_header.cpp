@@ -4,7 +4,7 @@
 #include "app/consts.h"
 #include "engine/text/text_layout.h"
 #include "engine/text/utf8.h"
-#include "screens/utils.h"
+#include "screens/curves.h"
 
 namespace velkoro::level {
 
@@ -95,7 +95,7 @@ HintHeader::HintHeader(app::Context& ctx, engine::Group* parent, std::string wor
       in.props = {{Prop::Y, kSlide}, {Prop::Alpha, 0}};
       in.delay = kStepMs * k;
       in.time = kStepMs * 2;
-      in.easing = screens::Utils::overShoot;
+      in.easing = screens::overShoot;
       eng.tweens().from(box.group, in);
       boxes_.push_back(std::move(box));
     }
@@ -129,7 +129,7 @@ void HintHeader::hideAndRemove(std::function<void()> then) {
   down.delta = true;
   down.delay = kStepMs;
   down.time = kStepMs * 2;
-  down.easing = screens::Utils::overShoot;
+  down.easing = screens::overShoot;
   down.onComplete = [g, then = std::move(then)](engine::DisplayObject*) {
     g->removeSelf();
     if (then) then();

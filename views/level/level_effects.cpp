@@ -7,8 +7,8 @@
 #include "comm/analytics.h"
 #include "level/scene_level.h"
 #include "puzzle/block_view.h"
+#include "screens/curves.h"
 #include "screens/popup_dialog.h"
-#include "screens/utils.h"
 
 namespace velkoro::level {
 
@@ -99,7 +99,7 @@ void ScreenEffects::revealClue(const std::string& clue) {
   engine::TweenSpec grow;
   grow.props = {{Prop::XScale, 2}, {Prop::YScale, 2}, {Prop::Alpha, 0}};
   grow.time = kClueEntranceMs;
-  grow.easing = screens::Utils::overShoot;
+  grow.easing = screens::overShoot;
   scene_.engine().tweens().from(title, grow);
 }
 

@@ -5,7 +5,8 @@
 #include "app/settings.h"
 #include "app/sounds.h"
 #include "screens/popup_dialog.h"
-#include "screens/utils.h"
+#include "screens/press_feedback.h"
+#include "screens/share_icons.h"
 
 namespace velkoro::level {
 
@@ -50,11 +51,11 @@ LevelFooter::Button LevelFooter::makeButton(const char* icon, std::string_view c
   b.group = d.newGroup(footerGroup.get());
   b.group->x = x;
   b.group->xScale = b.group->yScale = 0.9;
-  b.circle = d.newImage(b.group.get(), screens::Utils::kCircleImage);
+  b.circle = d.newImage(b.group.get(), screens::ShareIcons::kCircleImage);
   if (b.circle) b.circle->fill = ctx_.colors->toRGB(colour, 0.75f);
   b.icon = d.newImage(b.group.get(), icon);
   // The buttons' own actions play what they need; the press itself is silent.
-  ctx_.utils->addTapTransition(b.group, b.circle, b.icon, true);
+  ctx_.pressFeedback->addTapTransition(b.group, b.circle, b.icon, true);
   return b;
 }
 

@@ -7,7 +7,8 @@
 #include "comm/text_fit.h"
 #include "economy/hint_shop.h"
 #include "level/ask_friend_view.h"
-#include "screens/utils.h"
+#include "screens/curves.h"
+#include "screens/press_feedback.h"
 
 namespace velkoro::level {
 
@@ -32,7 +33,6 @@ LevelHeader::~LevelHeader() {
 
 void LevelHeader::showHeader() {
   engine::Display& d = ctx_.engine->display();
-  screens::Utils& utils = *ctx_.utils;
   const engine::ContentArea& area = d.area();
   const double mid = kHeight / 2;
   std::weak_ptr<LevelHeader*> self = self_;
@@ -55,7 +55,7 @@ void LevelHeader::showHeader() {
     backButton->name = "backButton";
     backButton->x = backButton->height();
     backButton->y = mid;
-    utils.addTouchArea(
+    ctx_.pressFeedback->addTouchArea(
         {.object = backButton, .parent = g, .widthMult = 2, .heightMult = 1.5, .onTap = [self] {
            if (auto s = self.lock(); s && *s) (*s)->backPressed();
          }});
@@ -92,12 +92,12 @@ void LevelHeader::showHeader() {
   engine::Point c = g->contentToLocal({(b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2});
   auto probe = d.newRect(g, c.x, c.y, b.width(), b.height());
   probe->isVisible = false;
-  utils
-      .addTouchArea({.object = probe,
-                     .parent = g,
-                     .widthMult = 1.2,
-                     .heightMult = 1.2,
-                     .onTap = [eng = ctx_.engine] { economy::openHintShop(*eng); }})
+  ctx_.pressFeedback
+      ->addTouchArea({.object = probe,
+                      .parent = g,
+                      .widthMult = 1.2,
+                      .heightMult = 1.2,
+                      .onTap = [eng = ctx_.engine] { economy::openHintShop(*eng); }})
       ->name = "coinsArea";
   probe->removeSelf();
 }
@@ -155,7 +155,7 @@ std::pair<double, double> LevelHeader::titleRoom() const {
 void LevelHeader::fitTitle() {
   if (!levelTitle) return;
   const engine::ContentArea& area = ctx_.engine->display().area();
-  screens::Utils::fixTextSize(*levelTitle, 90, 0.5 * area.width, 0.56 * kHeight);
+  comm::fixTextSize(*levelTitle, 90, 0.5 * area.width, 0.56 * kHeight);
   // And clear of the back button and the coin count, whatever the count's width.
   fitTitleBetween();
 }
@@ -184,7 +184,7 @@ void LevelHeader::fitTitleBetween() {
     st.boxWidth = std::max(1.0, right - left);
     st.size = size;
     levelTitle->setStyle(st);
-    screens::Utils::fixTextSize(*levelTitle, size, st.boxWidth, 0.9 * kHeight);
+    comm::fixTextSize(*levelTitle, size, st.boxWidth, 0.9 * kHeight);
   }
 }
 
@@ -236,7 +236,7 @@ bool LevelHeader::showClueImage(const std::string& file, platform::Folder folder
   auto open = [self] {
     if (auto s = self.lock(); s && *s) (*s)->openClueImage();
   };
-  clueArea_ = ctx_.utils->addTouchArea(
+  clueArea_ = ctx_.pressFeedback->addTouchArea(
       {.object = headerImage, .parent = g, .widthMult = 3.5, .heightMult = 1.2, .onTap = open});
 
   app::Settings& settings = *ctx_.settings;
@@ -283,7 +283,7 @@ void LevelHeader::openClueImage() {
   engine::Tweens& tw = ctx_.engine->tweens();
   tw.from(picture, {.props = {{Prop::XScale, 0.1}, {Prop::YScale, 0.1}},
                     .time = 400,
-                    .easing = screens::Utils::overShoot});
+                    .easing = screens::overShoot});
   std::weak_ptr<LevelHeader*> self = self_;
   dim_->addTapListener([self](engine::TapEvent&) {
     if (auto s = self.lock(); s && *s) (*s)->closeClueImage();

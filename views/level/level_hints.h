@@ -20,7 +20,7 @@ namespace hints {
 inline constexpr const char* noVideoTitle = "لا يتوفر فيديو الآن";
 inline constexpr const char* noVideoText = "حاول لاحقاً";
 inline constexpr const char* noVideoButton = "حسناً";
-inline constexpr const char* edgeBubble = "الخط الأخضر يشير الى حافة الصورة";
+inline constexpr const char* edgeBubble = "الخط الأخضر يشير إلى حافة الصورة";
 inline constexpr const char* againBubble = "استعمل المساعدة مرة أخرى لتكشف حافة أخرى من الصورة";
 inline constexpr const char* pairBubble = "تم كشف قطعتين متجاورتين, يمكنك شبكهما";
 inline constexpr const char* bubbleSubject = "imageHint";

@@ -12,7 +12,7 @@
 #include "level/level_screen.h"
 #include "level/skip_level.h"
 #include "level/training.h"
-#include "screens/utils.h"
+#include "screens/curves.h"
 
 namespace velkoro::level {
 
@@ -340,7 +340,7 @@ bool LevelIntroView::touched() {
   tw.to(going, {.props = {{Prop::XScale, 0.001}, {Prop::YScale, 0.001}},
                 .time = 500,
                 .delay = 100,
-                .easing = screens::Utils::overShoot,
+                .easing = screens::overShoot,
                 .onComplete = [self, going](engine::DisplayObject*) {
                   going->removeSelf();
                   auto s = self.lock();

@@ -7,10 +7,11 @@
 #include "app/consts.h"
 #include "app/services.h"
 #include "app/settings.h"
+#include "comm/text_fit.h"
 #include "level/level_hooks.h"
 #include "level/level_screen.h"
 #include "screens/popup_dialog.h"
-#include "screens/utils.h"
+#include "screens/press_feedback.h"
 
 namespace velkoro::level {
 
@@ -34,8 +35,8 @@ std::shared_ptr<engine::Group> SkipLevel::option(engine::Group& parent, double y
   style.align = text::Align::Center;
   auto label = d.newText(group.get(), text, 40, 0, style);
   label->fill = ctx_.colors->toRGB(app::colors::white);
-  screens::Utils::fixTextSize(*label, skip::textSize, w - 160, bg ? 0.8 * bg->height() : 100);
-  ctx_.utils->addTouchEffects(group);
+  comm::fixTextSize(*label, skip::textSize, w - 160, bg ? 0.8 * bg->height() : 100);
+  ctx_.pressFeedback->addTouchEffects(group);
   return group;
 }
 

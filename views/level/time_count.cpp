@@ -7,8 +7,9 @@
 #include "app/colors.h"
 #include "app/consts.h"
 #include "app/sounds.h"
+#include "comm/text_fit.h"
 #include "level/level_screen.h"
-#include "screens/utils.h"
+#include "screens/animations.h"
 
 namespace velkoro::level {
 
@@ -60,7 +61,7 @@ TimeCount::TimeCount(app::Context& ctx, engine::Group* parent, int totalTime, do
   timeText_ = d.newText(group_.get(), std::to_string(totalTime_), 0, 0, style);
   timeText_->name = "timeText";
   timeText_->fill = ctx_.colors->toRGB(app::colors::darkBlue);
-  screens::Utils::fixTextSize(*timeText_, kTextSize, kTextBoxWidth, 0.6 * height);
+  comm::fixTextSize(*timeText_, kTextSize, kTextBoxWidth, 0.6 * height);
 
   if (currImage_[1]) blink(kBlinkStartMs);
 
@@ -206,19 +207,20 @@ void LevelTimerGroup::countOut(int64_t delay, int64_t time) {
   pause();
   std::weak_ptr<LevelTimerGroup*> self = self_;
   auto group = group_;
-  ctx_.utils->showScore(widget_->timeText(), widget_->getRemainSeconds(), 0, engine::easing::inQuad,
-                        time, delay, [self, group] {
-                          auto s = self.lock();
-                          if (!s || !*s || (*s)->group_ != group) return;
-                          LevelTimerGroup& t = **s;
-                          t.ctx_.engine->tweens().to(
-                              group, {.props = {{Prop::Alpha, 0}},
-                                      .time = kFadeOutMs,
-                                      .onComplete = [self, group](engine::DisplayObject*) {
-                                        auto s2 = self.lock();
-                                        if (s2 && *s2 && (*s2)->group_ == group) (*s2)->destroy();
-                                      }});
-                        });
+  ctx_.animations->showScore(widget_->timeText(), widget_->getRemainSeconds(), 0,
+                             engine::easing::inQuad, time, delay, [self, group] {
+                               auto s = self.lock();
+                               if (!s || !*s || (*s)->group_ != group) return;
+                               LevelTimerGroup& t = **s;
+                               t.ctx_.engine->tweens().to(
+                                   group, {.props = {{Prop::Alpha, 0}},
+                                           .time = kFadeOutMs,
+                                           .onComplete = [self, group](engine::DisplayObject*) {
+                                             auto s2 = self.lock();
+                                             if (s2 && *s2 && (*s2)->group_ == group)
+                                               (*s2)->destroy();
+                                           }});
+                             });
 }
 
 void LevelTimerGroup::destroy() {

@@ -6,7 +6,7 @@
 
 #include "engine/core/engine.h"
 #include "puzzle/transition_color.h"
-#include "screens/utils.h"
+#include "screens/curves.h"
 
 namespace velkoro::puzzle {
 
@@ -459,12 +459,12 @@ void LetterBlockView::markCorrect(const std::vector<Pos>& positions, int64_t del
     tweens().to(t->group, {.props = {{Prop::XScale, 1.2}, {Prop::YScale, 1.2}},
                            .time = 400,
                            .delay = delay,
-                           .easing = screens::Utils::inOutCubicOvershoot,
+                           .easing = screens::inOutCubicOvershoot,
                            .tag = tag_});
     tweens().to(t->group, {.props = {{Prop::XScale, 1}, {Prop::YScale, 1}},
                            .time = 400,
                            .delay = delay + i * 40 + 600,
-                           .easing = screens::Utils::inOutCubicOvershoot,
+                           .easing = screens::inOutCubicOvershoot,
                            .tag = tag_});
     if (colourIt && t->color != target && t->bg) {
       fromtocolor(tweens(), style_.colors, t->bg, app::colors::white, target,

@@ -8,8 +8,9 @@
 #include "app/device.h"
 #include "economy/share_dialog.h"
 #include "engine/core/engine.h"
+#include "screens/curves.h"
 #include "screens/front_layer.h"
-#include "screens/utils.h"
+#include "screens/popups.h"
 
 namespace velkoro::screens {
 
@@ -163,11 +164,11 @@ std::shared_ptr<engine::Group> AdBanner::show(engine::Group* parent, const Banne
   };
   double iconsY = 0;
   if (o.addOverlay) {
-    shown->overlay = ctx_.utils->createBgOverlay(g.get(), 0.4, 2500);
+    shown->overlay = ctx_.popups->createBgOverlay(g.get(), 0.4, 2500);
     const engine::Point mid = g->contentToLocal({d.area().centerX(), d.area().centerY()});
     shown->overlay->x = mid.x;
     shown->overlay->y = mid.y;
-    screens::DialogFrame frame = ctx_.utils->buildDialogBg(
+    screens::DialogFrame frame = ctx_.popups->buildDialogBg(
         g.get(), 0.93 * W, o.height, true, [closeIt](engine::Group&) { closeIt(); },
         std::string(app::colors::white));
     frame.group->name = "bannerFrame";
@@ -223,7 +224,7 @@ std::shared_ptr<engine::Group> AdBanner::show(engine::Group* parent, const Banne
     eng.tweens().to(ig, {.props = {{Prop::Y, iconsY}},
                          .time = kFlyInMs,
                          .delay = o.showAfter + kStaggerMs * static_cast<std::int64_t>(i),
-                         .easing = screens::Utils::overShoot,
+                         .easing = screens::overShoot,
                          .onComplete = [&eng, weakName](engine::DisplayObject*) {
                            if (auto nm = weakName.lock())
                              eng.tweens().to(
@@ -292,7 +293,7 @@ void AdBanner::hide(std::int64_t delay, const std::shared_ptr<engine::Group>& ba
     if (i + 1 == s->icons.size()) fly.onComplete = done;
     eng.tweens().to(s->icons[i], std::move(fly));
   }
-  if (s->frame) ctx_.utils->addDismissTransition(s->frame, {.delay = delay + 1000});
+  if (s->frame) ctx_.popups->addDismissTransition(s->frame, {.delay = delay + 1000});
 }
 
 void AdBanner::close(const std::shared_ptr<Shown>& s) {
@@ -302,11 +303,11 @@ void AdBanner::close(const std::shared_ptr<Shown>& s) {
   s->back.reset();
   std::weak_ptr<AdBanner*> weak = self_;
   std::weak_ptr<Shown> weakShown = s;
-  ctx_.utils->addDismissTransition(g, {.onComplete = [weak, weakShown] {
-                                     auto me = weak.lock();
-                                     auto st = weakShown.lock();
-                                     if (me && *me && st) (*me)->discard(st);
-                                   }});
+  ctx_.popups->addDismissTransition(g, {.onComplete = [weak, weakShown] {
+                                      auto me = weak.lock();
+                                      auto st = weakShown.lock();
+                                      if (me && *me && st) (*me)->discard(st);
+                                    }});
 }
 
 void AdBanner::discard(const std::shared_ptr<Shown>& s) {

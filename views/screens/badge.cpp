@@ -4,8 +4,9 @@
 
 #include "app/colors.h"
 #include "app/consts.h"
+#include "comm/text_fit.h"
 #include "engine/core/engine.h"
-#include "screens/utils.h"
+#include "screens/curves.h"
 
 namespace velkoro::screens {
 
@@ -39,14 +40,14 @@ void Badge::setNumber(int n) {
         group_,
         {.props = {{engine::Prop::XScale, 1}, {engine::Prop::YScale, 1}, {engine::Prop::Alpha, 1}},
          .delay = delay_,
-         .easing = screens::Utils::inOutCubicOvershoot});
+         .easing = screens::inOutCubicOvershoot});
   } else if (n <= 0) {
     eng.tweens().cancel(group_.get());
     group_->isVisible = false;
   }
   number_ = n;
   text_->setText(std::to_string(n));
-  screens::Utils::fixTextSize(*text_, size_, 2 * size_, 2 * size_);
+  comm::fixTextSize(*text_, size_, 2 * size_, 2 * size_);
 }
 
 }  // namespace velkoro::screens

@@ -9,7 +9,7 @@
 #include "engine/platform/files.h"
 #include "engine/platform/log.h"
 #include "screens/front_layer.h"
-#include "screens/utils.h"
+#include "screens/popups.h"
 
 namespace velkoro::screens {
 
@@ -97,7 +97,7 @@ void ImagePromotion::build(const std::string& link) {
   const double shownH = fitted.image->height() * fitted.scale;
 
   // The dimmed screen goes under the box, the frame under the picture.
-  auto overlay = ctx_.utils->createBgOverlay(g.get(), 0.6, 0, 500);
+  auto overlay = ctx_.popups->createBgOverlay(g.get(), 0.6, 0, 500);
   overlay->x = 0;
   overlay->y = 0;
   overlay->toBack();
@@ -105,8 +105,8 @@ void ImagePromotion::build(const std::string& link) {
   auto closeIt = [weak] {
     if (auto me = weak.lock(); me && *me) (*me)->close();
   };
-  screens::DialogFrame frame = ctx_.utils->buildDialogBg(box.get(), 0.9 * W, 1.21 * shownH, true,
-                                                         [closeIt](engine::Group&) { closeIt(); });
+  screens::DialogFrame frame = ctx_.popups->buildDialogBg(box.get(), 0.9 * W, 1.21 * shownH, true,
+                                                          [closeIt](engine::Group&) { closeIt(); });
   frame.group->name = "promoFrame";
   frame.group->toBack();
   fitted.image->addTouchListener([](engine::TouchEvent&) { return true; });
@@ -140,7 +140,7 @@ void ImagePromotion::close() {
   if (!g) return;
   group_.reset();
   image_.reset();
-  ctx_.utils->addDismissTransition(g, {.onComplete = [g] { g->removeSelf(); }});
+  ctx_.popups->addDismissTransition(g, {.onComplete = [g] { g->removeSelf(); }});
 }
 
 }  // namespace velkoro::screens

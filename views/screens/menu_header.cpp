@@ -6,7 +6,7 @@
 #include "comm/image_util.h"
 #include "economy/hint_shop.h"
 #include "engine/core/engine.h"
-#include "screens/utils.h"
+#include "screens/press_feedback.h"
 
 namespace velkoro::screens {
 
@@ -59,7 +59,7 @@ MenuHeader::MenuHeader(app::Context& ctx, engine::Group& parent, std::function<v
     back->marks.keepClear = true;
     back->x = back->height();
     back->y = mid;
-    backArea_ = ctx.utils->addTouchArea(
+    backArea_ = ctx.pressFeedback->addTouchArea(
         {.object = back, .parent = g, .widthMult = 1.8, .heightMult = 1.4, .onTap = onBack});
     backArea_->name = "backArea";
   }
@@ -97,12 +97,12 @@ MenuHeader::MenuHeader(app::Context& ctx, engine::Group& parent, std::function<v
   engine::Point c = g->contentToLocal({(b.xMin + b.xMax) / 2, (b.yMin + b.yMax) / 2});
   auto probe = d.newRect(g, c.x, c.y, b.width(), b.height());
   probe->isVisible = false;
-  coinsArea_ =
-      ctx.utils->addTouchArea({.object = probe,
-                               .parent = g,
-                               .widthMult = 1.2,
-                               .heightMult = 1.2,
-                               .onTap = [eng = ctx.engine] { economy::openHintShop(*eng); }});
+  coinsArea_ = ctx.pressFeedback->addTouchArea(
+      {.object = probe,
+       .parent = g,
+       .widthMult = 1.2,
+       .heightMult = 1.2,
+       .onTap = [eng = ctx.engine] { economy::openHintShop(*eng); }});
   coinsArea_->name = "coinsArea";
   probe->removeSelf();
 }

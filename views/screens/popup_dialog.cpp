@@ -5,7 +5,10 @@
 
 #include "app/colors.h"
 #include "app/consts.h"
-#include "screens/utils.h"
+#include "screens/curves.h"
+#include "screens/popups.h"
+#include "screens/press_feedback.h"
+#include "screens/share_icons.h"
 
 namespace velkoro::screens {
 
@@ -88,13 +91,12 @@ double PopupScene::buttonX(int k, int n, double frameWidth, double b) {
 void PopupScene::create(const nlohmann::json&) {
   engine::Engine& eng = *ctx_.engine;
   engine::Display& d = eng.display();
-  screens::Utils& utils = *ctx_.utils;
   const engine::ContentArea& area = d.area();
   PopupParams& p = params_;
   const bool hasCancel = p.hasCancel.value_or(p.closeable);
   const engine::Color blue = ctx_.colors->toRGB(app::colors::darkBlue);
 
-  utils.createBgOverlay(&view(), 0.6);
+  ctx_.popups->createBgOverlay(&view(), 0.6);
 
   dialog_ = d.newGroup(&view());
   dialog_->name = "dialog";
@@ -149,7 +151,7 @@ void PopupScene::create(const nlohmann::json&) {
 
   std::weak_ptr<PopupScene*> self = self_;
   screens::DialogFrame frame =
-      utils.buildDialogBg(dialog_.get(), p.width, height_, hasCancel, [self](Group&) {
+      ctx_.popups->buildDialogBg(dialog_.get(), p.width, height_, hasCancel, [self](Group&) {
         if (auto s = self.lock(); s && *s) (*s)->cancel();
       });
   closeIcon_ = frame.closeIcon;
@@ -195,11 +197,11 @@ void PopupScene::create(const nlohmann::json&) {
     buttons_[k - 1]->y = height_ / 2 - kButtonsFromBottom;
   }
 
-  utils.addShowupTransition(dialog_, {.rotation = 20});
+  ctx_.popups->addShowupTransition(dialog_, {.rotation = 20});
   for (const auto& t : {title_, text_}) {
     if (!t) continue;
-    eng.tweens().from(
-        t, {.props = {{Prop::Rotation, -20}}, .easing = screens::Utils::inOutCubicOvershoot2});
+    eng.tweens().from(t,
+                      {.props = {{Prop::Rotation, -20}}, .easing = screens::inOutCubicOvershoot2});
   }
 }
 
@@ -209,10 +211,10 @@ void PopupScene::addButton(const std::string& id, std::string_view colour, const
   button->name = id;
   button->marks.round = true;
   auto circle =
-      d.newImageRect(button.get(), screens::Utils::kCircleImage, kButtonSize, kButtonSize);
+      d.newImageRect(button.get(), screens::ShareIcons::kCircleImage, kButtonSize, kButtonSize);
   if (circle) circle->fill = ctx_.colors->toRGB(colour);
   auto mark = d.newImage(button.get(), icon);
-  ctx_.utils->addTapTransition(button, circle, mark);
+  ctx_.pressFeedback->addTapTransition(button, circle, mark);
   std::weak_ptr<PopupScene*> self = self_;
   button->addTapListener([self, id](engine::TapEvent& e) {
     if (auto s = self.lock(); s && *s) (*s)->answer(id, e);
@@ -289,13 +291,12 @@ void PopupScene::close(int64_t after, std::function<void()> then) {
   engine::Tweens& tw = ctx_.engine->tweens();
   for (const auto& t : {title_, text_}) {
     if (!t) continue;
-    tw.to(t, {.props = {{Prop::Rotation, 20}},
-              .time = 250,
-              .easing = screens::Utils::inOutCubicOvershoot2});
+    tw.to(t,
+          {.props = {{Prop::Rotation, 20}}, .time = 250, .easing = screens::inOutCubicOvershoot2});
   }
   std::weak_ptr<PopupScene*> self = self_;
   tw.cancel(dialog_.get());
-  ctx_.utils->addDismissTransition(
+  ctx_.popups->addDismissTransition(
       dialog_, {.rotation = -20, .onComplete = [self, after, then = std::move(then)] {
                   if (auto s = self.lock(); s && *s) (*s)->hideIfOurs(after, then);
                 }});

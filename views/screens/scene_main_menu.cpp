@@ -16,11 +16,12 @@
 #include "comm/systemshare.h"
 #include "daily/daily_tag.h"
 #include "economy/share_dialog.h"
-#include "level/level_catalogue.h"
+#include "screens/animations.h"
+#include "screens/curves.h"
 #include "screens/makers_tag.h"
 #include "screens/popup_dialog.h"
+#include "screens/press_feedback.h"
 #include "screens/settings_panel.h"
-#include "screens/utils.h"
 
 namespace velkoro::screens {
 
@@ -33,8 +34,8 @@ constexpr const char* kCircleSides = "res/ui/bttn_circle_sides.png";
 constexpr const char* kCircleFanOut = "res/ui/bttn_circle_ach_leaderboards.png";
 }  // namespace
 
-SceneMainMenu::SceneMainMenu(app::Context& ctx, level::LevelCatalogue* catalogue)
-    : ctx_(ctx), eng_(*ctx.engine), catalogue_(catalogue) {}
+SceneMainMenu::SceneMainMenu(app::Context& ctx, std::function<void()> preload)
+    : ctx_(ctx), eng_(*ctx.engine), preload_(std::move(preload)) {}
 
 SceneMainMenu::~SceneMainMenu() {
   *self_ = nullptr;
@@ -65,7 +66,7 @@ std::shared_ptr<engine::Group> SceneMainMenu::sideButton(engine::Group& parent, 
     c->alpha = 0.75;
   }
   auto i = d.newImage(g.get(), icon);
-  ctx_.utils->addTapTransition(g, c, i);
+  ctx_.pressFeedback->addTapTransition(g, c, i);
   g->addTapListener([action = std::move(action)](engine::TapEvent&) {
     if (action) action();
     return true;
@@ -116,7 +117,7 @@ void SceneMainMenu::create(const nlohmann::json&) {
   share_->x = W - 60;
   share_->y = 60;
   if (auto icon = d.newImage(share_.get(), "res/ui/bttn_sharegame.png")) icon->fill = blue;
-  ctx_.utils->addTouchEffects(share_);
+  ctx_.pressFeedback->addTouchEffects(share_);
   share_->addTapListener([f = on(&SceneMainMenu::shareTapped)](engine::TapEvent&) {
     f();
     return true;
@@ -132,8 +133,8 @@ void SceneMainMenu::create(const nlohmann::json&) {
     icon->x = 0.1195 * icon->width();
   play_->x = W / 2;
   play_->y = 0.92 * H - 340.0 / 2;
-  ctx_.utils->addTouchEffects(play_);
-  ctx_.utils->beatTransition(play_, 2000, 3100, 4);
+  ctx_.pressFeedback->addTouchEffects(play_);
+  ctx_.animations->beatTransition(play_, 2000, 3100, 4);
   play_->addTapListener([f = on(&SceneMainMenu::playTapped)](engine::TapEvent&) {
     f();
     return true;
@@ -152,7 +153,7 @@ void SceneMainMenu::create(const nlohmann::json&) {
         logo_, {.props = {{Prop::XScale, 0.88}, {Prop::YScale, 0.88}},
                 .time = 1000,
                 .delay = 200,
-                .easing = screens::Utils::inOutCubicOvershoot,
+                .easing = screens::inOutCubicOvershoot,
                 .onStart = [sounds](engine::DisplayObject*) { sounds->play(app::sounds::logo); }});
     eng_.tweens().to(logo_, {.props = {{Prop::XScale, 1}, {Prop::YScale, 1}, {Prop::Rotation, 0}},
                              .time = 600,
@@ -166,7 +167,7 @@ void SceneMainMenu::create(const nlohmann::json&) {
   settings_->name = "settingsButton";
   settings_->x = 0.8375 * W;
   settings_->y = 0.9 * H;
-  ctx_.utils->shakeIt(settings_, 100, 5, 120, 0, -20, -10);
+  ctx_.animations->shakeIt(settings_, 100, 5, 120, 0, -20, -10);
 
   {
     app::Context* c = &ctx_;
@@ -312,7 +313,7 @@ void SceneMainMenu::soundTapped() {
 
 std::string SceneMainMenu::shareText(const std::string& network) const {
   const std::string tags = ctx_.config->getString(conf::shareHashTags);
-  std::string text = network == "twitter" ? "إنضم الى " + tags : "لا تفوتوا اللعبة الجديدة " + tags;
+  std::string text = network == "twitter" ? "انضم إلى " + tags : "لا تفوتوا اللعبة الجديدة " + tags;
   text += network == "instagram" ? ctx_.config->getString(conf::socialTextNoLink)
                                  : ctx_.config->getString(conf::socialPostLinks);
   return text;
@@ -372,7 +373,7 @@ void SceneMainMenu::show(engine::Phase phase, const nlohmann::json&) {
     gs->setRefuseListener([c](int refusals) {
       if (refusals != 1) return;
       Popup(*c).show({.title = "تسجيل الدخول غير إلزامي!",
-                      .text = "ولكن يمنحك ميزات اضافية،\nيمكنك التسجيل عبر الصفحة الرئيسية",
+                      .text = "ولكن يمنحك ميزات إضافية،\nيمكنك التسجيل عبر الصفحة الرئيسية",
                       .width = 0.8 * c->engine->display().area().width,
                       .height = 400,
                       .positiveText = "حســـــــــــناً"});
@@ -383,7 +384,7 @@ void SceneMainMenu::show(engine::Phase phase, const nlohmann::json&) {
     ctx_.settings->set(settings::googleServiceCheckCount, checks + 1);
     gs->show("servicesCheck");
   }
-  if (catalogue_ && !catalogue_->built()) catalogue_->get();
+  if (preload_) preload_();
   if (logo_) {
     emitter_ = engine::newEmitter(eng_, &view(), kParticles, logo_->x, logo_->y);
     if (emitter_) {

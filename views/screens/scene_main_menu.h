@@ -16,10 +16,6 @@
 #include "engine/core/particles.h"
 #include "screens/toggle_button.h"
 
-namespace velkoro::level {
-class LevelCatalogue;
-}
-
 namespace velkoro::screens {
 
 class SceneMainMenu : public engine::Scene {
@@ -37,9 +33,9 @@ class SceneMainMenu : public engine::Scene {
   static constexpr int64_t kShareAchievementMs = 8000;
   static constexpr int64_t kIosSignInWaitMs = 2000;
 
-  // The catalogue is loaded once the menu is shown, so that the first level opens without a
-  // wait; it may be null (a test's own levels).
-  SceneMainMenu(app::Context& ctx, level::LevelCatalogue* catalogue);
+  // preload runs once the menu is shown (the puzzle catalogue is built then, so that the first
+  // level opens without a wait); it may be empty (a test's own levels).
+  SceneMainMenu(app::Context& ctx, std::function<void()> preload);
   ~SceneMainMenu() override;
 
   void create(const nlohmann::json& params) override;
@@ -84,7 +80,7 @@ class SceneMainMenu : public engine::Scene {
 
   app::Context& ctx_;
   engine::Engine& eng_;
-  level::LevelCatalogue* catalogue_;
+  std::function<void()> preload_;
   std::shared_ptr<engine::ImageObject> logo_;
   std::shared_ptr<engine::Group> play_, share_, gameService_, aches_, boards_, settings_;
   std::shared_ptr<ToggleButton> sound_;

@@ -20,8 +20,9 @@
 #include "screens/games_banner.h"
 #include "screens/makers_tag.h"
 #include "screens/popup_dialog.h"
+#include "screens/press_feedback.h"
+#include "screens/share_icons.h"
 #include "screens/toggle_button.h"
-#include "screens/utils.h"
 
 namespace velkoro::screens {
 
@@ -52,7 +53,7 @@ Button settingsButton(app::Context& ctx, Group& parent, double x, double y, cons
   if (b.circle) b.circle->fill = ctx.colors->toRGB(colour);
   std::shared_ptr<engine::DisplayObject> iconObj;
   if (icon) iconObj = d.newImage(b.group.get(), icon);
-  ctx.utils->addTapTransition(b.group, b.circle, iconObj);
+  ctx.pressFeedback->addTapTransition(b.group, b.circle, iconObj);
   if (action) {
     b.group->addTapListener([action = std::move(action)](engine::TapEvent&) {
       action();
@@ -102,7 +103,7 @@ void showSettingsPanel(app::Context& ctx, SignedInThen signedInThen) {
                  [c] { c->linkOpener->openURL(c->config->getString(conf::developerPageURL)); });
   ++rows;
 
-  if (!ctx.utils->inReviewWindow(2)) {
+  if (!ctx.shareIcons->inReviewWindow(2)) {
     y += kSettingsRowGap + kSettingsIcon;
     settingsButton(ctx, *content, left, y, "res/ui/bttn_coin.png", app::colors::yellow, "مساعدات",
                    40,
@@ -210,7 +211,7 @@ void restoreProgress(app::Context& ctx, SignedInThen signedInThen) {
           c->settings->set(settings::maxSolvedLevelKey, level);
           Popup(*c).show(
               {.title = "مبروك!",
-               .text = "لقد تم نقلك الى مرحلة " + std::to_string(level) + "\n استمتع باللعبة !",
+               .text = "لقد تم نقلك إلى مرحلة " + std::to_string(level) + "\n استمتع باللعبة !",
                .width = 0.8 * W,
                .height = 400,
                .positiveText = "حســـــــــــناً",
@@ -226,8 +227,8 @@ void restoreProgress(app::Context& ctx, SignedInThen signedInThen) {
     });
   };
   Popup(ctx).show({.title = "استعادة تقدمك في اللعبة",
-                   .text = "اذا كنت قد لعبت برنقوز من قبل ووصلت الى مرحلة متقدمة أكثر سيتم نقلك "
-                           "اليها",
+                   .text = "إذا كنت قد لعبت برنقوز من قبل ووصلت إلى مرحلة متقدمة أكثر سيتم نقلك "
+                           "إليها",
                    .width = 0.9 * W,
                    .height = 400,
                    .positiveText = "موافق",

@@ -10,6 +10,8 @@
 #include "app/sounds.h"
 #include "comm/systemshare.h"
 #include "engine/platform/log.h"
+#include "screens/popups.h"
+#include "screens/share_icons.h"
 
 namespace velkoro::screens {
 
@@ -76,7 +78,7 @@ void TadaDialog::build() {
   engine::Group* parent = options_.parent ? options_.parent : &d.stage();
   std::weak_ptr<TadaDialog> weak = weak_from_this();
 
-  dim_ = ctx_.utils->createBgOverlay(parent, 0.3, tada::dimDelayMs);
+  dim_ = ctx_.popups->createBgOverlay(parent, 0.3, tada::dimDelayMs);
   if (dim_) dim_->name = "tadaDim";
 
   auto group = d.newGroup(parent);
@@ -155,23 +157,23 @@ void TadaDialog::build() {
     game->fill = blue;
   }
 
-  row_ = ctx_.utils->getShareIcons(*content_, cursor + kButtonSide / 2, tada::shareRowWidth, 100,
-                                   [weak](engine::Group&, const std::string& network) {
-                                     if (auto self = weak.lock()) self->share(network);
-                                   });
+  row_ = ctx_.shareIcons->getShareIcons(*content_, cursor + kButtonSide / 2, tada::shareRowWidth,
+                                        100, [weak](engine::Group&, const std::string& network) {
+                                          if (auto self = weak.lock()) self->share(network);
+                                        });
   cursor += kButtonSide;
 
   // The content stands centred on the frame.
   content_->y = -cursor / 2;
   height_ = cursor + 2 * kFramePadding;
   frame_ =
-      ctx_.utils->buildDialogBg(group.get(), tada::width, height_, true, [weak](engine::Group&) {
+      ctx_.popups->buildDialogBg(group.get(), tada::width, height_, true, [weak](engine::Group&) {
         if (auto self = weak.lock()) self->removeDialog();
       });
   if (frame_.group) frame_.group->toBack();
 
   back_ = ctx_.engine->scenes().backKeys().push(engine::BackLayer::Screen, BackHandler{weak});
-  ctx_.utils->addShowupTransition(group);
+  ctx_.popups->addShowupTransition(group);
 }
 
 void TadaDialog::pulse(const std::shared_ptr<engine::ImageObject>& image, double turn, double scale,

@@ -16,7 +16,8 @@
 #include "app/context.h"
 #include "engine/core/back_keys.h"
 #include "engine/core/engine.h"
-#include "screens/utils.h"
+#include "screens/popups.h"
+#include "screens/share_icons.h"
 
 namespace velkoro::screens {
 

@@ -4,9 +4,11 @@
 
 #include "app/colors.h"
 #include "app/consts.h"
+#include "comm/text_fit.h"
 #include "engine/core/engine.h"
 #include "engine/core/table_view.h"
-#include "screens/utils.h"
+#include "screens/popups.h"
+#include "screens/press_feedback.h"
 
 namespace velkoro::achievements {
 
@@ -100,7 +102,7 @@ std::shared_ptr<Group> ServiceScreens::button(Group& parent, const std::string& 
   t->marks.sitsOn = bg;
   const double room = bg->width() - bg->height() / 2;
   if (t->width() > room) t->setSize(t->size() * room / t->width());
-  ctx_.utils->addTouchEffects(b);
+  ctx_.pressFeedback->addTouchEffects(b);
   b->addTapListener([onTap](engine::TapEvent&) {
     onTap();
     return true;
@@ -117,11 +119,11 @@ void ServiceScreens::showSignIn(const std::string& serviceName, std::function<vo
   signInAnswer_ = std::move(answer);
   dialog_ = d.newGroup(&layer());
   dialog_->name = "signInDialog";
-  ctx_.utils->createBgOverlay(dialog_.get(), 0.5);
+  ctx_.popups->createBgOverlay(dialog_.get(), 0.5);
   auto box = d.newGroup(dialog_.get());
   box->x = W / 2;
   box->y = H / 2;
-  ctx_.utils->buildDialogBg(box.get(), 600, 600);
+  ctx_.popups->buildDialogBg(box.get(), 600, 600);
   const engine::Color blue = ctx_.colors->toRGB(app::colors::darkBlue);
   auto badge = d.newCircle(box.get(), 0, -190, 60);
   badge->fill = blue;
@@ -144,7 +146,7 @@ void ServiceScreens::showSignIn(const std::string& serviceName, std::function<vo
   accept_->name = "signInAccept";
   cancel_ = button(*box, kCancel, -kButtonsDx, kButtonsDy, app::colors::red, answerWith(false));
   cancel_->name = "signInCancel";
-  ctx_.utils->addShowupTransition(box);
+  ctx_.popups->addShowupTransition(box);
   if (banner_) banner_->toFront();
   takeBackKey();
 }
@@ -225,13 +227,13 @@ Group& ServiceScreens::openPanel(const std::string& screen, const std::string& t
   screen_ = screen;
   panel_ = d.newGroup(&layer());
   panel_->name = screen;
-  ctx_.utils->createBgOverlay(panel_.get(), 0.6);
+  ctx_.popups->createBgOverlay(panel_.get(), 0.6);
   auto frame = d.newGroup(panel_.get());
   frame->x = W / 2;
   frame->y = H / 2;
   std::weak_ptr<ServiceScreens*> self = self_;
   const double pw = panelWidth(d.area()), ph = panelHeight(d.area());
-  ctx_.utils->buildDialogBg(frame.get(), pw, ph, true, [self](Group&) {
+  ctx_.popups->buildDialogBg(frame.get(), pw, ph, true, [self](Group&) {
     if (auto s = self.lock(); s && *s) (*s)->closePanel();
   });
   auto t = d.newText(frame.get(), title, 0, -ph / 2 + 75,
@@ -379,7 +381,7 @@ void ServiceScreens::drawAchievementRow(Group& row, const AchievementRow& r, dou
       d.newText(&row, r.description, right, 88, style(app::consts::font, 28, text::Align::Right));
   desc->anchorX = 1;
   desc->fill = ctx_.colors->toRGB(app::colors::textColor);
-  screens::Utils::fixTextSize(*desc, 28, right - left, 48);
+  comm::fixTextSize(*desc, 28, right - left, 48);
   const std::string state = r.unlocked ? kUnlocked : r.progress.empty() ? kLocked : r.progress;
   auto st = d.newText(&row, state, left, 34, style(app::consts::bold, 32, text::Align::Left));
   st->anchorX = 0;

@@ -4,21 +4,22 @@
 #include "app/consts.h"
 #include "app/scene_names.h"
 #include "engine/text/text_layout.h"
-#include "screens/utils.h"
+#include "screens/popups.h"
+#include "screens/press_feedback.h"
 
 namespace velkoro::screens {
 
 void OfferWallScene::create(const nlohmann::json&) {
   engine::Display& d = ctx_.engine->display();
   const double W = d.area().width, H = d.area().height;
-  ctx_.utils->createBgOverlay(&view(), 0.5);
+  ctx_.popups->createBgOverlay(&view(), 0.5);
   const auto& offers = wall_.offers();
   const double height = 220 + kRowHeight * static_cast<double>(offers.size());
   dialog_ = d.newGroup(&view());
   dialog_->name = "offerWall";
   dialog_->x = W / 2;
   dialog_->y = H / 2;
-  ctx_.utils->buildDialogBg(dialog_.get(), 600, height, true, [this](engine::Group&) { close(); });
+  ctx_.popups->buildDialogBg(dialog_.get(), 600, height, true, [this](engine::Group&) { close(); });
   const engine::Color blue = ctx_.colors->toRGB(app::colors::darkBlue);
   auto title = d.newText(dialog_.get(), kTitle, 0, -height / 2 + 70,
                          text::centred(ctx_.consts->text(app::consts::font), 52));
@@ -38,7 +39,7 @@ void OfferWallScene::create(const nlohmann::json&) {
     auto t = d.newText(b.get(), offers[i].completed ? kDone : kComplete, 0, 0,
                        text::centred(ctx_.consts->text(app::consts::font), 36));
     t->name = "offerButtonText";
-    ctx_.utils->addTouchEffects(b);
+    ctx_.pressFeedback->addTouchEffects(b);
     b->addTapListener([this, i](engine::TapEvent&) {
       wall_.complete(i);
       markDone(i);
@@ -47,7 +48,7 @@ void OfferWallScene::create(const nlohmann::json&) {
     buttons_.push_back(b);
     if (offers[i].completed) b->alpha = 0.5;
   }
-  ctx_.utils->addShowupTransition(dialog_);
+  ctx_.popups->addShowupTransition(dialog_);
 }
 
 void OfferWallScene::markDone(std::size_t i) {
@@ -74,7 +75,7 @@ void OfferWallScene::hide(engine::Phase phase) {
 void OfferWallScene::close() {
   if (closing_) return;
   closing_ = true;
-  ctx_.utils->dismissPopup(ctx_.engine->scenes(), dialog_);
+  ctx_.popups->dismissPopup(ctx_.engine->scenes(), dialog_);
 }
 
 void showOfferWall(app::Context& ctx, ads::DesktopOfferWall& wall) {

@@ -1,6 +1,3 @@
-#include "screens/utils.h"
-#include "tests/core/png_header.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,9 +10,16 @@
 
 #include "app/io_utils.h"
 #include "app/settings.h"
+#include "comm/text_fit.h"
 #include "engine/core/native_headless.h"
 #include "engine/platform/datetime.h"
+#include "screens/animations.h"
+#include "screens/curves.h"
+#include "screens/popups.h"
+#include "screens/press_feedback.h"
+#include "screens/share_icons.h"
 #include "tests/core/engine_fixture.h"
+#include "tests/core/png_header.h"
 #include "tests/platform/log_capture.h"
 
 using namespace velkoro;
@@ -23,7 +27,11 @@ using engine::Prop;
 using engine::TouchPhase;
 using platform::Folder;
 using platform::Json;
-using screens::Utils;
+using screens::inOutCubicOvershoot;
+using screens::inOutCubicOvershoot2;
+using screens::overShoot;
+using screens::Popups;
+using screens::ShareIcons;
 
 namespace {
 
@@ -36,14 +44,14 @@ app::Device deviceFor(const std::string& model, const std::string& env = "device
 
 using velkoro::testing::writePngHeader;
 
-class UtilsTest : public velkoro::testing::EngineTest {
+class ScreenPiecesTest : public velkoro::testing::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
     res_ = dir_ / "res";
-    writePngHeader(res_ / Utils::kCornerImage, 60, 60);
-    writePngHeader(res_ / Utils::kCloseImage, 40, 40);
-    writePngHeader(res_ / Utils::kCircleImage, 240, 240);
+    writePngHeader(res_ / Popups::kCornerImage, 60, 60);
+    writePngHeader(res_ / Popups::kCloseImage, 40, 40);
+    writePngHeader(res_ / ShareIcons::kCircleImage, 240, 240);
     for (const char* n : {"facebook", "twitter", "instagram", "whatsapp", "other"}) {
       writePngHeader(res_ / (std::string("res/ui/bttn_") + n + ".png"), 70, 70);
     }
@@ -56,19 +64,19 @@ class UtilsTest : public velkoro::testing::EngineTest {
     use(android_);
   }
   void TearDown() override {
-    utils_.reset();
+    pieces_.reset();
     share_.reset();
     config_.reset();
     EngineTest::TearDown();
   }
-  // Utilities as seen on the given device.
+  // The shared pieces as seen on the given device.
   void use(const app::Device& device) {
-    utils_.reset();
+    pieces_.reset();
     share_ = std::make_unique<comm::SystemShare>(eng().files(), native_, device);
     share_->setInstalledApps("");
     config_ = std::make_unique<app::Configuration>(
         *settings_, device, app::ConfigSources{firebase_, parse_, farse_}, app::randomFrom(rng_));
-    utils_ = std::make_unique<Utils>(eng(), *sounds_, colors_, *config_, device, clock_, *share_);
+    pieces_ = std::make_unique<Pieces>(eng(), *sounds_, colors_, *config_, device, clock_, *share_);
   }
   void setConf(std::string_view key, Json v) {
     for (auto* s : {&firebase_, &parse_, &farse_}) s->set(key, v);
@@ -77,7 +85,10 @@ class UtilsTest : public velkoro::testing::EngineTest {
     eng().input().touch(TouchPhase::Began, 1, x, y);
     eng().input().touch(TouchPhase::Ended, 1, x, y);
   }
-  Utils& utils() { return *utils_; }
+  screens::PressFeedback& press() { return pieces_->press; }
+  Popups& popups() { return pieces_->popups; }
+  screens::Animations& animations() { return pieces_->animations; }
+  ShareIcons& icons() { return pieces_->icons; }
   std::vector<std::string>& played() { return backend_->sound_.played; }
 
   std::filesystem::path res_;
@@ -94,27 +105,41 @@ class UtilsTest : public velkoro::testing::EngineTest {
   app::Device ipad_ = deviceFor("iPad13,4");
   std::unique_ptr<comm::SystemShare> share_;
   std::unique_ptr<app::Configuration> config_;
-  std::unique_ptr<Utils> utils_;
+  // The four as start-up makes them, over one press feedback.
+  struct Pieces {
+    Pieces(engine::Engine& eng, app::Sounds& sounds, app::Colors& colors,
+           const app::Configuration& config, const app::Device& device,
+           const platform::WallClock& clock, comm::SystemShare& share)
+        : press(eng, sounds),
+          popups(eng, colors, press),
+          animations(eng),
+          icons(eng, colors, config, device, clock, share, press) {}
+    screens::PressFeedback press;
+    Popups popups;
+    screens::Animations animations;
+    ShareIcons icons;
+  };
+  std::unique_ptr<Pieces> pieces_;
 };
 
 }  // namespace
 
 // ---- curves ----
 
-TEST(UtilsCurvesTest, OvershootCurvesHitTheirDefiningValues) {
+TEST(ScreenCurvesTest, OvershootCurvesHitTheirDefiningValues) {
   // b = 10, c = 100: the value is 10 + 100 f(p).
   struct Case {
     double p, f;
   } cubic[] = {{0, 0}, {0.25, -0.1125}, {0.5, 0.5}, {0.75, 1.1125}, {1, 1}};
   for (const Case& k : cubic) {
-    EXPECT_NEAR(Utils::inOutCubicOvershoot(k.p * 400, 400, 10, 100), 10 + 100 * k.f, 1e-9) << k.p;
-    EXPECT_EQ(Utils::inOutCubicOvershoot2(k.p * 400, 400, 10, 100),
-              Utils::inOutCubicOvershoot(k.p * 400, 400, 10, 100));
+    EXPECT_NEAR(inOutCubicOvershoot(k.p * 400, 400, 10, 100), 10 + 100 * k.f, 1e-9) << k.p;
+    EXPECT_EQ(inOutCubicOvershoot2(k.p * 400, 400, 10, 100),
+              inOutCubicOvershoot(k.p * 400, 400, 10, 100));
   }
   // The dip and the overshoot are the extremes of the curve.
   double lo = 1, hi = 0;
   for (int i = 0; i <= 1000; ++i) {
-    double f = Utils::inOutCubicOvershoot(i, 1000, 0, 1);
+    double f = inOutCubicOvershoot(i, 1000, 0, 1);
     lo = std::min(lo, f);
     hi = std::max(hi, f);
   }
@@ -122,15 +147,15 @@ TEST(UtilsCurvesTest, OvershootCurvesHitTheirDefiningValues) {
   EXPECT_NEAR(lo, -0.1125, 5e-4);
   EXPECT_NEAR(hi, 1.1125, 5e-4);
 
-  EXPECT_EQ(Utils::overShoot(0, 900, 7, 300), 7);
-  EXPECT_EQ(Utils::overShoot(900, 900, 7, 300), 307);  // exactly the end value
-  EXPECT_NEAR(Utils::overShoot(0.81 * 900, 900, 0, 1),
+  EXPECT_EQ(overShoot(0, 900, 7, 300), 7);
+  EXPECT_EQ(overShoot(900, 900, 7, 300), 307);  // exactly the end value
+  EXPECT_NEAR(overShoot(0.81 * 900, 900, 0, 1),
               14.9975 * std::pow(0.81, 5) - 35.8925 * std::pow(0.81, 4) +
                   24.595 * std::pow(0.81, 3) - 2.7 * std::pow(0.81, 2),
               1e-12);
   double peak = 0, dip = 0, peakAt = 0;
   for (int i = 0; i <= 1000; ++i) {
-    double f = Utils::overShoot(i, 1000, 0, 1);
+    double f = overShoot(i, 1000, 0, 1);
     if (f > peak) peak = f, peakAt = i / 1000.0;
     dip = std::min(dip, f);
   }
@@ -140,19 +165,19 @@ TEST(UtilsCurvesTest, OvershootCurvesHitTheirDefiningValues) {
   EXPECT_GT(dip, -0.05);
 }
 
-TEST_F(UtilsTest, CurvesDriveTheEnginesTweens) {
+TEST_F(ScreenPiecesTest, CurvesDriveTheEnginesTweens) {
   auto r = display().newRect(nullptr, 0, 0, 10, 10);
-  eng().tweens().to(r, {.props = {{Prop::X, 100}}, .time = 400, .easing = Utils::overShoot});
+  eng().tweens().to(r, {.props = {{Prop::X, 100}}, .time = 400, .easing = overShoot});
   eng().advance(400);
   EXPECT_EQ(r->x, 100);
 }
 
 // ---- dialog frame ----
 
-TEST_F(UtilsTest, DialogFrameGeometryForWidthC) {
+TEST_F(ScreenPiecesTest, DialogFrameGeometryForWidthC) {
   int closed = 0;
   engine::Group* closedWith = nullptr;
-  screens::DialogFrame f = utils().buildDialogBg(nullptr, "c", 400, true, [&](engine::Group& g) {
+  screens::DialogFrame f = popups().buildDialogBg(nullptr, "c", 400, true, [&](engine::Group& g) {
     ++closed;
     closedWith = &g;
   });
@@ -167,7 +192,7 @@ TEST_F(UtilsTest, DialogFrameGeometryForWidthC) {
   for (int i = 0; i < 4; ++i) {
     auto* img = dynamic_cast<engine::ImageObject*>(kids[i].get());
     ASSERT_NE(img, nullptr);
-    EXPECT_TRUE(img->path().ends_with(Utils::kCornerImage)) << img->path();
+    EXPECT_TRUE(img->path().ends_with(Popups::kCornerImage)) << img->path();
     EXPECT_EQ(img->x, corners[i].x) << i;
     EXPECT_EQ(img->y, corners[i].y) << i;
     EXPECT_EQ(img->rotation, corners[i].rotation) << i;
@@ -194,26 +219,26 @@ TEST_F(UtilsTest, DialogFrameGeometryForWidthC) {
   EXPECT_EQ(played().size(), 1u);
 }
 
-TEST_F(UtilsTest, DialogFrameWidthsAndFill) {
+TEST_F(ScreenPiecesTest, DialogFrameWidthsAndFill) {
   for (auto [letter, width] : {std::pair{"a", 500.0}, {"b", 550.0}, {"d", 700.0}}) {
-    screens::DialogFrame f = utils().buildDialogBg(nullptr, letter, 300);
+    screens::DialogFrame f = popups().buildDialogBg(nullptr, letter, 300);
     EXPECT_DOUBLE_EQ(f.group->contentBounds().width(), width) << letter;
     EXPECT_DOUBLE_EQ(f.group->contentBounds().height(), 300) << letter;
     EXPECT_EQ(f.closeIcon, nullptr);
   }
-  EXPECT_THROW(utils().buildDialogBg(nullptr, "e", 300), std::invalid_argument);
-  screens::DialogFrame f = utils().buildDialogBg(nullptr, 640.0, 300, false, nullptr, "#ffde46");
+  EXPECT_THROW(popups().buildDialogBg(nullptr, "e", 300), std::invalid_argument);
+  screens::DialogFrame f = popups().buildDialogBg(nullptr, 640.0, 300, false, nullptr, "#ffde46");
   ASSERT_EQ(f.group->numChildren(), 6);
   for (const auto& k : f.group->children()) EXPECT_EQ(k->fill, colors_.toRGB("#ffde46"));
 }
 
 // ---- show, dismiss, rocking, heartbeat, counter ----
 
-TEST_F(UtilsTest, ShowupStartsSmallTurnedAndTransparentAfterItsDelayStateAndDips) {
+TEST_F(ScreenPiecesTest, ShowupStartsSmallTurnedAndTransparentAfterItsDelayStateAndDips) {
   auto r = display().newRect(nullptr, 100, 100, 50, 50);
   r->rotation = 5;
   bool done = false;
-  utils().addShowupTransition(r, {.time = 400, .delay = 100, .onComplete = [&] { done = true; }});
+  popups().addShowupTransition(r, {.time = 400, .delay = 100, .onComplete = [&] { done = true; }});
   // Hidden from the start, not only once the delay has passed.
   EXPECT_EQ(r->alpha, 0);
   EXPECT_EQ(r->xScale, 0.2);
@@ -227,10 +252,10 @@ TEST_F(UtilsTest, ShowupStartsSmallTurnedAndTransparentAfterItsDelayStateAndDips
   EXPECT_TRUE(done);
 }
 
-TEST_F(UtilsTest, DismissAndDismissPopup) {
+TEST_F(ScreenPiecesTest, DismissAndDismissPopup) {
   auto r = display().newRect(nullptr, 100, 100, 50, 50);
   bool done = false;
-  utils().addDismissTransition(r, {.delay = 50, .onComplete = [&] { done = true; }});
+  popups().addDismissTransition(r, {.delay = 50, .onComplete = [&] { done = true; }});
   eng().advance(299);
   EXPECT_FALSE(done);
   eng().advance(1);
@@ -245,7 +270,7 @@ TEST_F(UtilsTest, DismissAndDismissPopup) {
   eng().advance(100);
   ASSERT_EQ(eng().scenes().overlayName(), "dialog");
   auto box = display().newRect(&eng().scenes().overlay()->view(), 400, 700, 300, 300);
-  utils().dismissPopup(eng().scenes(), box);
+  popups().dismissPopup(eng().scenes(), box);
   eng().advance(250);
   EXPECT_EQ(box->rotation, 20);
   EXPECT_EQ(box->alpha, 0.05);
@@ -253,9 +278,9 @@ TEST_F(UtilsTest, DismissAndDismissPopup) {
   EXPECT_EQ(eng().scenes().overlayName(), "");
 }
 
-TEST_F(UtilsTest, ShakeItStepsItsAnglesAndPeriods) {
+TEST_F(ScreenPiecesTest, ShakeItStepsItsAnglesAndPeriods) {
   auto r = display().newRect(nullptr, 100, 100, 50, 50);
-  utils().shakeIt(r, 100, 5, 120, 0, -20, -10);
+  animations().shakeIt(r, 100, 5, 120, 0, -20, -10);
   struct Cycle {
     int64_t start, period;
     double angle;
@@ -276,9 +301,9 @@ TEST_F(UtilsTest, ShakeItStepsItsAnglesAndPeriods) {
   EXPECT_EQ(eng().tweens().count(), 0u);  // no sixth cycle
 }
 
-TEST_F(UtilsTest, ShakeItDefaults) {
+TEST_F(ScreenPiecesTest, ShakeItDefaults) {
   auto r = display().newRect(nullptr, 100, 100, 50, 50);
-  utils().shakeIt(r);
+  animations().shakeIt(r);
   eng().advance(50);
   EXPECT_NEAR(r->rotation, -7.5, 1e-9);
   eng().advance(100);
@@ -289,9 +314,9 @@ TEST_F(UtilsTest, ShakeItDefaults) {
   EXPECT_EQ(eng().tweens().count(), 0u);
 }
 
-TEST_F(UtilsTest, HeartbeatScales) {
+TEST_F(ScreenPiecesTest, HeartbeatScales) {
   auto r = display().newRect(nullptr, 100, 100, 50, 50);
-  utils().beatTransition(r, 600, 0, 2);
+  animations().beatTransition(r, 600, 0, 2);
   int64_t now = 0;
   auto at = [&](int64_t t) {
     eng().advance(t - now);
@@ -308,16 +333,16 @@ TEST_F(UtilsTest, HeartbeatScales) {
   EXPECT_EQ(eng().tweens().count(), 0u);
 }
 
-TEST_F(UtilsTest, ShowScoreCountsInWholeNumbers) {
+TEST_F(ScreenPiecesTest, ShowScoreCountsInWholeNumbers) {
   auto t = display().newText(nullptr, "", 100, 100, {});
   bool done = false;
-  utils().showScore(t, 0, 10, engine::easing::linear, 1000, 0, [&] { done = true; });
+  animations().showScore(t, 0, 10, engine::easing::linear, 1000, 0, [&] { done = true; });
   eng().advance(350);
   EXPECT_EQ(t->text(), "3");
   eng().advance(650);
   EXPECT_EQ(t->text(), "10");
   EXPECT_TRUE(done);
-  utils().showScore(t, 5, -5, engine::easing::linear, 1000);
+  animations().showScore(t, 5, -5, engine::easing::linear, 1000);
   eng().advance(450);
   EXPECT_EQ(t->text(), "0");  // 0.5 loses its fraction
   eng().advance(100);
@@ -328,11 +353,11 @@ TEST_F(UtilsTest, ShowScoreCountsInWholeNumbers) {
 
 // ---- text fitting and overlay ----
 
-TEST_F(UtilsTest, FixTextSizeBisectsBetween20AndTheLargestSize) {
+TEST_F(ScreenPiecesTest, FixTextSizeBisectsBetween20AndTheLargestSize) {
   auto t = display().newText(nullptr, "كلمات متقاطعة مع مكعبات", 400, 400, {.size = 30});
-  Utils::fixTextSize(*t, 21, 10, 10);
+  comm::fixTextSize(*t, 21, 10, 10);
   EXPECT_EQ(t->size(), 30);  // 21 or less: left alone
-  Utils::fixTextSize(*t, 120, 300, 1000);
+  comm::fixTextSize(*t, 120, 300, 1000);
   // The largest size that fits, found by walking up: the bisection ends within 1 of it.
   auto probe = display().newText(nullptr, t->text(), 0, 0, {.size = 20});
   double best = 20;
@@ -347,12 +372,12 @@ TEST_F(UtilsTest, FixTextSizeBisectsBetween20AndTheLargestSize) {
 
 // A wrapped text gains a whole line when it grows past some size, so the last size the bisection
 // tries may be far too tall: the text ends at a size that was found to fit.
-TEST_F(UtilsTest, FixTextSizeEndsAtASizeThatFits) {
+TEST_F(ScreenPiecesTest, FixTextSizeEndsAtASizeThatFits) {
   const std::string text = "رمز المجموعة غامض !\nحاول إيجاد كلمات وأعرف العلاقة بينها (سهلة !)";
   for (double boxHeight : {150.0, 200.0, 247.0, 300.0}) {
     for (double boxWidth : {300.0, 460.0}) {
       auto t = display().newText(nullptr, text, 400, 400, {.size = 42, .boxWidth = boxWidth});
-      Utils::fixTextSize(*t, 42, boxWidth, boxHeight);
+      comm::fixTextSize(*t, 42, boxWidth, boxHeight);
       EXPECT_LE(t->height(), boxHeight) << boxWidth << " x " << boxHeight << " at " << t->size();
       EXPECT_LE(t->width(), boxWidth);
       t->removeSelf();
@@ -360,12 +385,12 @@ TEST_F(UtilsTest, FixTextSizeEndsAtASizeThatFits) {
   }
 }
 
-TEST_F(UtilsTest, OverlayDimsFadesInAndSwallowsTouches) {
+TEST_F(ScreenPiecesTest, OverlayDimsFadesInAndSwallowsTouches) {
   int beneath = 0;
   auto under = display().newRect(nullptr, 400, 700, 800, 1422);
   under->addTouchListener([&](engine::TouchEvent&) { return ++beneath, true; });
   under->addTapListener([&](engine::TapEvent&) { return ++beneath, true; });
-  auto o = utils().createBgOverlay(nullptr, 0.4, 100, 200);
+  auto o = popups().createBgOverlay(nullptr, 0.4, 100, 200);
   EXPECT_EQ(o->fill, (engine::Color{0, 0, 0, 0.4f}));
   EXPECT_EQ(o->alpha, 0);
   EXPECT_EQ(o->x, 400);
@@ -383,9 +408,9 @@ TEST_F(UtilsTest, OverlayDimsFadesInAndSwallowsTouches) {
 
 // ---- press feedback and touch areas ----
 
-TEST_F(UtilsTest, TouchEffectsScaleFocusAndSound) {
+TEST_F(ScreenPiecesTest, TouchEffectsScaleFocusAndSound) {
   auto r = display().newRect(nullptr, 200, 200, 100, 100);
-  utils().addTouchEffects(r);
+  press().addTouchEffects(r);
   eng().input().touch(TouchPhase::Began, 1, 200, 200);
   EXPECT_EQ(played().size(), 1u);
   EXPECT_EQ(eng().input().focus(1), r.get());
@@ -398,7 +423,7 @@ TEST_F(UtilsTest, TouchEffectsScaleFocusAndSound) {
   EXPECT_EQ(r->xScale, 1);
 
   auto quiet = display().newRect(nullptr, 600, 200, 100, 100);
-  utils().addTouchEffects(quiet, {.noSound = true});
+  press().addTouchEffects(quiet, {.noSound = true});
   eng().input().touch(TouchPhase::Began, 2, 600, 200);
   eng().input().touch(TouchPhase::Cancelled, 2, 600, 200);
   eng().advance(100);
@@ -406,13 +431,13 @@ TEST_F(UtilsTest, TouchEffectsScaleFocusAndSound) {
   EXPECT_EQ(quiet->xScale, 1);  // a cancelled touch springs back too
 }
 
-TEST_F(UtilsTest, TapTransitionTurnsAndShrinks) {
+TEST_F(ScreenPiecesTest, TapTransitionTurnsAndShrinks) {
   auto g = display().newGroup();
   g->x = 300;
   g->y = 300;
-  auto circle = display().newImageRect(g.get(), Utils::kCircleImage, 120, 120);
+  auto circle = display().newImageRect(g.get(), ShareIcons::kCircleImage, 120, 120);
   auto icon = display().newImage(g.get(), "res/ui/bttn_twitter.png");
-  utils().addTapTransition(g, circle, icon, /*silent=*/true);
+  press().addTapTransition(g, circle, icon, /*silent=*/true);
   eng().input().touch(TouchPhase::Began, 1, 300, 300);
   eng().advance(500);
   EXPECT_EQ(g->rotation, 18);
@@ -426,7 +451,7 @@ TEST_F(UtilsTest, TapTransitionTurnsAndShrinks) {
   EXPECT_EQ(icon->xScale, 1);
 }
 
-TEST_F(UtilsTest, TouchAreaCoversTheScaledObjectAndTaps) {
+TEST_F(ScreenPiecesTest, TouchAreaCoversTheScaledObjectAndTaps) {
   auto parent = display().newGroup();
   auto icon = display().newImage(parent.get(), "res/ui/bttn_other.png");  // 70 x 70
   icon->x = 100;
@@ -434,7 +459,7 @@ TEST_F(UtilsTest, TouchAreaCoversTheScaledObjectAndTaps) {
   icon->xScale = 0.5;
   icon->yScale = 0.5;
   int taps = 0;
-  auto area = utils().addTouchArea(
+  auto area = press().addTouchArea(
       {.object = icon, .widthMult = 2, .heightMult = 3, .onTap = [&] { ++taps; }});
   EXPECT_EQ(area->parent(), parent.get());
   EXPECT_DOUBLE_EQ(area->width(), 70);
@@ -451,9 +476,9 @@ TEST_F(UtilsTest, TouchAreaCoversTheScaledObjectAndTaps) {
 
 // ---- share row ----
 
-TEST_F(UtilsTest, ShareRowWithNothingInstalledIsOtherAloneCentred) {
+TEST_F(ScreenPiecesTest, ShareRowWithNothingInstalledIsOtherAloneCentred) {
   auto owner = display().newGroup();
-  screens::ShareRow row = utils().getShareIcons(*owner, 300, 600, 0, nullptr);
+  screens::ShareRow row = icons().getShareIcons(*owner, 300, 600, 0, nullptr);
   EXPECT_EQ(row.networks, (std::vector<std::string>{"other"}));
   ASSERT_EQ(row.group->numChildren(), 1);
   EXPECT_EQ(row.group->x, 0);
@@ -464,7 +489,7 @@ TEST_F(UtilsTest, ShareRowWithNothingInstalledIsOtherAloneCentred) {
   EXPECT_EQ(button.child(0)->fill, colors_.toRGB("#b65dcf"));
 }
 
-TEST_F(UtilsTest, ShareRowChoiceAndLayout) {
+TEST_F(ScreenPiecesTest, ShareRowChoiceAndLayout) {
   struct Case {
     const app::Device* device;
     std::string installed;
@@ -484,7 +509,7 @@ TEST_F(UtilsTest, ShareRowChoiceAndLayout) {
     use(*c.device);
     share_->setInstalledApps(c.installed);
     auto owner = display().newGroup();
-    screens::ShareRow row = utils().getShareIcons(*owner, 0, 600, 0, nullptr);
+    screens::ShareRow row = icons().getShareIcons(*owner, 0, 600, 0, nullptr);
     EXPECT_EQ(row.networks, c.networks) << c.device->facts().model << " " << c.installed;
     // 600 wide with buttons of 131: the outer ones touch the ends, the gaps share the rest.
     const std::vector<std::vector<double>> xs = {{}, {0}, {-234.5, 234.5}, {-234.5, 0, 234.5}};
@@ -493,7 +518,7 @@ TEST_F(UtilsTest, ShareRowChoiceAndLayout) {
       EXPECT_DOUBLE_EQ(row.group->child(i)->x, xs[c.networks.size()][i]) << i;
     }
     auto& first = static_cast<engine::Group&>(*row.group->child(0));
-    EXPECT_EQ(first.child(0)->fill, colors_.toRGB(Utils::networkColor(c.networks[0])));
+    EXPECT_EQ(first.child(0)->fill, colors_.toRGB(ShareIcons::networkColor(c.networks[0])));
     owner->removeSelf();
   }
   // An iPad in review window 2 with nothing but the social network: one button, centred; with
@@ -501,15 +526,15 @@ TEST_F(UtilsTest, ShareRowChoiceAndLayout) {
   setConf(app::conf::adsFsReviewDate4, "3 Feb 2027 14:59:00");
   use(ipad_);
   auto owner = display().newGroup();
-  screens::ShareRow row = utils().getShareIcons(*owner, 0, 600, 0, nullptr);
+  screens::ShareRow row = icons().getShareIcons(*owner, 0, 600, 0, nullptr);
   EXPECT_EQ(row.networks, (std::vector<std::string>{"facebook"}));
   EXPECT_EQ(row.group->child(0)->x, 0);
 }
 
-TEST_F(UtilsTest, ShareButtonsGrowInOneAfterAnother) {
+TEST_F(ScreenPiecesTest, ShareButtonsGrowInOneAfterAnother) {
   share_->setInstalledApps("twitter");
   auto owner = display().newGroup();
-  screens::ShareRow row = utils().getShareIcons(*owner, 0, 400, 100, nullptr);
+  screens::ShareRow row = icons().getShareIcons(*owner, 0, 400, 100, nullptr);
   auto first = row.group->child(0), second = row.group->child(1);
   EXPECT_EQ(first->xScale, 0.1);
   EXPECT_EQ(first->alpha, 0);
@@ -524,14 +549,14 @@ TEST_F(UtilsTest, ShareButtonsGrowInOneAfterAnother) {
   EXPECT_EQ(second->xScale, 1);
 }
 
-TEST_F(UtilsTest, ASecondShareTapWithin3000MsIsIgnored) {
+TEST_F(ScreenPiecesTest, ASecondShareTapWithin3000MsIsIgnored) {
   auto owner = display().newGroup();
   owner->x = 400;
   owner->y = 700;
   std::vector<std::string> chosen;
   engine::Group* chosenOwner = nullptr;
   screens::ShareRow row =
-      utils().getShareIcons(*owner, 100, 600, 0, [&](engine::Group& g, const std::string& n) {
+      icons().getShareIcons(*owner, 100, 600, 0, [&](engine::Group& g, const std::string& n) {
         chosen.push_back(n);
         chosenOwner = &g;
       });
@@ -551,7 +576,7 @@ TEST_F(UtilsTest, ASecondShareTapWithin3000MsIsIgnored) {
 
 // ---- review window ----
 
-TEST_F(UtilsTest, ReviewWindowByPlatformAndDate) {
+TEST_F(ScreenPiecesTest, ReviewWindowByPlatformAndDate) {
   struct Case {
     const app::Device* device;
     const char* date1;
@@ -570,22 +595,22 @@ TEST_F(UtilsTest, ReviewWindowByPlatformAndDate) {
     setConf(app::conf::adsFsReviewDate3, c.date1);
     setConf(app::conf::adsFsReviewDate4, c.date2);
     use(*c.device);
-    EXPECT_EQ(utils().inReviewWindow(1), c.window1) << c.date1;
-    EXPECT_EQ(utils().inReviewWindow(2), c.window2) << c.date2;
-    EXPECT_EQ(utils().inReviewWindow(7), c.window2);  // any other number is window 2
+    EXPECT_EQ(icons().inReviewWindow(1), c.window1) << c.date1;
+    EXPECT_EQ(icons().inReviewWindow(2), c.window2) << c.date2;
+    EXPECT_EQ(icons().inReviewWindow(7), c.window2);  // any other number is window 2
   }
   // The built-in dates are long past.
   firebase_.clear();
   parse_.clear();
   farse_.clear();
   use(iphone_);
-  EXPECT_FALSE(utils().inReviewWindow(1));
+  EXPECT_FALSE(icons().inReviewWindow(1));
   // The window closes when its time comes.
   setConf(app::conf::adsFsReviewDate3, "2027-01-15 09:00:00");
   use(iphone_);
   const double end = static_cast<double>(*platform::parseDateTime("2027-01-15 09:00:00", true));
   clock_.set(end - 1);
-  EXPECT_TRUE(utils().inReviewWindow(1));
+  EXPECT_TRUE(icons().inReviewWindow(1));
   clock_.set(end);
-  EXPECT_FALSE(utils().inReviewWindow(1));
+  EXPECT_FALSE(icons().inReviewWindow(1));
 }
