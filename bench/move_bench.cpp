@@ -177,9 +177,14 @@ class GameRun {
   engine::Engine& eng() { return *engine_; }
   level::SceneLevel* scene() { return dynamic_cast<level::SceneLevel*>(eng().scenes().current()); }
 
-  // The next level of the catalogue, fresh, played in place as after a completion.
+  // The next level of the catalogue, fresh, played in place as after a completion, which also
+  // clears the level's saved progress (a player's progress file holds the levels left unsolved,
+  // not every level played).
   void nextLevel() {
-    if (level::SceneLevel* s = scene()) s->playInPlace(++level_);
+    if (level::SceneLevel* s = scene()) {
+      s->forgetProgress();
+      s->playInPlace(++level_);
+    }
     eng().advance(kShowUpMs);
   }
 

@@ -4,8 +4,12 @@
 #include <cstdio>
 #include <stdexcept>
 
+#include "achievements/achievements.h"
+#include "achievements/game_service.h"
+#include "achievements/milestones.h"
 #include "achievements/opening_days.h"
 #include "ads/back_ad.h"
+#include "ads/mediators.h"
 #include "ads/network_ids.h"
 #include "ads/placement_names.h"
 #include "app/colors.h"
@@ -15,6 +19,7 @@
 #include "app/event_recorder.h"
 #include "app/io_utils.h"
 #include "app/review_window.h"
+#include "app/services.h"
 #include "app/settings.h"
 #include "app/sounds.h"
 #include "comm/analytics.h"
@@ -22,6 +27,8 @@
 #include "comm/image_util.h"
 #include "comm/notifications_handler.h"
 #include "comm/systemshare.h"
+#include "daily/daily_puzzle.h"
+#include "daily/daily_tag.h"
 #include "economy/video_award.h"
 #include "engine/core/engine.h"
 #include "engine/core/native.h"

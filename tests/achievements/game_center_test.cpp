@@ -138,6 +138,27 @@ TEST_F(GameCenterTest, AndroidAsksTheServiceAndCountsItsCancels) {
   EXPECT_EQ(facility_->logins.size(), 1u);
 }
 
+TEST_F(GameCenterTest, AnswersWithNoListenerSetAreStillCountedAndKept) {
+  // Nobody has asked to hear of a refusal or a sign-in yet: the answers are handled all the same.
+  for (ServicePlatform platform : {ServicePlatform::Android, ServicePlatform::Ios}) {
+    auto f = std::make_unique<ScriptedFacility>();
+    ScriptedFacility* facility = f.get();
+    GGGameCenter gc(std::move(f), recorder_, platform);
+    const std::int64_t before = recorder_.timesOccurred(GGGameCenter::kRefusedEvent);
+    gc.login(true);
+    SignInAnswer cancel = iosCancel();
+    cancel.cancelled = true;
+    if (platform == ServicePlatform::Ios) facility->answer(notice());
+    EXPECT_NO_THROW(facility->answer(cancel));
+    EXPECT_EQ(recorder_.timesOccurred(GGGameCenter::kRefusedEvent), before + 1);
+    gc.login(true);
+    EXPECT_NO_THROW(facility->answer(success()));
+    if (platform == ServicePlatform::Ios) {
+      EXPECT_TRUE(gc.isConnected());
+    }
+  }
+}
+
 TEST_F(GameCenterTest, TheSimulatorNamesTheProductFirst) {
   make(ServicePlatform::Simulator);
   EXPECT_EQ(facility_->product, "velkoro");

@@ -62,6 +62,7 @@ TEST_F(MediationTest, TheFirstNetworkWithAVideoAnswersAndShowsIt) {
       << "the question stops at the first network that has one";
   v.show();
   EXPECT_EQ(calls, Lines{"AdColony show"});
+  EXPECT_EQ(crash.back(), "show a video of AdColony");
 
   adcolony.available = false;
   admobVideo.available = false;
@@ -93,6 +94,14 @@ TEST_F(MediationTest, AVideoWatchedToItsEndPaysOnceAndSaysWhichNetworkShowedIt) 
   v.stop();
   EXPECT_EQ(calls, (Lines{"Vungle pause", "AdmobVideo pause", "Vungle resume", "AdmobVideo resume",
                           "Vungle stop", "AdmobVideo stop"}));
+}
+
+TEST_F(MediationTest, AVideoWatchedWithNobodyToPayIsOnlyLogged) {
+  source.set("videoNetworks", Json::array({"admobVideo"}));
+  VideoNetworks v(table, config(), log());
+  v.start(nullptr);
+  EXPECT_NO_THROW(admobVideo.complete());
+  EXPECT_TRUE(has(crash, "showed a video AdmobVideo"));
 }
 
 }  // namespace

@@ -42,6 +42,7 @@ enum class Fault {
   Plain,        // the JSON itself, not scrambled (the static file) / not JSON (the others)
   Truncated,    // the first half of the body only
   Huge,         // a 20 MB body
+  Status300,    // the body set for the path, but with status 300 and nowhere to go on to
 };
 
 inline const char* toString(Fault f) {
@@ -60,6 +61,8 @@ inline const char* toString(Fault f) {
       return "truncated";
     case Fault::Huge:
       return "20 MB";
+    case Fault::Status300:
+      return "300";
   }
   return "?";
 }
@@ -221,6 +224,10 @@ class ConfigServerTest : public app::testing::DocsTest {
         break;
       case Fault::Huge:
         res.set_content(std::string(20 * 1024 * 1024, 'A'), "application/octet-stream");
+        break;
+      case Fault::Status300:
+        res.status = 300;
+        res.set_content(body, "application/octet-stream");
         break;
     }
   }

@@ -49,5 +49,28 @@ TEST_F(AppRaterTest, AgreementOpensTheRatingPageOnceAndForAll) {
   EXPECT_EQ(ctx().settings->getInt(app::settings::rateTimes), 0);
 }
 
+TEST_F(AppRaterTest, OnlyTheTwoButtonsAnswer) {
+  // Whatever else closes the question (the back key's empty answer, a name no button has)
+  // counts as neither: nothing is recorded or opened, and the question comes again.
+  struct Case {
+    const char* answer;
+    int rejects, accepts;
+    bool opened;
+  } cases[] = {{"", 0, 0, false},
+               {"close", 0, 0, false},
+               {"negative", 1, 0, false},
+               {"positive", 0, 1, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer);
+    const auto rejects = ctx().recorder->timesOccurred(app_rater::rejectEvent);
+    const auto accepts = ctx().recorder->timesOccurred(app_rater::acceptEvent);
+    const std::size_t urls = native_.openedUrls.size();
+    AppRater(ctx(), screens::Popup(ctx()).asker()).answered(c.answer);
+    EXPECT_EQ(ctx().recorder->timesOccurred(app_rater::rejectEvent) - rejects, c.rejects);
+    EXPECT_EQ(ctx().recorder->timesOccurred(app_rater::acceptEvent) - accepts, c.accepts);
+    EXPECT_EQ(native_.openedUrls.size() - urls, c.opened ? 1u : 0u);
+  }
+}
+
 }  // namespace
 }  // namespace velkoro::economy

@@ -71,6 +71,10 @@ class CouponsTest : public screens::testing::MenusTest {
         case Fault::Truncated:
           res.set_content(body.substr(0, body.size() / 2), "text/plain");
           return;
+        case Fault::Status300:
+          res.status = 300;
+          res.set_content(body, "text/plain");
+          return;
         default:
           res.set_content(body, "text/plain");
       }

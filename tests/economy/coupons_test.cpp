@@ -135,6 +135,7 @@ TEST_F(CouponsTest, EveryFailureOfTheHostIsTheConnectionMessageWithNothingPaid) 
       {"500", Fault::ServerError, false},
       {"an HTML page instead of the list", Fault::Plain, false},
       {"a truncated list", Fault::Truncated, false},
+      {"the list itself with a status that is no success", Fault::Status300, false},
       {"a refused connection", Fault::None, true},
   };
   for (const Case& c : cases) {

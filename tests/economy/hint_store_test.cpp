@@ -41,6 +41,22 @@ TEST_F(HintStoreTest, OneSavedHintForOnePuzzleKeptAcrossRuns) {
   EXPECT_FALSE(store.savedFor(7));
 }
 
+TEST_F(HintStoreTest, FollowsAndRatingsCountOneEachAndStayCounted) {
+  {
+    app::Settings settings(io_);
+    SettingsHintStore store(settings);
+    EXPECT_EQ(store.followUsCount(), 0);
+    store.addFollowUs();
+    EXPECT_EQ(store.followUsCount(), 1);
+    store.addFollowUs();
+    store.addRateTime();
+  }
+  app::Settings settings(io_);
+  SettingsHintStore store(settings);
+  EXPECT_EQ(store.followUsCount(), 2);
+  EXPECT_EQ(store.rateTimes(), 1);
+}
+
 TEST_F(HintStoreTest, CountersOfTheWrongTypeReadAsNothing) {
   writeDoc("settings1", R"({"rateTimes":"many","hintLevel":7,"hintBlock":"two","imagePairExp":3})");
   app::Settings settings(io_);

@@ -90,6 +90,14 @@ TEST_F(ShareTest, TheFollowLinkIsTheFirstInstalledNetworkWithALinkChosenOnceARun
       {"links of another type", "twitter", Json::array({1, 2, 3}), std::nullopt, std::nullopt},
       // A value that is not a list counts as absent: the built-in links stand.
       {"no list at all", "twitter", Json("x"), "twitter://user?screen_name=velkorogame", "تويتر"},
+      // A shorter list leaves the later networks without links; a longer one has no more.
+      {"a list of one", "instagram,twitter,facebook", Json::array({"xxx"}), std::nullopt,
+       std::nullopt},
+      {"a list of two", "instagram,twitter,facebook", Json::array({"xxx", "t://a"}), "t://a",
+       "تويتر"},
+      {"a fourth link has no network", "instagram,twitter,facebook",
+       Json::array({"xxx", "", 7, "x://more"}), std::nullopt, std::nullopt},
+      {"an empty list", "instagram,twitter,facebook", Json::array(), std::nullopt, std::nullopt},
   };
   open();
   for (const Case& c : cases) {

@@ -262,6 +262,40 @@ TEST_F(WalletTest, BalanceStopsAtTheStoredRangeInsteadOfWrapping) {
   EXPECT_EQ(game().wallet.coins(), 2147483647L);
 }
 
+TEST_F(WalletTest, CoinAchievementsStartExactlyAtAHundredAndAThousand) {
+  struct Case {
+    long before, gain;
+    std::vector<std::string> unlocked;
+  };
+  const std::vector<Case> cases = {
+      {98, 1, {}},
+      {98, 2, {"coins100"}},
+      {998, 1, {"coins100"}},
+      {998, 2, {"coins100", "coins1000"}},
+  };
+  game().settings.set(app::settings::lastPlayedLevel, 3);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.before + c.gain);
+    setBalance(c.before);
+    game().wallet.update(c.gain);
+    EXPECT_EQ(game().aches.unlocked, c.unlocked);
+  }
+}
+
+TEST_F(WalletTest, BalancesWhoseCopiesLieAtTheEndsOfTheStoredRangeReadBack) {
+  // A copy is read as stored whenever it is a signed 32-bit number, its ends included.
+  game().settings.set(app::settings::lastPlayedLevel, 3);
+  for (std::uint32_t m : {coins::maskA, coins::maskB}) {
+    for (std::int32_t end :
+         {std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max()}) {
+      const long balance = coins::unmask(end, m);
+      SCOPED_TRACE(balance);
+      setBalance(balance);
+      EXPECT_EQ(game().wallet.coins(), balance);
+    }
+  }
+}
+
 }  // namespace
 
 namespace {

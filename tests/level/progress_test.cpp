@@ -182,6 +182,36 @@ TEST_F(ProgressTest, ASnapshotThatCannotBeAStateOfThePuzzleIsIgnoredBeforeAnyGri
   }
 }
 
+TEST_F(ProgressTest, ASnapshotAsLargeAsThePuzzleAllowsIsRestored) {
+  // The puzzle's blocks end to end are three rows and three columns with four letters: one
+  // block that size can be a state of it, one row or column more cannot.
+  struct Case {
+    const char* what;
+    int rows, cols;
+    bool restored;
+  };
+  const Case cases[] = {
+      {"as tall and as wide as all the blocks", 3, 3, true},
+      {"a row taller", 4, 3, false},
+      {"a column wider", 3, 4, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Json saved = Json::parse(R"({"id": 17, "words": ["سلم", "مد"]})");
+    Json block = Json::parse(
+        R"({"row": 1, "col": 1, "letters": [[["س", [1]], ["ل", [1]], ["م", [1, 2]]], [["د", [2]]]]})");
+    block["rows"] = c.rows;
+    block["cols"] = c.cols;
+    saved["blocks"] = Json::array({block});
+    const std::optional<Json> restored = restoreRecord(&saved, wordPuzzle());
+    ASSERT_EQ(restored.has_value(), c.restored);
+    if (restored) {
+      EXPECT_EQ((*restored)["blocks"][0]["rows"], c.rows);
+      EXPECT_EQ((*restored)["blocks"][0]["cols"], c.cols);
+    }
+  }
+}
+
 TEST_F(ProgressTest, CatalogueFieldsWinOverTheSnapshot) {
   Json saved = Json::parse(R"({"id": 17, "clue": "old", "mys": false, "orgClue": "x",
       "words": ["سلم", "مد"], "blocks": [{"row": 1, "col": 1, "letters": [[["س", [1]]]]}]})");

@@ -56,6 +56,75 @@ TEST_F(RatingStarsTest, TouchFillsUpToTheStarAndReportsChangesOnly) {
   EXPECT_EQ(changes, (std::vector<std::pair<int, bool>>{{3, true}, {2, false}}));
 }
 
+// The full star's image inside star i, as drawn over the empty one.
+const engine::ImageObject* fullImage(const RatingStars& stars, int i) {
+  for (const auto& c : stars.star(i)->children()) {
+    auto* image = dynamic_cast<const engine::ImageObject*>(c.get());
+    if (image && image->path().ends_with("rate_star_full.png")) return image;
+  }
+  return nullptr;
+}
+
+TEST_F(RatingStarsTest, AChosenStarGrowsInAndAnUnchosenOneShrinksAway) {
+  RatingStars stars(ctx(), options());
+  struct Look {
+    double alpha, scale;
+  };
+  const Look empty{0, 0.1}, full{1, 1};
+  auto expectLooks = [&](int rating) {
+    for (int i = 1; i <= 5; ++i) {
+      SCOPED_TRACE(::testing::Message() << "star " << i << " at rating " << rating);
+      const engine::ImageObject* image = fullImage(stars, i);
+      ASSERT_NE(image, nullptr);
+      const Look want = i <= rating ? full : empty;
+      EXPECT_DOUBLE_EQ(image->alpha, want.alpha);
+      EXPECT_DOUBLE_EQ(image->xScale, want.scale);
+      EXPECT_DOUBLE_EQ(image->yScale, want.scale);
+    }
+  };
+  expectLooks(0);
+  for (int rating : {4, 2, 5, 1}) {
+    stars.choose(rating);
+    eng().advance(RatingStars::kFillMs);
+    expectLooks(rating);
+  }
+}
+
+TEST_F(RatingStarsTest, RotateTurnsEveryStarOnFromWhereItIsAndLeavesItsSize) {
+  RatingStars stars(ctx(), options());
+  stars.rotate();
+  eng().advance(2 * RatingStars::kRotateMs);
+  for (int i = 1; i <= 5; ++i)
+    EXPECT_DOUBLE_EQ(stars.star(i)->rotation, RatingStars::kRotateBy) << i;
+  // A second nudge turns on from where the first left the star.
+  stars.rotate();
+  eng().advance(2 * RatingStars::kRotateMs);
+  for (int i = 1; i <= 5; ++i) {
+    EXPECT_DOUBLE_EQ(stars.star(i)->rotation, 2 * RatingStars::kRotateBy) << i;
+    EXPECT_DOUBLE_EQ(stars.star(i)->xScale, 1) << i;
+    EXPECT_DOUBLE_EQ(stars.star(i)->yScale, 1) << i;
+  }
+}
+
+TEST_F(RatingStarsTest, RowsOfOtherLengths) {
+  struct Case {
+    int asked, made;
+    double firstX;
+  } cases[] = {{1, 1, 0}, {3, 3, -80}, {0, 0, 0}, {-2, 0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.asked);
+    RatingStarsOptions o = options();
+    o.numOfStars = c.asked;
+    RatingStars stars(ctx(), o);
+    EXPECT_EQ(stars.group()->numChildren(), c.made);
+    if (c.made > 0) {
+      EXPECT_DOUBLE_EQ(stars.star(1)->x, c.firstX);
+    }
+    stars.choose(1);
+    EXPECT_EQ(stars.getRating(), c.made > 0 ? 1 : 0);
+  }
+}
+
 TEST_F(RatingStarsTest, NotClickableIgnoresTouches) {
   RatingStars stars(ctx(), options(false));
   touchStar(stars, 4);

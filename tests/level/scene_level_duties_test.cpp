@@ -102,6 +102,9 @@ TEST(LevelParamsTest, BannerRoomByDevice) {
   // Android: the banner's pixels in content units.
   EXPECT_DOUBLE_EQ(bannerRoom(true, device("Pixel 7", "device", 1080, 2400, 6), 150, 1422),
                    150.0 / 2400 * 1422);
+  // A screen or a banner of no known height leaves no room rather than a division by nothing.
+  EXPECT_EQ(bannerRoom(true, device("Pixel 7", "device", 1080, 0, 6), 150, 1422), 0);
+  EXPECT_EQ(bannerRoom(true, device("Pixel 7", "device", 1080, 2400, 6), 0, 1422), 0);
 }
 
 TEST(LevelViewFitTest, ToggleChoosesBetweenThePlainAndTheLargeFit) {

@@ -2,6 +2,10 @@
 // level screen that slides away when the time is up.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+#include <vector>
+
 #include "level/count_down.h"
 #include "level/time_count.h"
 #include "tests/level/framing_fixture.h"
@@ -71,6 +75,63 @@ TEST_F(TimerTest, CountdownTicksEverySecondAndEndsOnTheLast) {
   eng().advance(5000);
   EXPECT_EQ(remains_.size(), 100u);
   EXPECT_EQ(elapsed, 1);
+}
+
+TEST_F(TimerTest, CountdownCountsWholeTicksAndAtLeastOne) {
+  struct Case {
+    int64_t total, tick;
+    std::vector<int> remains;  // announced at tick, 2 x tick, ...
+  } cases[] = {
+      {3000, 1000, {2, 1, 0}},                     // whole ticks
+      {2500, 1000, {2, 1, 0}},                     // a part of a tick counts as one
+      {1, 1000, {0}},          {0, 1000, {0}},     // nothing to count: one tick all the same
+      {-400, 1000, {0}},       {3, 0, {2, 1, 0}},  // ticks at least a millisecond apart
+      {2, -7, {1, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.total << " ms in ticks of " << c.tick);
+    remains_.clear();
+    int elapsed = 0;
+    // No elapsed listener at all is fine as well.
+    CountDown quiet(eng(), c.total, c.tick, nullptr);
+    CountDown cd(eng(), c.total, c.tick, [&elapsed] { ++elapsed; });
+    EXPECT_EQ(cd.remain(), static_cast<int>(c.remains.size()));
+    const int64_t step = std::max<int64_t>(1, c.tick);
+    for (std::size_t k = 0; k < c.remains.size(); ++k) {
+      eng().advance(step);
+      EXPECT_EQ(elapsed, k + 1 == c.remains.size() ? 1 : 0) << "after tick " << k + 1;
+    }
+    // Each tick announced by both countdowns.
+    std::vector<int> twice;
+    for (int r : c.remains) twice.insert(twice.end(), {r, r});
+    EXPECT_EQ(remains_, twice);
+    EXPECT_FALSE(cd.running());
+    EXPECT_FALSE(quiet.running());
+    // Over: resuming does not bring it back.
+    cd.resume();
+    eng().advance(10 * step);
+    EXPECT_EQ(remains_.size(), twice.size());
+    EXPECT_EQ(elapsed, 1);
+  }
+}
+
+TEST_F(TimerTest, ATickListenerMayDestroyTheCountdown) {
+  // Destroyed on its second tick, and on its last: nothing more is announced or called.
+  for (int destroyAt : {1, 0}) {
+    SCOPED_TRACE(destroyAt);
+    remains_.clear();
+    int elapsed = 0;
+    auto cd = std::make_unique<CountDown>(eng(), 3000, 1000, [&elapsed] { ++elapsed; });
+    const uint64_t destroyer =
+        eng().bus().add(CountDown::kTickEvent, [&](const engine::BusEvent& e) {
+          if (e.fields.value("remain", -1) == destroyAt) cd.reset();
+        });
+    eng().advance(5000);
+    eng().bus().remove(destroyer);
+    EXPECT_EQ(cd, nullptr);
+    EXPECT_EQ(remains_, destroyAt == 1 ? std::vector<int>({2, 1}) : std::vector<int>({2, 1, 0}));
+    EXPECT_EQ(elapsed, 0);
+  }
 }
 
 TEST_F(TimerTest, CancelledCountdownIsSilent) {

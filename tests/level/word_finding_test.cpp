@@ -219,6 +219,39 @@ TEST_F(PlayTest, FifthIdleMoveInARowBringsTheHintBubbleOrTheSkipBubble) {
   EXPECT_TRUE(fx_.has("hint bubble 300"));
 }
 
+TEST_F(PlayTest, ALoneLetterLeavesTheWaysAWordRunsToItsOtherPieces) {
+  // A piece of one letter with no other letter beside it says nothing of the way its word
+  // runs: the word's next piece does, and with no such piece the way stays unknown.
+  struct Case {
+    const char* what;
+    Json puzzle;
+    std::optional<int> orientation;
+  };
+  const Case cases[] = {
+      {"down a column",
+       puzzleRecord(
+           61, "فاكهة", {"تمر"},
+           {blockRecord(1, 10, grid({{"ت1"}})), blockRecord(6, 3, grid({{"م1"}, {"ر1"}}))}),
+       2},
+      {"along a row",
+       puzzleRecord(62, "سلم", {"سلم"},
+                    {blockRecord(1, 10, grid({{"س1"}})), blockRecord(6, 3, grid({{"م1", "ل1"}}))}),
+       1},
+      {"lone letters only",
+       puzzleRecord(63, "حرف", {"من"},
+                    {blockRecord(1, 10, grid({{"م1"}})), blockRecord(6, 3, grid({{"ن1"}}))}),
+       std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    start(c.puzzle);
+    const std::string word = (*state_.levelWords)[0];
+    auto it = state_.wordToOrientation.find(word);
+    EXPECT_EQ(it == state_.wordToOrientation.end() ? std::nullopt : std::optional<int>(it->second),
+              c.orientation);
+  }
+}
+
 TEST_F(PlayTest, OrdersAndOrientationsOfACrossingPuzzle) {
   start(crossing());
   EXPECT_EQ(orderIds("كتاب"), (std::vector<int>{4, 3, 1}));

@@ -79,6 +79,48 @@ TEST(LetterGrid, SavedFormReadsBack) {
   EXPECT_EQ(parseLetters(saved, 3, 3), a);
 }
 
+TEST(LetterGrid, SavedFormEndsAtTheLastFilledRowAndColumn) {
+  struct Case {
+    const char* what;
+    const char* letters;
+    int rows, cols;
+    const char* saved;
+  };
+  const Case cases[] = {
+      {"one letter in a larger grid", R"([[["ب", [1]]]])", 3, 3, R"([[["ب", [1]]]])"},
+      {"nothing filled", "[]", 2, 2, "[]"},
+      {"an empty row before a filled one", R"({"2": {"2": ["ب", [1]]}})", 2, 2,
+       R"([[], [null, ["ب", [1]]]])"},
+      {"a frame in the last row", R"({"3": [4]})", 1, 1, "[[], [], [4]]"},
+      {"empty rows after the last filled one", R"([[7], [], []])", 3, 1, "[[7]]"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(lettersToJson(parseLetters(Json::parse(c.letters), c.rows, c.cols)),
+              Json::parse(c.saved));
+  }
+}
+
+TEST(LetterGrid, NoGridGrowsPastItsLargestSide) {
+  // 256 cells a side at most, whatever the record declares or where its cells lie.
+  const Json letters = Json::parse(R"({
+    "1": {"256": ["ب", [1]], "257": ["ت", [1]]},
+    "256": {"1": ["ث", [1]]},
+    "257": {"1": ["ج", [1]]}
+  })");
+  const Grid g = parseLetters(letters, 2, 2);
+  EXPECT_EQ(g.rows(), 256);
+  EXPECT_EQ(g.cols(), 256);
+  EXPECT_EQ(g.at(1, 256).letter, "ب");
+  EXPECT_EQ(g.at(256, 1).letter, "ث");
+  const Grid declared = parseLetters(Json::array(), 1000, 300);
+  EXPECT_EQ(declared.rows(), 256);
+  EXPECT_EQ(declared.cols(), 256);
+  const Grid negative = parseLetters(Json::array(), -4, -1);
+  EXPECT_EQ(negative.rows(), 0);
+  EXPECT_EQ(negative.cols(), 0);
+}
+
 TEST(BlockRecord, FieldsOfTheWrongTypeTakeDefaults) {
   BlockParams p = blockParamsFromRecord(
       Json::parse(R"({"row": "2", "col": 0, "rows": 2, "cols": null, "letters": [[3, 4]]})"));

@@ -71,6 +71,22 @@ TEST(Board, UnplaceLeavesAnotherBlocksCover) {
   EXPECT_EQ(board.blocks.count(2), 1u);
 }
 
+TEST(Board, UnplacingABlockThatIsNotOnTheBoardChangesNothing) {
+  // A block never placed, and one whose number another block placed since has taken.
+  auto words = wordList({"اب"});
+  auto placed = letterBlock(Json::parse(R"([[["ب", [1]]]])"), 1, 1, words, 1);
+  auto stranger = letterBlock(Json::parse(R"([[["ا", [1]]]])"), 5, 5, words, 1);
+  auto absent = letterBlock(Json::parse(R"([[["ا", [1]]]])"), 1, 1, words, 7);
+  Board board;
+  board.place(*placed);
+  board.unplace(*stranger);
+  board.unplace(*absent);
+  EXPECT_EQ(board.blocks.size(), 1u);
+  EXPECT_EQ(board.blocks.at(1), placed.get());
+  ASSERT_NE(board.at(1, 1), nullptr);
+  EXPECT_EQ(board.at(1, 1)->block, placed.get());
+}
+
 TEST(Board, EnclosingRectangleInPixels) {
   auto words = wordList({"ابجد"});
   Level level({letterBlock(Json::parse(R"([[["ب", [1]], ["ا", [1]]]])"), -1, -2, words, 1),
@@ -267,6 +283,23 @@ TEST(BoardLocate, WordsAlongRowsAndColumnsInReadingOrder) {
             (std::vector<WordTile>{{left.get(), 2, 1}, {below.get(), 1, 1}, {below.get(), 2, 1}}));
   EXPECT_EQ(level.board.getBlocks("ملق"), std::nullopt);  // not read left to right
   EXPECT_EQ(level.board.getBlocks(""), std::nullopt);
+}
+
+TEST(BoardLocate, AWordOnTheBoardTwiceIsFoundAtItsFirstPlace) {
+  // "قلم" along row 1 and again along row 3, and down column 5 below them.
+  auto words = wordList({"قلم"});
+  const Json row = Json::parse(R"([[["م", [1]], ["ل", [1]], ["ق", [1]]]])");
+  auto first = letterBlock(row, 1, 1, words, 1);
+  auto second = letterBlock(row, 3, 1, words, 2);
+  auto down =
+      letterBlock(Json::parse(R"([[["ق", [1]]], [["ل", [1]]], [["م", [1]]]])"), 5, 5, words, 3);
+  for (auto order :
+       {std::vector<BlockPtr>{first, second, down}, std::vector<BlockPtr>{down, second, first}}) {
+    Level level(order);
+    EXPECT_EQ(
+        level.board.getBlocks("قلم"),
+        (std::vector<WordTile>{{first.get(), 1, 3}, {first.get(), 1, 2}, {first.get(), 1, 1}}));
+  }
 }
 
 TEST(BoardLocate, NoWrapFromOneRowIntoTheNext) {

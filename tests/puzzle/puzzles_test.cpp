@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -102,6 +103,19 @@ TEST(CatalogueBuild, PackPatterns) {
   }
 }
 
+TEST(CatalogueBuild, APacksOwnPictureCountShapesThatPackAlone) {
+  // Late packs as well as the first ones: pack 20 (levels 229 to 240) asks for one picture.
+  Catalogue cat(lists(400, 40, 80), inputs({{"imagesInPack", 2}}, {{20, 1}, {1, 1}}));
+  auto pictures = [&](int pack) {
+    const std::vector<int> in = ids(cat, 12 * (pack - 1) + 1, 12 * pack);
+    return std::count_if(in.begin(), in.end(), [](int id) { return id > 2000; });
+  };
+  for (auto [pack, count] : {std::pair{1, 1}, std::pair{2, 2}, std::pair{11, 2}, std::pair{12, 2},
+                             std::pair{19, 2}, std::pair{20, 1}, std::pair{21, 2}}) {
+    EXPECT_EQ(pictures(pack), count) << "pack " << pack;
+  }
+}
+
 TEST(CatalogueBuild, ThirdAndFourthWordPuzzlesSwapForNewPlayersAndOnIos) {
   struct Case {
     bool isiOS;
@@ -158,6 +172,22 @@ TEST(CatalogueBuild, BuiltInTimersAndHiddenClues) {
   // Without a configured default timer the built-in 180 seconds apply.
   Catalogue plain(lists(44, 6, 8), inputs({{"defTimer", "abc"}}));
   EXPECT_EQ(timerOf(plain, 21), 180);
+}
+
+TEST(CatalogueBuild, EveryBuiltInTimerGivesAtLeastAMinute) {
+  // A value stands for the default timer (1) or for seconds; no built-in level is meant to be
+  // untimed by its entry or over in a few seconds.
+  for (const TimerMap* map :
+       {&builtInTextTimers(), &builtInJigsawTimers(), &builtInImgClueTimers()}) {
+    ASSERT_FALSE(map->empty());
+    int last = 0;
+    for (const auto& [position, value] : *map) {
+      SCOPED_TRACE(position);
+      EXPECT_GT(position, last) << "in order, each position once";
+      last = position;
+      EXPECT_TRUE(value == 1 || value >= 60) << value;
+    }
+  }
 }
 
 TEST(CatalogueBuild, ConfiguredMapsReplaceTheBuiltInOnesWhole) {

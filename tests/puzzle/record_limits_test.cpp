@@ -88,6 +88,20 @@ TEST(RecordLimitsTest, RecordsAtTheLimitsPassAndOnePastIsRefused) {
          r["blocks"][0]["letters"] = oneCell(letterCell("م", static_cast<int>(n)));
        },
        L::maxCellWords, "word indices of a cell"},
+      {"rows of a block's letters",
+       [](Json& r, std::int64_t n) {
+         Json rows = Json::array();
+         for (std::int64_t i = 0; i < n; ++i) rows.push_back(Json::array({letterCell()}));
+         r["blocks"][0] = block(L::maxBlockSide, 1, std::move(rows));
+       },
+       L::maxBlockSide, "rows of letters"},
+      {"cells in a row of a block's letters",
+       [](Json& r, std::int64_t n) {
+         Json row = Json::array();
+         for (std::int64_t i = 0; i < n; ++i) row.push_back(letterCell());
+         r["blocks"][0] = block(1, L::maxBlockSide, Json::array({std::move(row)}));
+       },
+       L::maxBlockSide, "cells in a row of letters"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -7,6 +7,8 @@
 #include "app/configuration.h"
 #include "app/settings.h"
 #include "app/sounds.h"
+#include "comm/systemshare.h"
+#include "economy/share_dialog.h"
 #include "engine/text/utf8.h"
 #include "screens/settings_panel.h"
 #include "tests/doubles/network_clock_double.h"
@@ -239,6 +241,23 @@ TEST_F(PacksScreen, ALatePackWaitsForDailyPuzzlesOrCoins) {
   EXPECT_EQ(popup(), nullptr);
   ASSERT_EQ(current(), SceneLevels::kName);
   EXPECT_EQ(ctx().wallet->coins(), 50);
+}
+
+TEST(CountingPhrase, ArabicCountsOneTwoThreeToTenAndOnwards) {
+  struct Case {
+    long n;
+    const char* plain;
+    const char* daily;
+  };
+  const Case cases[] = {
+      {1, "لغز واحد", "لغز يومي واحد"}, {2, "لغزان", "لغزان يوميان"},
+      {3, "3 ألغاز", "3 ألغاز يومية"},  {10, "10 ألغاز", "10 ألغاز يومية"},
+      {11, "11 لغزاً", "11 لغزاً يومياً"}, {25, "25 لغزاً", "25 لغزاً يومياً"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(countingPhrase(c.n, false), c.plain) << c.n;
+    EXPECT_EQ(countingPhrase(c.n, true), c.daily) << c.n;
+  }
 }
 
 TEST_F(PacksScreen, EnoughDailyPuzzlesOpenTheLatePack) {
@@ -536,6 +555,106 @@ TEST_F(MainMenu, TheLeaderboardsShownByPlatformClockAndSignIn) {
     EXPECT_EQ(popup() ? popupTitle() : "", c.popup);
   }
   adjustServices = nullptr;
+}
+
+TEST_F(MainMenu, TheAchievementsShowOnceSignedIn) {
+  struct Case {
+    bool signedIn;
+    std::vector<std::string> log;  // the game service's calls after the tap and 2.5 s
+  };
+  const Case cases[] = {
+      {true, {"showAchievements"}},
+      {false, {"login by player"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.signedIn ? "signed in" : "signed out");
+    model = "Pixel 7";
+    signedIn = c.signedIn;
+    adjustServices = [](game::ServiceTable& f) {
+      f.replace(&app::Context::clock, [](app::Context&) {
+        return std::make_unique<velkoro::testing::SettableNetworkClock>(
+            velkoro::testing::SettableNetworkClock::kDefaultTime, true);
+      });
+    };
+    open();
+    auto& gs = static_cast<TestGameService&>(*ctx().gameService);
+    const size_t before = gs.log.lines().size();
+    scene<SceneMainMenu>().achievementsTapped();
+    eng().advance(2500);
+    std::vector<std::string> calls;
+    for (size_t i = before; i < gs.log.lines().size(); ++i) {
+      const std::string& l = gs.log.lines()[i];
+      if (l.rfind("show", 0) == 0 || l.rfind("login", 0) == 0) calls.push_back(l);
+    }
+    EXPECT_EQ(calls, c.log);
+  }
+  adjustServices = nullptr;
+}
+
+TEST_F(MainMenu, TheSettingsPanelsFollowButtonOpensTheLinkAndCountsTheTap) {
+  achievements::LoggedAchievements* aches = nullptr;
+  adjustServices = [&aches](game::ServiceTable& f) {
+    f.replace(&app::Context::aches, [&aches](app::Context&) {
+      auto a = std::make_unique<achievements::LoggedAchievements>();
+      aches = a.get();
+      return a;
+    });
+  };
+  open();
+  ASSERT_NE(aches, nullptr);
+  // A network to follow the maker on.
+  ctx().share->setInstalledApps("twitter");
+  scene<SceneMainMenu>().showSettings();
+  eng().advance(600);
+  const std::size_t urls = native_.openedUrls.size();
+  const engine::DisplayObject* follow = find(popup()->params().contentGroup.get(), "تابعنا");
+  ASSERT_TRUE(follow);
+  tap(*follow);
+  eng().advance(300);
+  ASSERT_EQ(native_.openedUrls.size(), urls + 1);
+  EXPECT_EQ(native_.openedUrls.back(), ctx().shareDialog->getMyNetworkLink());
+  EXPECT_TRUE(aches->log.has("followTapped"));
+  adjustServices = nullptr;
+}
+
+TEST_F(MainMenu, AndroidRecommendsTheGameFromItsLevelAndTakesItAwayOnLeaving) {
+  // The built-in showPlusOneLevel is 6: shown once five levels are solved, on Android only.
+  struct Case {
+    const char* model;
+    int maxSolved;
+    bool shown;
+  };
+  const Case cases[] = {
+      {"Pixel 7", 4, false},
+      {"Pixel 7", 5, true},
+      {"Pixel 7", 40, true},
+      {"iPhone14,2", 40, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.model) + " " + std::to_string(c.maxSolved));
+    model = c.model;
+    setSetting(settings::maxSolvedLevelKey, c.maxSolved);
+    open();
+    auto& gs = static_cast<TestGameService&>(*ctx().gameService);
+    EXPECT_EQ(gs.log.has("show plusOne"), c.shown);
+    scene<SceneMainMenu>().playTapped();
+    eng().advance(1500);
+    EXPECT_NE(current(), "scene_main_menu");
+    EXPECT_EQ(gs.log.has("hide plusOne"), c.shown);
+  }
+}
+
+TEST_F(MainMenu, OnlyTheFirstRefusedSignInSaysSigningInIsNotRequired) {
+  signedIn = false;
+  open();
+  auto& gs = static_cast<TestGameService&>(*ctx().gameService);
+  ASSERT_TRUE(gs.onRefused);
+  for (int refusals : {2, 1}) {
+    SCOPED_TRACE(refusals);
+    gs.onRefused(refusals);
+    eng().advance(600);
+    EXPECT_EQ(popupTitle(), refusals == 1 ? "تسجيل الدخول غير إلزامي!" : "");
+  }
 }
 
 TEST_F(MainMenu, TheSoundSwitchsOwnTap) {

@@ -310,6 +310,29 @@ TEST(CheckerTest, AnyPositiveIdReadsAsARecordAndOnlyTheRangesAsACatalogueEntry) 
     EXPECT_EQ(std::find(catFaults.begin(), catFaults.end(), fault) == catFaults.end(),
               c.inCatalogue)
         << c.id << ::testing::PrintToString(catFaults);
+    // An entry outside the ranges stays in its list without an id of its own.
+    ASSERT_EQ(cat->words.size(), 1u);
+    EXPECT_EQ(cat->words[0].id, c.inCatalogue ? c.id : 0);
+  }
+}
+
+// The kept catalogue file: valid JSON with one record a line, which reads back as written.
+TEST(CheckerTest, CatalogueTextHasOneRecordALineAndReadsBack) {
+  for (std::size_t words : {0u, 1u, 3u}) {
+    SCOPED_TRACE(words);
+    Catalogue cat;
+    for (std::size_t i = 0; i < words; ++i) {
+      cat.words.push_back(fruitPuzzle());
+      cat.words.back().id = static_cast<int>(i + 1);
+    }
+    cat.images.push_back(testing::picturePuzzle());
+    const std::string text = catalogueText(cat);
+    const std::optional<Json> parsed = platform::parse(text);
+    ASSERT_TRUE(parsed.has_value()) << text;
+    EXPECT_EQ(*parsed, toJson(cat));
+    // Every record on a line of its own, each list's opening and closing on theirs.
+    const auto lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+    EXPECT_EQ(lines, words + 7);
   }
 }
 
