@@ -26,8 +26,8 @@ play() {
   shift
   mkdir -p "$name/docs"
   if [ -n "${SEED_SETTINGS:-}" ]; then echo "$SEED_SETTINGS" > "$name/docs/settings1"; fi
-  (cd "$name" && env "${vars[@]}" "$game" --headless --verbose --data-dir docs --tmp-dir tmp "$@" \
-    > out.txt 2>&1) || {
+  (cd "$name" && replay out.txt docs env "${vars[@]}" "$game" --headless --verbose --data-dir docs \
+    --tmp-dir tmp "$@") || {
     cat "$name/out.txt"
     fail "$name: the game failed"
   }

@@ -66,15 +66,16 @@ stop_server() {
 # start is played again from the documents folder DOCS as it was before, without the leak check,
 # and its own exit status counts.
 replay() {
-  local log=$1 docs=$2
+  local log=$1 docs=$2 before
   shift 2
-  rm -rf "$work/before"
-  cp -r "$docs" "$work/before"
+  # A copy of its own: runs may replay side by side.
+  before=$(mktemp -d "$work/before.XXXXXX")
+  cp -r "$docs/." "$before"
   "$@" > "$log" 2>&1 && return 0
   grep -q "Tracer caught signal" "$log" || return 1
   echo "$e2e_name: $(basename "$log"): the leak check crashed; played again without it" >&2
   rm -rf "$docs"
-  cp -r "$work/before" "$docs"
+  cp -r "$before" "$docs"
   ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" "$@" > "$log" 2>&1
 }
 
